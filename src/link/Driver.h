@@ -8,6 +8,9 @@
 
 namespace qm {
 
+// The USB description by which the thermostat is found among the bridge's devices.
+inline constexpr char kThermostatDescription[] = "THERMOSTAT QM7350";
+
 using DriverHandle = std::uintptr_t; // 0 means "no device"
 using DriverStatus = int;
 

@@ -7,6 +7,7 @@
 //  - read thread (NXLRead.cpp): polls the driver, frames replies, decodes reports into the
 //    device values, queues lines in Replies, sets the report signals and hPromptSeen.
 //  - write thread (NXLWrite.cpp): wake-up byte, waits for the prompt, writes `command`.
+//  Close joins both threads before it touches the handle; Open and Close run on one thread.
 //
 // Locks:
 //  - LinkLock guards Replies and `command` (SendCommand writes it, the write thread copies it
@@ -14,10 +15,16 @@
 //  - valuesLock_ guards the text values (report texts, error text). Numeric device values are
 //    atomics. Values of two successive reports may still be seen mixed; each value is whole.
 //  - telemetryStream is an atomic flag that the UI, SendCommand and the read thread all write.
+//  - The exchange log is created once and lives as long as the link; the threads reach it
+//    through an atomic pointer. Log serialises its own lines.
+//  - The environment's LoadStr is called on the read thread (error texts): it must be safe
+//    to call from any thread.
 
 #include "Driver.h"
 #include "Event.h"
+#include "FrameReader.h"
 #include "LinkEnvironment.h"
+#include "Protocol.h"
 
 #include <atomic>
 #include <cstdint>
@@ -25,6 +32,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace qm {
@@ -32,10 +40,10 @@ namespace qm {
 class Log;
 
 struct PortSettings {
-    std::int32_t baudIndex = 10; // index into 300 .. 921600; any other index means 115200
-    std::int32_t dataBits = 1;   // word length minus 7
-    std::int32_t stopBits = 0;   // 1 = two stop bits, else one
-    std::int32_t parity = 0;     // driver parity code
+    std::int32_t baudIndex = 10;  // index into 300 .. 921600; any other index means 115200
+    std::int32_t dataBits = 1;    // word length minus 7
+    std::int32_t stopBits = 0;    // 1 = two stop bits, else one
+    std::int32_t parity = 0;      // driver parity code
     std::int32_t flowControl = 0; // 0 none, 1 RTS/CTS, 2 DTR/DSR, 3 XON/XOFF
     std::uint8_t xonChar = 0x11;
     std::uint8_t xoffChar = 0x13;
@@ -50,16 +58,6 @@ struct PortSettings {
     std::int32_t eventMask = 0;
 };
 
-struct TelemetryRecord {
-    std::int32_t deviceTime = 0;
-    double tAmbient = 0.0;
-    double tHeatsink = 0.0;
-    double tMain = 0.0;
-    double rAmbient = 0.0;
-    double rHeatsink = 0.0;
-    double rMain = 0.0;
-};
-
 // Time constants of the link; tests shorten them.
 struct LinkTiming {
     int identityWindowSeconds = 9; // QueryIdentity gives up after more than this many whole seconds
@@ -69,19 +67,19 @@ struct LinkTiming {
 
 class NXLInterface {
 public:
-    static constexpr const char* kThermostatDescription = "THERMOSTAT QM7350";
     static constexpr std::size_t kMaxCommandLength = 31;
     static constexpr std::size_t kMaxIdentityLength = 31;
     static constexpr std::size_t kMaxLogFileNameLength = 259;
-    static constexpr std::size_t kMaxFrameLength = 1023;
+    static constexpr std::size_t kMaxFrameLength = FrameReader::kMaxFrameLength;
     static constexpr std::uint32_t kNoTimeOrigin = 99999999;
 
     // The driver and the environment must outlive the link.
     NXLInterface(Driver& driver, const LinkEnvironment& environment);
-    ~NXLInterface(); // Close() comes first; the destructor does not stop threads
+    ~NXLInterface(); // closes the link first when it is still open
     NXLInterface(const NXLInterface&) = delete;
     NXLInterface& operator=(const NXLInterface&) = delete;
 
+    // Before Open: the threads read the timing without a lock.
     void SetTiming(const LinkTiming& timing) { timing_ = timing; }
 
     // Session
@@ -117,8 +115,9 @@ public:
     std::string GetLogFileName() const;
     void SetLogDevice(bool on) { logDevice_ = on; }
     bool GetLogDevice() const { return logDevice_; }
-    Log* GetExchangeLog() const { return exchangeLog_.get(); }
-    // Writes "first<TAB>second" to the exchange log when logging is on and a log exists.
+    Log* GetExchangeLog() const { return exchangeLog_; }
+    // Writes "<time stamp><TAB>message" to the exchange log when logging is on and a log
+    // exists.
     void WriteExchangeEntry(const std::string& message);
 
     // Device values
@@ -191,10 +190,27 @@ public:
     Event hProgramLineQueued{signalGroup};
 
 private:
-    friend class ReadThreadState; // NXLRead.cpp
     void ReadThread();
     void WriteThread();
     void StopThread(std::thread& thread, std::unique_ptr<Event>& stop);
+    bool StartThread(std::thread& thread, std::unique_ptr<Event>& stop,
+                     void (NXLInterface::*routine)());
+
+    // Driver reads shared by QueryIdentity and the read thread; both record lastStatus_.
+    std::uint32_t ReceivedCount();
+    std::string ReadChunk(std::uint32_t count);
+
+    // NXLRead.cpp
+    void OnFrame(const Frame& frame);
+    void ApplyStatusReport(const StatusReport& report);
+    void ApplyProgramState(const ProgramState& state);
+    void ApplyLimits(const Limits& limits);
+    void CheckPrompt(std::string_view chunk);
+
+    // NXLWrite.cpp
+    bool WriteBytes(std::string_view bytes);
+    bool SendWakeUp();
+    bool WriteCommandText();
 
     Driver& driver_;
     const LinkEnvironment& env_;
@@ -204,7 +220,8 @@ private:
     char identity_[kMaxIdentityLength + 1] = {};
     std::string logFileName_;
     std::atomic<bool> logDevice_{false};
-    std::unique_ptr<Log> exchangeLog_;
+    std::unique_ptr<Log> exchangeLogOwner_;
+    std::atomic<Log*> exchangeLog_{nullptr};
     PortSettings portSettings_;
     DriverHandle handle_ = 0;
     std::atomic<DriverStatus> lastStatus_{DRV_OK};
@@ -234,12 +251,12 @@ private:
     std::atomic<std::uint8_t> errorCode_{0};
 
     mutable std::mutex valuesLock_;
-    TelemetryRecord telemetry_;  // valuesLock_
-    std::string errorText_;      // valuesLock_
-    std::string setPointText_;   // valuesLock_
-    std::string tMainText_;      // valuesLock_
-    std::string tHeatsinkText_;  // valuesLock_
-    std::string tAmbientText_;   // valuesLock_
+    TelemetryRecord telemetry_; // valuesLock_
+    std::string errorText_;     // valuesLock_
+    std::string setPointText_;  // valuesLock_
+    std::string tMainText_;     // valuesLock_
+    std::string tHeatsinkText_; // valuesLock_
+    std::string tAmbientText_;  // valuesLock_
 
     // LinkLock
     char command_[kMaxCommandLength + 1] = {};

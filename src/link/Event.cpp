@@ -1,0 +1,51 @@
+#include "Event.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace qm {
+
+namespace {
+
+std::chrono::steady_clock::time_point DeadlineAfter(int timeoutMs) {
+    return std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+}
+
+} // namespace
+
+void Event::Set() {
+    {
+        std::lock_guard lock(group_.mutex);
+        set_ = true;
+    }
+    group_.changed.notify_all();
+}
+
+void Event::Reset() {
+    std::lock_guard lock(group_.mutex);
+    set_ = false;
+}
+
+bool Event::IsSet() const {
+    std::lock_guard lock(group_.mutex);
+    return set_;
+}
+
+bool Event::Wait(int timeoutMs) const {
+    std::unique_lock lock(group_.mutex);
+    return group_.changed.wait_until(lock, DeadlineAfter(timeoutMs), [this] { return set_; });
+}
+
+bool WaitAny(std::initializer_list<const Event*> events, int timeoutMs) {
+    if (events.size() == 0) {
+        return false;
+    }
+    EventGroup& group = (*events.begin())->group_;
+    const auto anySet = [&] {
+        return std::any_of(events.begin(), events.end(), [](const Event* e) { return e->set_; });
+    };
+    std::unique_lock lock(group.mutex);
+    return group.changed.wait_until(lock, DeadlineAfter(timeoutMs), anySet);
+}
+
+} // namespace qm

@@ -1,0 +1,62 @@
+#pragma once
+// Cuts the byte stream from the device into frames, byte by byte, as the read thread receives
+// it. Pure apart from the two flags it shares with the link; tests feed it chunks directly.
+//
+// Frames: replies '<' ... ';' (or '{' ... '}' while telemetry streams) and the notifications
+// '$' (status), '@' (program state) and '#' (limits) ... ';'. Bytes outside frames (prompt,
+// echo, line ends) are dropped. A frame longer than kMaxFrameLength bytes is dropped whole.
+//
+// Threads: one reader per read thread. telemetryStream and statusRequest are the link's
+// atomics, also written by other threads.
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace qm {
+
+struct Frame {
+    std::string_view text; // from start to end character; valid during the callback only
+    bool statusReport = false;
+    bool limitsReport = false;
+    bool programStateReport = false;
+    bool errorReply = false;
+    int fieldOffset = 0; // 2 for replies that carry the command code after '<'
+};
+
+class FrameReader {
+public:
+    static constexpr std::size_t kMaxFrameLength = 1023;
+    using Sink = std::function<void(const Frame&)>;
+
+    FrameReader(std::atomic<bool>& telemetryStream, std::atomic<bool>& statusRequest, Sink sink);
+
+    // A burst is what one queue-status poll reported; its delimiters follow telemetryStream.
+    void BeginBurst();
+    // Examines every byte of one driver read, handing each completed frame to the sink.
+    void Feed(std::string_view chunk);
+
+private:
+    void StartTelemetryFraming();
+    bool TryOpenFrame(std::string_view chunk, std::size_t i);
+    void OpenNotification(bool Frame::*report);
+    void OpenReply(std::string_view chunk, std::size_t i);
+    void OpenFrame();
+    void AddToFrame(char b);
+    void CloseFrame();
+
+    std::atomic<bool>& telemetryStream_;
+    std::atomic<bool>& statusRequest_;
+    Sink sink_;
+
+    char startChar_ = '<';
+    char endChar_ = ';';
+    bool inFrame_ = false;
+    bool chunkHasError_ = false;
+    std::string frame_;
+    Frame flags_; // flags and fieldOffset of the frame being collected
+};
+
+} // namespace qm

@@ -1,0 +1,145 @@
+// The reply side: the read thread, reply queue, report decoding and telemetry parsing.
+
+#include "NXLInterface.h"
+
+#include "FrameReader.h"
+#include "Numbers.h"
+#include "Protocol.h"
+
+namespace qm {
+
+void NXLInterface::ReadThread() {
+    FrameReader reader(telemetryStream, statusRequest_, [this](const Frame& f) { OnFrame(f); });
+    const Event& stop = *hReadStop_;
+    while (!stop.Wait(timing_.pollMs)) {
+        std::uint32_t remaining = ReceivedCount();
+        if (remaining == 0) {
+            continue;
+        }
+        reader.BeginBurst();
+        while (remaining > 0) {
+            const std::string chunk = ReadChunk(remaining);
+            // A read that returns nothing would otherwise hold the thread here for good.
+            if (chunk.empty()) {
+                break;
+            }
+            remaining -= static_cast<std::uint32_t>(chunk.size());
+            reader.Feed(chunk);
+            CheckPrompt(chunk);
+        }
+    }
+}
+
+// The prompt may arrive before the write thread has marked its wake-up as sent, so a read
+// that holds '>' waits briefly for hWakeSent.
+void NXLInterface::CheckPrompt(std::string_view chunk) {
+    if (chunk.find('>') != std::string_view::npos && hWakeSent.Wait(timing_.pollMs)) {
+        hPromptSeen.Set();
+        hWakeSent.Reset();
+    }
+}
+
+void NXLInterface::OnFrame(const Frame& frame) {
+    const char separator = env_.DecimalSeparator();
+    if (frame.errorReply) {
+        DecodeError(std::string(frame.text));
+        hErrorReply.Set();
+    } else {
+        if (frame.statusReport) {
+            ApplyStatusReport(DecodeStatusReport(frame.text, frame.fieldOffset, separator));
+        }
+        if (frame.limitsReport) {
+            ApplyLimits(DecodeLimits(frame.text, frame.fieldOffset, separator));
+        }
+        if (frame.programStateReport) {
+            ApplyProgramState(DecodeProgramState(frame.text, frame.fieldOffset, separator));
+        }
+    }
+    const std::string line = RemoveChar(frame.text, ';');
+    QueueReply(line);
+    WriteExchangeEntry(ReadSideLogMessage(line));
+
+    const std::string_view code = frame.text.substr(0, 3);
+    if (code == "<05") {
+        hProgramLineReply.Set();
+    } else if (code == "<02") {
+        telemetryPeriod_ = DecodeTelemetryPeriod(frame.text);
+        (IsTelemetryOffReply(frame.text) ? hTelemetryOff : hTelemetryOn).Set();
+    } else if (code == "<06") {
+        hRegulationReply.Set();
+    } else if (code == "<07") {
+        hProgramState.Set();
+    }
+}
+
+void NXLInterface::ApplyStatusReport(const StatusReport& report) {
+    SetModeAndState(report.mode, report.modeState);
+    setPoint_ = report.setPoint;
+    tAmbient_ = report.tAmbient;
+    tHeatsink_ = report.tHeatsink;
+    tMain_ = report.tMain;
+    {
+        std::lock_guard lock(valuesLock_);
+        setPointText_ = report.setPointText;
+        tAmbientText_ = report.tAmbientText;
+        tHeatsinkText_ = report.tHeatsinkText;
+        tMainText_ = report.tMainText;
+    }
+    statusWord_ = report.statusWord;
+    ((report.statusWord & kStatusRemoteBit) ? hStatusRemote : hStatusLocal).Set();
+}
+
+void NXLInterface::ApplyLimits(const Limits& limits) {
+    minLimit_ = limits.minLimit;
+    maxLimit_ = limits.maxLimit;
+    hLimits.Set();
+}
+
+void NXLInterface::ApplyProgramState(const ProgramState& state) {
+    progNum_ = state.progNum;
+    lineNum_ = state.lineNum;
+    lineSetPoint_ = state.lineSetPoint;
+    lineTime_ = state.lineTime;
+    lineNext_ = state.lineNext;
+    lineCount_ = state.lineCount;
+    hProgramState.Set();
+}
+
+void NXLInterface::QueueReply(const std::string& text) {
+    {
+        std::lock_guard lock(LinkLock);
+        Replies.push_back(text);
+    }
+    hReplyQueued.Set();
+    if (text.find("<05") != std::string::npos && text.find('@') == std::string::npos) {
+        hProgramLineQueued.Set();
+    }
+}
+
+void NXLInterface::DecodeError(const std::string& frame) {
+    ErrorReply reply = DecodeErrorReply(frame, env_);
+    {
+        std::lock_guard lock(valuesLock_);
+        errorText_ = std::move(reply.text);
+    }
+    errorCode_ = reply.code;
+}
+
+bool NXLInterface::ParseTelemetry(const std::string& line) {
+    const TelemetryRecord record = ParseTelemetryLine(line, masterMode_, env_.DecimalSeparator());
+    {
+        std::lock_guard lock(valuesLock_);
+        telemetry_ = record;
+    }
+    // Compared unsigned, as the device's counter is: an unreadable time (0) wins.
+    const auto time = static_cast<std::uint32_t>(record.deviceTime);
+    if (timeOrigin_ > time) {
+        timeOrigin_ = time;
+    }
+    SetTMain(record.tMain);
+    SetTHeatsink(record.tHeatsink);
+    SetTAmbient(record.tAmbient);
+    return true;
+}
+
+} // namespace qm

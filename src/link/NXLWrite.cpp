@@ -1,0 +1,111 @@
+// The command side: SendCommand and the write thread.
+//
+// The device sleeps between commands. A command goes out in three steps shared with the read
+// thread: the write thread sends CR as a wake-up (hWakeSent), the read thread sees the prompt
+// '>' (hPromptSeen), then the write thread sends the command text and CR.
+
+#include "NXLInterface.h"
+
+#include "Protocol.h"
+
+#include <cstring>
+
+namespace qm {
+
+namespace {
+
+constexpr char kTerminator = '\r';
+// Longest sleep of an idle write thread; every event it waits for wakes it earlier.
+constexpr int kIdleWaitMs = 1000;
+
+} // namespace
+
+bool NXLInterface::SendCommand(const char* text, int /*count*/) {
+    const std::string_view command = text ? text : "";
+    // A cut command could set a wrong value on the instrument: refuse it whole.
+    if (command.size() > kMaxCommandLength) {
+        return false;
+    }
+    {
+        std::lock_guard lock(LinkLock);
+        std::memset(command_, 0, sizeof command_);
+        std::memcpy(command_, command.data(), command.size());
+        if (command.find("02 1") != std::string_view::npos) {
+            telemetryStream = true;
+        }
+        if (command.find("02 0") != std::string_view::npos) {
+            telemetryStream = false;
+        }
+    }
+    driver_.Purge(handle_, DRV_PURGE_RX | DRV_PURGE_TX);
+    hCommandPending.Set();
+    return true;
+}
+
+bool NXLInterface::ReadProgramLine(int progNum, int lineNum) {
+    return SendCommand(ReadProgramLineCommand(progNum, lineNum).c_str());
+}
+
+bool NXLInterface::WriteProgramLine(int progNum, int lineNum, double setPoint, int time,
+                                    int nextLine, int mode) {
+    return SendCommand(
+        WriteProgramLineCommand(progNum, lineNum, setPoint, time, nextLine, mode).c_str());
+}
+
+void NXLInterface::WriteThread() {
+    const Event& stop = *hWriteStop_;
+    for (;;) {
+        WaitAny({&stop, &hCommandPending, &hPromptSeen}, kIdleWaitMs);
+        bool written = true;
+        if (hCommandPending.IsSet() && !stop.IsSet()) {
+            written = SendWakeUp();
+        }
+        // A command whose prompt has come still goes out when stopping: Close sends "02 0".
+        if (hPromptSeen.IsSet()) {
+            written = WriteCommandText() && written;
+        }
+        if (stop.IsSet()) {
+            return;
+        }
+        // A failing driver is retried at the poll pace, not in a tight loop.
+        if (!written) {
+            stop.Wait(timing_.pollMs);
+        }
+    }
+}
+
+bool NXLInterface::WriteBytes(std::string_view bytes) {
+    std::uint32_t written = 0;
+    return driver_.Write(handle_, bytes.data(), static_cast<std::uint32_t>(bytes.size()),
+                         &written) == DRV_OK;
+}
+
+// hWakeSent is raised before the byte goes out: a quick device answers at once, and a prompt
+// read before the mark would be ignored and the command lost when this thread is descheduled.
+bool NXLInterface::SendWakeUp() {
+    hWakeSent.Set();
+    if (!WriteBytes(std::string_view(&kTerminator, 1))) {
+        hWakeSent.Reset();
+        return false;
+    }
+    hCommandPending.Reset();
+    return true;
+}
+
+// A failed text write keeps hPromptSeen set, so the text is written again on the next pass.
+bool NXLInterface::WriteCommandText() {
+    std::string command;
+    {
+        std::lock_guard lock(LinkLock);
+        command = command_;
+    }
+    if (!WriteBytes(command)) {
+        return false;
+    }
+    hPromptSeen.Reset();
+    WriteBytes(std::string_view(&kTerminator, 1)); // not retried: the text is already out
+    WriteExchangeEntry(WriteSideLogMessage(command));
+    return true;
+}
+
+} // namespace qm

@@ -1,0 +1,179 @@
+#include "FrameReader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace qm {
+namespace {
+
+struct Captured {
+    std::string text;
+    bool status, limits, programState, error;
+    int fieldOffset;
+};
+
+class FrameReaderTest : public ::testing::Test {
+protected:
+    // Feeds each chunk as one read of one burst.
+    void Burst(std::initializer_list<std::string_view> chunks) {
+        reader.BeginBurst();
+        for (const auto chunk : chunks) {
+            reader.Feed(chunk);
+        }
+    }
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> texts;
+        for (const auto& f : frames) {
+            texts.push_back(f.text);
+        }
+        return texts;
+    }
+
+    std::atomic<bool> telemetryStream{false};
+    std::atomic<bool> statusRequest{false};
+    std::vector<Captured> frames;
+    FrameReader reader{telemetryStream, statusRequest, [this](const Frame& f) {
+                           frames.push_back({std::string(f.text), f.statusReport, f.limitsReport,
+                                             f.programStateReport, f.errorReply, f.fieldOffset});
+                       }};
+};
+
+constexpr std::string_view kStream =
+    "\r\n>06 1\r\n<06;$ 0 1 +25.0 +22.3 +31.0 +24.9 0040;junk@ 3 04 +25.0 00600 05 001;"
+    "# -90 +90;<02 01 050;";
+
+TEST_F(FrameReaderTest, DelimiterSplitAcrossChunksStillMatches) {
+    const std::vector<std::string> expected = {"<06;", "$ 0 1 +25.0 +22.3 +31.0 +24.9 0040;",
+                                               "@ 3 04 +25.0 00600 05 001;", "# -90 +90;",
+                                               "<02 01 050;"};
+    for (std::size_t cut = 0; cut <= kStream.size(); ++cut) {
+        frames.clear();
+        Burst({kStream.substr(0, cut)});
+        Burst({kStream.substr(cut)});
+        EXPECT_EQ(Texts(), expected) << "cut at " << cut;
+    }
+}
+
+TEST_F(FrameReaderTest, NotificationsCarryTheirReportFlags) {
+    Burst({kStream});
+    ASSERT_EQ(frames.size(), 5u);
+    EXPECT_FALSE(frames[0].status); // statusRequest is off
+    EXPECT_TRUE(frames[1].status);
+    EXPECT_EQ(frames[1].fieldOffset, 0);
+    EXPECT_TRUE(frames[2].programState);
+    EXPECT_TRUE(frames[3].limits);
+    EXPECT_FALSE(frames[4].status || frames[4].limits || frames[4].programState);
+}
+
+TEST_F(FrameReaderTest, StatusReportSplitOverTwoReadsIsDeliveredOnceAtItsEnd) {
+    Burst({"$ 0 1 +25.0 +22.3", " +31.0 +24.9 0040;"});
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_TRUE(frames[0].status);
+}
+
+TEST_F(FrameReaderTest, OnlyTheFirstRegulationReplyAfterOpenIsAStatusReport) {
+    statusRequest = true;
+    Burst({"<06 0 1 +25.0 +22.3 +31.0 +24.9 0040;<06 1;"});
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_TRUE(frames[0].status);
+    EXPECT_EQ(frames[0].fieldOffset, 2);
+    EXPECT_FALSE(frames[1].status);
+    EXPECT_FALSE(statusRequest);
+}
+
+TEST_F(FrameReaderTest, CommandCodeIsOnlyReadWhenItArrivedWithTheStart) {
+    statusRequest = true;
+    Burst({"<0", "6 0 1;"});
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_FALSE(frames[0].status);
+    EXPECT_TRUE(statusRequest);
+}
+
+TEST_F(FrameReaderTest, ProgramStateAndLimitsRepliesUseShiftedFieldsAndEndTelemetry) {
+    // Telemetry switched on by a command while the burst is read; the replies switch it off.
+    for (const char* reply : {"<07 3 04 +25.0 00600 05 001;", "<14 -90 +90;"}) {
+        reader.BeginBurst();
+        telemetryStream = true;
+        reader.Feed(reply);
+        EXPECT_FALSE(telemetryStream) << reply;
+    }
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_TRUE(frames[0].programState);
+    EXPECT_EQ(frames[0].fieldOffset, 2);
+    EXPECT_TRUE(frames[1].limits);
+    EXPECT_EQ(frames[1].fieldOffset, 2);
+}
+
+TEST_F(FrameReaderTest, DollarInsideAReplyMakesItAStatusReport) {
+    Burst({"<05 $ 1 +25.0;"});
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_TRUE(frames[0].status);
+}
+
+TEST_F(FrameReaderTest, NotificationsAreFramedDuringTelemetryAndEndIt) {
+    telemetryStream = true;
+    Burst({"{ 1200 22.5 31.0 25.0 }<06 1;{ 1201 22.5 31.0 25.0 }$ 0 1 +25.0 +22.3 +31.0 +24.9 "
+           "0040;<06 1;"});
+    EXPECT_EQ(Texts(),
+              (std::vector<std::string>{"{ 1200 22.5 31.0 25.0 }", "{ 1201 22.5 31.0 25.0 }",
+                                        "$ 0 1 +25.0 +22.3 +31.0 +24.9 0040;", "<06 1;"}));
+    EXPECT_FALSE(telemetryStream);
+    // The next burst frames '<' replies until a '{' arrives again.
+    Burst({"<02 00 010;{"});
+    EXPECT_EQ(frames.back().text, "<02 00 010;");
+    EXPECT_TRUE(telemetryStream);
+}
+
+TEST_F(FrameReaderTest, TelemetryLinesAfterANotificationAreNotLost) {
+    telemetryStream = true;
+    Burst({"$ 0 1 +25.0 +22.3 +31.0 +24.9 0040;"});
+    EXPECT_FALSE(telemetryStream);
+    Burst({"{ 1210 22.5 31.0 25.0 }"});
+    Burst({"<06 1;{ 1211 22.5 31.0 25.0 }"}); // streaming again: '<' replies are not framed
+    EXPECT_EQ(Texts(),
+              (std::vector<std::string>{"$ 0 1 +25.0 +22.3 +31.0 +24.9 0040;",
+                                        "{ 1210 22.5 31.0 25.0 }", "{ 1211 22.5 31.0 25.0 }"}));
+    EXPECT_TRUE(telemetryStream);
+}
+
+TEST_F(FrameReaderTest, ErrorFlagFollowsTheReadThatCarriedTheErrorReply) {
+    Burst({"<ERROR-09;"});
+    Burst({"$ 0 1 +25.0 +22.3 +31.0 +24.9 0040;"});
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_TRUE(frames[0].error);
+    EXPECT_FALSE(frames[1].error);
+    EXPECT_TRUE(frames[1].status);
+}
+
+TEST_F(FrameReaderTest, OversizeFrameIsDroppedAndNextFrameOpens) {
+    const std::string longest = "<" + std::string(FrameReader::kMaxFrameLength - 2, 'a') + ";";
+    const std::string tooLong = "<" + std::string(FrameReader::kMaxFrameLength - 1, 'b') + ";";
+    Burst({longest, tooLong, "<06 1;"});
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].text, longest);
+    EXPECT_EQ(frames[1].text, "<06 1;");
+}
+
+TEST_F(FrameReaderTest, DroppedStatusFrameLeavesNoFlagOnTheNextFrame) {
+    Burst({"$" + std::string(2000, '1') + ";<02 01 050;"});
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].text, "<02 01 050;");
+    EXPECT_FALSE(frames[0].status);
+}
+
+TEST_F(FrameReaderTest, NoiseOutsideFramesIsDropped) {
+    std::string noise;
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        if (c != '<' && c != '$' && c != '@' && c != '#' && c != '{') {
+            noise += c;
+        }
+    }
+    Burst({noise, "<06 1;", noise});
+    EXPECT_EQ(Texts(), std::vector<std::string>{"<06 1;"});
+}
+
+} // namespace
+} // namespace qm

@@ -1,0 +1,423 @@
+#include "NXLInterface.h"
+
+#include "FakeDriver.h"
+#include "FakeEnvironment.h"
+#include "Log.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <thread>
+
+namespace qm {
+namespace {
+
+using test::FakeDriver;
+using test::FakeEnvironment;
+
+constexpr int kEventTimeoutMs = 5000;
+
+// For states that no event announces; the limit only matters when a test fails.
+std::string RemoveSemicolon(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), ';'), text.end());
+    return text;
+}
+
+template <class Predicate> bool WaitUntil(Predicate done) {
+    for (int i = 0; i < kEventTimeoutMs && !done(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+}
+constexpr const char* kIdentityReply = "03 <03 QM7350 FW 2.14 SN 004711;\r\n";
+
+class LinkTest : public ::testing::Test {
+protected:
+    explicit LinkTest(char timeSeparator = ':') : env('.', timeSeparator) {
+        driver.SetReply("03", kIdentityReply);
+        link.SetTiming(LinkTiming{0, 200, 2});
+    }
+
+    void OpenAndForget() {
+        ASSERT_TRUE(link.Open());
+        driver.ClearRecords();
+    }
+    // Sends a command and waits until its text and terminator were written.
+    void SendAndWait(const std::string& command) {
+        ASSERT_TRUE(link.SendCommand(command.c_str()));
+        ASSERT_TRUE(driver.WaitForWritten(command + "\r"));
+    }
+    bool HasReply(const std::string& line) {
+        std::lock_guard lock(link.LinkLock);
+        return std::find(link.Replies.begin(), link.Replies.end(), line) != link.Replies.end();
+    }
+    std::vector<std::string> TakeReplies() {
+        std::lock_guard lock(link.LinkLock);
+        std::vector<std::string> lines(link.Replies.begin(), link.Replies.end());
+        link.Replies.clear();
+        return lines;
+    }
+
+    FakeDriver driver;
+    FakeEnvironment env;
+    NXLInterface link{driver, env};
+};
+
+TEST_F(LinkTest, OpenSetsUpTheLineInOrderAndReadsTheIdentity) {
+    ASSERT_TRUE(link.Open());
+    EXPECT_TRUE(link.IsOpened());
+    EXPECT_STREQ(link.GetIdentity(), "QM7350 FW 2.14 SN 004711");
+    const std::vector<std::string> expected = {
+        "OpenByDescription THERMOSTAT QM7350",
+        "ResetDevice",
+        "SetBaudRate 115200",
+        "SetDataCharacteristics 8 0 0",
+        "SetFlowControl 0 0 0",
+        "SetChars 0 0 0 0",
+        "SetEventNotification 0",
+        "SetDtr",
+        "SetRts",
+        "SetTimeouts 300 300",
+        "Purge 3",
+        "GetModemStatus",
+        "Purge 3",
+        "Write",
+        "Write",
+    };
+    EXPECT_EQ(driver.Calls(), expected);
+    EXPECT_EQ(driver.Written(), "\r03\r");
+    EXPECT_TRUE(link.Close());
+}
+
+TEST_F(LinkTest, FailedOpenClosesTheDeviceAndStartsNoThread) {
+    const struct {
+        const char* failing;
+        const char* lastCall;
+        DriverStatus status;
+    } cases[] = {
+        {"OpenByDescription", "OpenByDescription THERMOSTAT QM7350", DRV_DEVICE_NOT_FOUND},
+        {"ResetDevice", "Close", DRV_IO_ERROR},
+        {"SetBaudRate", "Close", DRV_IO_ERROR},
+        {"SetChars", "Close", DRV_IO_ERROR},
+        {"GetModemStatus", "Close", DRV_IO_ERROR},
+    };
+    for (const auto& c : cases) {
+        driver.ClearRecords();
+        driver.FailCall(c.failing, 1);
+        EXPECT_FALSE(link.Open()) << c.failing;
+        EXPECT_FALSE(link.IsOpened());
+        EXPECT_EQ(link.GetLastStatus(), c.status) << c.failing;
+        EXPECT_EQ(driver.Calls().back(), c.lastCall) << c.failing;
+        EXPECT_EQ(driver.CallCount("Write"), 0);
+    }
+    // Nothing polls the driver once Open has failed.
+    const int polls = driver.CallCount("GetStatus");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(driver.CallCount("GetStatus"), polls);
+    EXPECT_TRUE(link.Close());
+}
+
+TEST_F(LinkTest, SilentDeviceLeavesTheIdentityEmptyButOpens) {
+    driver.promptOnWake = false;
+    ASSERT_TRUE(link.Open());
+    EXPECT_STREQ(link.GetIdentity(), "");
+    EXPECT_EQ(driver.Written(), "\r"); // no "03" without a prompt
+    EXPECT_TRUE(link.Close());
+}
+
+TEST_F(LinkTest, IdentityReplyWithoutLineEndLeavesTheIdentityEmpty) {
+    driver.SetReply("03", "03 <03 QM7350");
+    ASSERT_TRUE(link.Open());
+    EXPECT_STREQ(link.GetIdentity(), "");
+    EXPECT_TRUE(link.Close());
+}
+
+TEST_F(LinkTest, HandshakeWritesWakeUpThenCommandAfterThePrompt) {
+    OpenAndForget();
+    struct Step {
+        std::string bytes;
+        bool pending, wakeSent, promptSeen;
+    };
+    std::vector<Step> steps;
+    driver.OnWrite([&](std::string_view bytes) {
+        steps.push_back({std::string(bytes), link.hCommandPending.IsSet(), link.hWakeSent.IsSet(),
+                         link.hPromptSeen.IsSet()});
+    });
+    SendAndWait("06 1");
+    EXPECT_EQ(driver.Written(), "\r06 1\r");
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_TRUE(steps[0].pending);
+    EXPECT_TRUE(steps[0].wakeSent); // marked before the byte, so a quick prompt is never missed
+    EXPECT_FALSE(steps[0].promptSeen);
+    EXPECT_FALSE(steps[1].pending);
+    EXPECT_TRUE(steps[1].promptSeen);
+    EXPECT_FALSE(steps[2].promptSeen);
+    driver.OnWrite(nullptr);
+    EXPECT_TRUE(link.Close());
+}
+
+TEST_F(LinkTest, SecondCommandBeforeThePromptReplacesTheFirst) {
+    OpenAndForget();
+    driver.promptOnWake = false;
+    ASSERT_TRUE(link.SendCommand("06 1"));
+    ASSERT_TRUE(link.SendCommand("06 0"));
+    ASSERT_TRUE(driver.WaitForWritten("\r"));
+    // Wait until every wake-up was written, then let the device answer.
+    ASSERT_TRUE(WaitUntil([&] { return !link.hCommandPending.IsSet(); }));
+    ASSERT_TRUE(link.hWakeSent.Wait(kEventTimeoutMs));
+    driver.Feed(">");
+    ASSERT_TRUE(driver.WaitForWritten("06 0\r"));
+    const std::string written = driver.Written();
+    EXPECT_EQ(written.find("06 1"), std::string::npos) << written;
+    EXPECT_EQ(written.substr(written.find("06 0")), "06 0\r");
+    EXPECT_TRUE(link.Close());
+}
+
+TEST_F(LinkTest, CommandLongerThanTheBufferIsRefusedWhole) {
+    OpenAndForget();
+    const std::string tooLong(NXLInterface::kMaxCommandLength + 1, '1');
+    EXPECT_FALSE(link.SendCommand(tooLong.c_str()));
+    EXPECT_FALSE(link.hCommandPending.IsSet());
+    const std::string longest = "08 " + std::string(NXLInterface::kMaxCommandLength - 3, '9');
+    SendAndWait(longest);
+    EXPECT_EQ(driver.Written(), "\r" + longest + "\r");
+    EXPECT_TRUE(link.Close());
+}
+
+TEST_F(LinkTest, EmptyCommandIsAWakeUpAnEmptyWriteAndTheTerminator) {
+    OpenAndForget();
+    ASSERT_TRUE(link.SendCommand(""));
+    ASSERT_TRUE(driver.WaitForCallCount("Write", 3));
+    EXPECT_EQ(driver.Written(), "\r\r");
+    EXPECT_TRUE(link.Close());
+}
+
+TEST_F(LinkTest, TelemetryCommandsSwitchTheFraming) {
+    const struct {
+        const char* command;
+        bool before, after;
+    } cases[] = {
+        {"02 1 50", false, true},   {"02 0", true, false}, {"xx 02 1 yy", false, true},
+        {"02 1 02 0", true, false}, {"06 1", true, true},
+    };
+    for (const auto& c : cases) {
+        link.telemetryStream = c.before;
+        EXPECT_TRUE(link.SendCommand(c.command));
+        EXPECT_EQ(link.telemetryStream, c.after) << c.command;
+    }
+}
+
+TEST_F(LinkTest, FailingWritesAreRetriedAtThePollPaceNotInATightLoop) {
+    link.SetTiming(LinkTiming{0, 200, 10});
+    OpenAndForget();
+    driver.FailCall("Write");
+    ASSERT_TRUE(link.SendCommand("06 1"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_LT(driver.CallCount("Write"), 30); // a spinning thread makes thousands
+    driver.ClearFailures();
+    ASSERT_TRUE(driver.WaitForWritten("06 1\r"));
+    EXPECT_TRUE(link.Close());
+}
+
+TEST_F(LinkTest, CloseSwitchesTelemetryOffFirstAndResetsTheSession) {
+    ASSERT_TRUE(link.Open());
+    link.StartSession();
+    EXPECT_TRUE(link.IsSessionActive());
+    driver.ClearRecords();
+    link.telemetryStream = true;
+    EXPECT_TRUE(link.Close());
+    EXPECT_EQ(driver.Written(), "\r02 0\r");
+    EXPECT_EQ(driver.Calls().back(), "Close");
+    EXPECT_FALSE(link.telemetryStream);
+    EXPECT_STREQ(link.GetIdentity(), "");
+    EXPECT_FALSE(link.IsSessionActive());
+    EXPECT_FALSE(link.IsOpened());
+
+    // A second session gets new threads.
+    driver.ClearRecords();
+    ASSERT_TRUE(link.Open());
+    EXPECT_STREQ(link.GetIdentity(), "QM7350 FW 2.14 SN 004711");
+    SendAndWait("06 1");
+    EXPECT_TRUE(link.Close());
+}
+
+TEST_F(LinkTest, CloseOfANeverOpenedLinkSendsNothing) {
+    EXPECT_TRUE(link.Close());
+    EXPECT_TRUE(driver.Calls().empty());
+    EXPECT_TRUE(driver.Written().empty());
+}
+
+TEST_F(LinkTest, CloseReportsAFailedDriverCloseAfterStoppingEverything) {
+    ASSERT_TRUE(link.Open());
+    driver.FailCall("Close");
+    EXPECT_FALSE(link.Close());
+    EXPECT_FALSE(link.IsOpened());
+    EXPECT_EQ(link.GetLastStatus(), DRV_IO_ERROR);
+}
+
+TEST_F(LinkTest, ReadThatReturnsNothingDoesNotBlockClose) {
+    OpenAndForget();
+    driver.SetPhantomBytes(10);
+    ASSERT_TRUE(driver.WaitForCallCount("Read", 3));
+    EXPECT_TRUE(link.Close());
+}
+
+TEST_F(LinkTest, FirstRegulationReplyAfterOpenIsTheStatusReport) {
+    driver.SetReply("06", "<06 1 1 +40.0 +21.0 +25.5 +39.8 0040;");
+    OpenAndForget();
+    SendAndWait("06");
+    ASSERT_TRUE(link.hStatusRemote.Wait(kEventTimeoutMs));
+    ASSERT_TRUE(link.hRegulationReply.Wait(kEventTimeoutMs));
+    EXPECT_EQ(link.GetMode(), 1);
+    EXPECT_TRUE(link.GetModeState());
+    EXPECT_DOUBLE_EQ(link.GetSetPoint(), 40.0);
+    EXPECT_DOUBLE_EQ(link.GetTMain(), 39.8);
+    EXPECT_EQ(link.GetStatusWord(), 0x0040);
+    EXPECT_FALSE(link.IsLocalControl());
+
+    // Later "<06" replies only raise hRegulationReply.
+    link.hRegulationReply.Reset();
+    link.hStatusRemote.Reset();
+    driver.SetReply("06 0", "<06 0 0 +10.0 +21.0 +25.5 +39.8 0000;");
+    SendAndWait("06 0");
+    ASSERT_TRUE(link.hRegulationReply.Wait(kEventTimeoutMs));
+    EXPECT_FALSE(link.hStatusLocal.IsSet());
+    EXPECT_DOUBLE_EQ(link.GetSetPoint(), 40.0);
+    EXPECT_TRUE(link.Close());
+}
+
+TEST_F(LinkTest, NotificationsUpdateTheDeviceValues) {
+    OpenAndForget();
+    driver.Feed("$ 1 0 +40.0 +21.0 +25.5 +39.8 0000;@ 3 04 +25.0 00600 05 001;# -20 +60;");
+    ASSERT_TRUE(link.hStatusLocal.Wait(kEventTimeoutMs));
+    ASSERT_TRUE(link.hProgramState.Wait(kEventTimeoutMs));
+    ASSERT_TRUE(link.hLimits.Wait(kEventTimeoutMs));
+    ASSERT_TRUE(WaitUntil([&] { return HasReply("# -20 +60"); })); // queued after the signal
+    EXPECT_TRUE(link.IsLocalControl());
+    EXPECT_EQ(link.GetMode(), 1);
+    EXPECT_DOUBLE_EQ(link.GetTAmbient(), 21.0);
+    EXPECT_EQ(link.GetTAmbientText(), "+21.0");
+    EXPECT_EQ(link.GetProgNum(), 3);
+    EXPECT_EQ(link.GetLineNum(), 4);
+    EXPECT_EQ(link.GetLineTime(), 600);
+    EXPECT_FLOAT_EQ(link.GetMinLimit(), -20.0f);
+    EXPECT_FLOAT_EQ(link.GetMaxLimit(), 60.0f);
+    EXPECT_EQ(TakeReplies(), (std::vector<std::string>{"$ 1 0 +40.0 +21.0 +25.5 +39.8 0000",
+                                                       "@ 3 04 +25.0 00600 05 001", "# -20 +60"}));
+    EXPECT_TRUE(link.hReplyQueued.IsSet());
+    EXPECT_FALSE(link.hProgramLineQueued.IsSet());
+    EXPECT_TRUE(link.Close());
+}
+
+TEST_F(LinkTest, TelemetrySwitchReplySetsExactlyOneSignal) {
+    const struct {
+        const char* reply;
+        bool off;
+        std::uint8_t period;
+    } cases[] = {{"<02 01 050;", false, 50}, {"<02 00 010;", true, 10}, {"<02 01;", false, 255}};
+    OpenAndForget();
+    for (const auto& c : cases) {
+        link.hTelemetryOff.Reset();
+        link.hTelemetryOn.Reset();
+        driver.Feed(c.reply);
+        ASSERT_TRUE(WaitAny({&link.hTelemetryOff, &link.hTelemetryOn}, kEventTimeoutMs));
+        ASSERT_TRUE(WaitUntil([&] { return HasReply(RemoveSemicolon(c.reply)); }));
+        EXPECT_EQ(link.hTelemetryOff.IsSet(), c.off) << c.reply;
+        EXPECT_EQ(link.hTelemetryOn.IsSet(), !c.off) << c.reply;
+        EXPECT_EQ(link.GetTelemetryPeriod(), c.period) << c.reply;
+    }
+    EXPECT_TRUE(link.Close());
+}
+
+TEST_F(LinkTest, ErrorReplyFillsCodeAndTextUntilCleared) {
+    OpenAndForget();
+    driver.Feed("<ERROR-09;");
+    ASSERT_TRUE(link.hErrorReply.Wait(kEventTimeoutMs));
+    EXPECT_EQ(link.GetErrorCode(), 0x09);
+    EXPECT_EQ(link.GetErrorText(), "M28 ;M31 ;");
+    link.ClearError();
+    EXPECT_EQ(link.GetErrorCode(), 0);
+    EXPECT_EQ(link.GetErrorText(), "");
+    EXPECT_FALSE(link.hErrorReply.IsSet());
+
+    driver.Feed("<ERROR-00;");
+    ASSERT_TRUE(link.hErrorReply.Wait(kEventTimeoutMs));
+    EXPECT_EQ(link.GetErrorCode(), 0);
+    EXPECT_EQ(link.GetErrorText(), "");
+    EXPECT_TRUE(link.Close());
+}
+
+TEST_F(LinkTest, ProgramLineRepliesAreQueuedAndSignalled) {
+    driver.SetReply("05 3 4", "<05 3 4 +25.00 600 5 1;");
+    OpenAndForget();
+    ASSERT_TRUE(link.ReadProgramLine(3, 4));
+    ASSERT_TRUE(link.hProgramLineReply.Wait(kEventTimeoutMs));
+    EXPECT_TRUE(link.hProgramLineQueued.IsSet());
+    EXPECT_EQ(TakeReplies(), std::vector<std::string>{"<05 3 4 +25.00 600 5 1"});
+    ASSERT_TRUE(link.WriteProgramLine(3, 4, 25.5, 600, 5, 1));
+    EXPECT_TRUE(driver.WaitForWritten("05 3 4 25.50 600 5 1\r"));
+    EXPECT_TRUE(link.Close());
+}
+
+TEST_F(LinkTest, TelemetryLinesUpdateTheRecordAndTheTimeOrigin) {
+    EXPECT_EQ(link.GetTimeOrigin(), NXLInterface::kNoTimeOrigin);
+    EXPECT_TRUE(link.ParseTelemetry("{ 1200 22.5 31.0 25.0 }"));
+    EXPECT_EQ(link.GetTimeOrigin(), 1200u);
+    EXPECT_TRUE(link.ParseTelemetry("{ 1300 22.0 30.0 26.0 }"));
+    EXPECT_EQ(link.GetTimeOrigin(), 1200u);
+    EXPECT_EQ(link.GetTelemetry().deviceTime, 1300);
+    EXPECT_DOUBLE_EQ(link.GetTMain(), 26.0);
+    EXPECT_DOUBLE_EQ(link.GetTHeatsink(), 30.0);
+
+    link.SetMasterMode(true);
+    EXPECT_TRUE(link.ParseTelemetry("{ 1400 1.0 20.0 2.0 30.0 3.0 27.0 }"));
+    EXPECT_DOUBLE_EQ(link.GetTelemetry().rMain, 3.0);
+    EXPECT_DOUBLE_EQ(link.GetTAmbient(), 20.0);
+
+    EXPECT_TRUE(link.ParseTelemetry("{ xx 1.0 }"));
+    EXPECT_EQ(link.GetTimeOrigin(), 0u);
+}
+
+class ExchangeLogTest : public LinkTest {
+protected:
+    ExchangeLogTest() : LinkTest('-') {}
+};
+
+TEST_F(ExchangeLogTest, BothThreadsWriteTimeStampedEntries) {
+    test::TempDir dir;
+    const auto file = dir / "Log" / "qm7350.log";
+    link.SetLogFileName(file.string());
+    link.CreateExchangeLog();
+    EXPECT_EQ(link.GetExchangeLog(), nullptr); // logging is off
+    OpenAndForget();
+
+    link.SetLogDevice(true);
+    link.CreateExchangeLog();
+    ASSERT_NE(link.GetExchangeLog(), nullptr);
+    SendAndWait("06 1");
+    // One entry at a time, so the two threads' entries come in a known order.
+    const auto logged = [&](const char* text) {
+        return WaitUntil([&] { return test::ReadFile(file).find(text) != std::string::npos; });
+    };
+    ASSERT_TRUE(logged("(06 1)"));
+    driver.Feed("<ERROR-08;");
+    ASSERT_TRUE(logged("(<ERROR-08)"));
+    link.telemetryStream = true;
+    driver.Feed("{ 1200 22.5 31.0 25.0 }");
+    ASSERT_TRUE(logged("({ 1200 22.5 31.0 25.0 })"));
+    link.SetLogDevice(false);
+    EXPECT_TRUE(link.Close());
+
+    const std::regex expected(
+        "\\d\\d-\\d\\d-\\d\\d\\.\\d{3}\t\\[INTERFACE\\\\NXLWrite line 34\\]  \\(06 1\\)\r\n"
+        "\\d\\d-\\d\\d-\\d\\d\\.\\d{3}\t\\[INTERFACE\\\\NXLRead line 180\\]  \\(<ERROR-08\\)\r\n"
+        "\\d\\d-\\d\\d-\\d\\d\\.\\d{3}\t\\[INTERFACE\\\\NXLRead line 180\\]  "
+        "\\(\\{ 1200 22\\.5 31\\.0 25\\.0 \\}\\)\r\n");
+    const std::string content = test::ReadFile(file);
+    EXPECT_TRUE(std::regex_match(content, expected)) << content;
+}
+
+} // namespace
+} // namespace qm
