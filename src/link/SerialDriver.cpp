@@ -1,0 +1,600 @@
+#include "SerialDriver.h"
+
+#include <libserialport.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+#include <utility>
+
+namespace qm {
+
+struct SerialDriver::Port {
+    Port(int fd, std::string path, std::string canonical)
+        : fd(fd), path(std::move(path)), canonical(std::move(canonical)) {}
+    ~Port() { ::close(fd); }
+    Port(const Port&) = delete;
+    Port& operator=(const Port&) = delete;
+
+    const int fd;
+    const std::string path;      // as opened; what GetPortName reports
+    const std::string canonical; // symlinks resolved; matches the port to its device-list entry
+    std::atomic<std::uint32_t> readTimeoutMs{kDefaultTimeoutMs};
+    std::atomic<std::uint32_t> writeTimeoutMs{kDefaultTimeoutMs};
+    std::mutex configLock; // see ChangeTermios
+};
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string Canonical(const std::string& path) {
+    char resolved[PATH_MAX];
+    return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+}
+
+std::string Text(const char* text) {
+    return text ? std::string(text) : std::string();
+}
+
+template <std::size_t N> void CopyCut(char (&target)[N], const std::string& text) {
+    const std::size_t n = std::min(text.size(), N - 1);
+    std::memcpy(target, text.data(), n);
+    target[n] = '\0';
+}
+
+Clock::time_point DeadlineAfter(std::uint32_t ms) {
+    return Clock::now() + std::chrono::milliseconds(ms);
+}
+
+// Rounded up, so that a wait never ends before its deadline.
+int RemainingMs(Clock::time_point deadline) {
+    const auto left = deadline - Clock::now();
+    if (left <= Clock::duration::zero())
+        return 0;
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+    return static_cast<int>(std::min<long long>(ms, INT_MAX));
+}
+
+// The poll events of `fd` once it is ready for `events` or has hung up; 0 at the deadline.
+short WaitFor(int fd, short events, Clock::time_point deadline) {
+    for (;;) {
+        pollfd p{fd, events, 0};
+        const int n = ::poll(&p, 1, RemainingMs(deadline));
+        if (n > 0)
+            return p.revents;
+        if (n < 0 && errno != EINTR)
+            return POLLERR;
+        if (n == 0 && Clock::now() >= deadline)
+            return 0;
+    }
+}
+
+// A pulled USB cable or a closed pseudo-terminal master shows as a hang-up on our side.
+bool IsHangUp(short revents) {
+    return (revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+// A pseudo-terminal has no modem lines; its "not supported" counts as success.
+bool HasNoModemLines(int error) {
+    return error == ENOTTY || error == EINVAL;
+}
+
+DriverStatus OpenError(int error) {
+    switch (error) {
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+        return DRV_DEVICE_NOT_FOUND;
+    case EMFILE:
+    case ENFILE:
+    case ENOMEM:
+        return DRV_INSUFFICIENT_RESOURCES;
+    default:
+        return DRV_DEVICE_NOT_OPENED;
+    }
+}
+
+// Raw 8-bit line, no echo or translation; reads never block in the kernel (poll does the
+// waiting). CLOCAL: the bridge's carrier-detect line means nothing to the instrument.
+bool MakeRaw(int fd) {
+    termios t{};
+    if (::tcgetattr(fd, &t) != 0)
+        return false;
+    ::cfmakeraw(&t);
+    t.c_cflag |= CLOCAL | CREAD;
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 0;
+    return ::tcsetattr(fd, TCSANOW, &t) == 0;
+}
+
+std::vector<SerialPortInfo> EnumerateUsbPorts() {
+    std::vector<SerialPortInfo> ports;
+    sp_port** list = nullptr;
+    // A machine where nothing can be listed has no USB serial device to offer.
+    if (sp_list_ports(&list) != SP_OK)
+        return ports;
+    for (sp_port** p = list; *p; ++p) {
+        if (sp_get_port_transport(*p) != SP_TRANSPORT_USB)
+            continue;
+        SerialPortInfo info;
+        info.name = Text(sp_get_port_name(*p));
+        info.description = Text(sp_get_port_usb_product(*p));
+        info.serialNumber = Text(sp_get_port_usb_serial(*p));
+        int vid = 0;
+        int pid = 0;
+        if (sp_get_port_usb_vid_pid(*p, &vid, &pid) == SP_OK)
+            info.id = (static_cast<std::uint32_t>(vid) << 16) | static_cast<std::uint32_t>(pid);
+        ports.push_back(std::move(info));
+    }
+    sp_free_port_list(list);
+    return ports;
+}
+
+// One read-modify-write of the line settings; `lock` keeps two of them from interleaving.
+template <typename Change> DriverStatus ChangeTermios(int fd, std::mutex& lock, Change change) {
+    std::lock_guard guard(lock);
+    termios t{};
+    if (::tcgetattr(fd, &t) != 0)
+        return DRV_IO_ERROR;
+    const DriverStatus status = change(&t);
+    if (status != DRV_OK)
+        return status;
+    return ::tcsetattr(fd, TCSANOW, &t) == 0 ? DRV_OK : DRV_IO_ERROR;
+}
+
+} // namespace
+
+// --- Pure helpers ----------------------------------------------------------------------------
+
+bool BaudToSpeed(std::uint32_t baud, speed_t* speed) {
+    struct Entry {
+        std::uint32_t baud;
+        speed_t speed;
+    };
+    static constexpr Entry kSpeeds[] = {
+        {300, B300},       {600, B600},       {1200, B1200},     {2400, B2400},   {4800, B4800},
+        {9600, B9600},     {19200, B19200},   {38400, B38400},   {57600, B57600}, {115200, B115200},
+        {230400, B230400}, {460800, B460800}, {921600, B921600},
+    };
+    for (const Entry& e : kSpeeds) {
+        if (e.baud == baud) {
+            *speed = e.speed;
+            return true;
+        }
+    }
+    return false;
+}
+
+DriverStatus ApplyDataCharacteristics(termios* t, std::uint8_t wordLength, std::uint8_t stopBits,
+                                      std::uint8_t parity) {
+    tcflag_t size = 0;
+    switch (wordLength) {
+    case DRV_BITS_7:
+        size = CS7;
+        break;
+    case DRV_BITS_8:
+        size = CS8;
+        break;
+    default:
+        return DRV_INVALID_PARAMETER;
+    }
+    tcflag_t stop = 0;
+    switch (stopBits) {
+    case DRV_STOP_BITS_1:
+        break;
+    case DRV_STOP_BITS_2:
+        stop = CSTOPB;
+        break;
+    default:
+        return DRV_INVALID_PARAMETER;
+    }
+    tcflag_t bits = 0;
+    switch (parity) {
+    case DRV_PARITY_NONE:
+        break;
+    case DRV_PARITY_ODD:
+        bits = PARENB | PARODD;
+        break;
+    case DRV_PARITY_EVEN:
+        bits = PARENB;
+        break;
+    case DRV_PARITY_MARK: // "stick" parity: CMSPAR turns odd into mark and even into space
+        bits = PARENB | CMSPAR | PARODD;
+        break;
+    case DRV_PARITY_SPACE:
+        bits = PARENB | CMSPAR;
+        break;
+    default:
+        return DRV_INVALID_PARAMETER;
+    }
+    t->c_cflag = (t->c_cflag & ~(CSIZE | CSTOPB | PARENB | PARODD | CMSPAR)) | size | stop | bits;
+    return DRV_OK;
+}
+
+DriverStatus ApplyFlowControl(termios* t, std::uint16_t flowControl, std::uint8_t xon,
+                              std::uint8_t xoff) {
+    termios next = *t;
+    next.c_cflag &= ~CRTSCTS;
+    next.c_iflag &= ~(IXON | IXOFF | IXANY);
+    switch (flowControl) {
+    case DRV_FLOW_NONE:
+        break;
+    case DRV_FLOW_RTS_CTS:
+        next.c_cflag |= CRTSCTS;
+        break;
+    case DRV_FLOW_XON_XOFF:
+        next.c_iflag |= IXON | IXOFF;
+        next.c_cc[VSTART] = xon;
+        next.c_cc[VSTOP] = xoff;
+        break;
+    case DRV_FLOW_DTR_DSR: // termios has no DTR/DSR hand-shake
+        return DRV_NOT_SUPPORTED;
+    default:
+        return DRV_INVALID_PARAMETER;
+    }
+    *t = next;
+    return DRV_OK;
+}
+
+std::vector<SerialPortInfo> MergeFixedPort(const std::string& fixedPort,
+                                           const std::string& fixedCanonical,
+                                           std::vector<SerialPortInfo> listed) {
+    if (fixedPort.empty())
+        return listed;
+    const bool found = std::any_of(listed.begin(), listed.end(), [&](const SerialPortInfo& p) {
+        return p.name == fixedPort || p.name == fixedCanonical;
+    });
+    if (!found)
+        listed.insert(listed.begin(), SerialPortInfo{fixedPort, kThermostatDescription, {}, 0});
+    return listed;
+}
+
+DriverDeviceInfo ToDeviceInfo(const SerialPortInfo& port, DriverHandle openHandle) {
+    DriverDeviceInfo info;
+    info.id = port.id;
+    CopyCut(info.serialNumber, port.serialNumber);
+    CopyCut(info.description, port.description);
+    info.handle = openHandle;
+    return info;
+}
+
+// --- Opening and closing ---------------------------------------------------------------------
+
+SerialDriver::SerialDriver(std::string fixedPort) : fixedPort_(std::move(fixedPort)) {}
+
+SerialDriver::~SerialDriver() = default;
+
+std::shared_ptr<SerialDriver::Port> SerialDriver::Find(DriverHandle handle) {
+    std::lock_guard guard(lock_);
+    const auto it = ports_.find(handle);
+    return it == ports_.end() ? nullptr : it->second;
+}
+
+DriverStatus SerialDriver::OpenPath(const std::string& path, DriverHandle* handle) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return OpenError(errno);
+    if (!MakeRaw(fd)) { // not a terminal, or one that refuses raw mode
+        ::close(fd);
+        return DRV_DEVICE_NOT_OPENED;
+    }
+    auto port = std::make_shared<Port>(fd, path, Canonical(path));
+    std::lock_guard guard(lock_);
+    *handle = nextHandle_++;
+    ports_.emplace(*handle, std::move(port));
+    return DRV_OK;
+}
+
+DriverStatus SerialDriver::OpenByDescription(const std::string& description, DriverHandle* handle) {
+    if (!handle)
+        return DRV_INVALID_PARAMETER;
+    *handle = 0;
+    if (!fixedPort_.empty())
+        return OpenPath(fixedPort_, handle);
+    for (const SerialPortInfo& port : EnumerateUsbPorts()) {
+        if (port.description == description)
+            return OpenPath(port.name, handle);
+    }
+    return DRV_DEVICE_NOT_FOUND;
+}
+
+DriverStatus SerialDriver::OpenByIndex(int index, DriverHandle* handle) {
+    if (!handle)
+        return DRV_INVALID_PARAMETER;
+    *handle = 0;
+    std::vector<SerialPortInfo> list;
+    bool built = false;
+    {
+        std::lock_guard guard(lock_);
+        list = deviceList_;
+        built = deviceListBuilt_;
+    }
+    if (!built)
+        list = ListPorts();
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size())
+        return DRV_DEVICE_NOT_FOUND;
+    return OpenPath(list[static_cast<std::size_t>(index)].name, handle);
+}
+
+DriverStatus SerialDriver::Close(DriverHandle handle) {
+    std::shared_ptr<Port> port;
+    {
+        std::lock_guard guard(lock_);
+        const auto it = ports_.find(handle);
+        if (it == ports_.end())
+            return DRV_INVALID_HANDLE;
+        port = std::move(it->second);
+        ports_.erase(it);
+    }
+    // An I/O call still running on this handle keeps the fd until it returns.
+    return DRV_OK;
+}
+
+// --- Line settings ---------------------------------------------------------------------------
+
+DriverStatus SerialDriver::ResetDevice(DriverHandle handle) {
+    return Purge(handle, DRV_PURGE_RX | DRV_PURGE_TX);
+}
+
+DriverStatus SerialDriver::SetBaudRate(DriverHandle handle, std::uint32_t baud) {
+    const auto port = Find(handle);
+    if (!port)
+        return DRV_INVALID_HANDLE;
+    speed_t speed{};
+    if (!BaudToSpeed(baud, &speed))
+        return DRV_INVALID_BAUD_RATE;
+    return ChangeTermios(port->fd, port->configLock, [speed](termios* t) {
+        return ::cfsetspeed(t, speed) == 0 ? DRV_OK : DRV_INVALID_BAUD_RATE;
+    });
+}
+
+DriverStatus SerialDriver::SetDataCharacteristics(DriverHandle handle, std::uint8_t wordLength,
+                                                  std::uint8_t stopBits, std::uint8_t parity) {
+    const auto port = Find(handle);
+    if (!port)
+        return DRV_INVALID_HANDLE;
+    return ChangeTermios(port->fd, port->configLock, [&](termios* t) {
+        return ApplyDataCharacteristics(t, wordLength, stopBits, parity);
+    });
+}
+
+DriverStatus SerialDriver::SetFlowControl(DriverHandle handle, std::uint16_t flowControl,
+                                          std::uint8_t xon, std::uint8_t xoff) {
+    const auto port = Find(handle);
+    if (!port)
+        return DRV_INVALID_HANDLE;
+    return ChangeTermios(port->fd, port->configLock,
+                         [&](termios* t) { return ApplyFlowControl(t, flowControl, xon, xoff); });
+}
+
+// termios has no event character and no error-character replacement: accepted, as the line
+// set-up passes both disabled.
+DriverStatus SerialDriver::SetChars(DriverHandle handle, std::uint8_t, std::uint8_t, std::uint8_t,
+                                    std::uint8_t) {
+    return Find(handle) ? DRV_OK : DRV_INVALID_HANDLE;
+}
+
+// No event object can be signalled from here; only "no notification" (mask 0) is honest.
+DriverStatus SerialDriver::SetEventNotification(DriverHandle handle, std::uint32_t mask, void*) {
+    if (!Find(handle))
+        return DRV_INVALID_HANDLE;
+    return mask == 0 ? DRV_OK : DRV_NOT_SUPPORTED;
+}
+
+DriverStatus SerialDriver::SetModemLine(DriverHandle handle, int line, bool on) {
+    const auto port = Find(handle);
+    if (!port)
+        return DRV_INVALID_HANDLE;
+    if (::ioctl(port->fd, on ? TIOCMBIS : TIOCMBIC, &line) == 0 || HasNoModemLines(errno))
+        return DRV_OK;
+    return DRV_IO_ERROR;
+}
+
+DriverStatus SerialDriver::SetDtr(DriverHandle handle) {
+    return SetModemLine(handle, TIOCM_DTR, true);
+}
+DriverStatus SerialDriver::ClrDtr(DriverHandle handle) {
+    return SetModemLine(handle, TIOCM_DTR, false);
+}
+DriverStatus SerialDriver::SetRts(DriverHandle handle) {
+    return SetModemLine(handle, TIOCM_RTS, true);
+}
+DriverStatus SerialDriver::ClrRts(DriverHandle handle) {
+    return SetModemLine(handle, TIOCM_RTS, false);
+}
+
+DriverStatus SerialDriver::SetTimeouts(DriverHandle handle, std::uint32_t readMs,
+                                       std::uint32_t writeMs) {
+    const auto port = Find(handle);
+    if (!port)
+        return DRV_INVALID_HANDLE;
+    port->readTimeoutMs = readMs;
+    port->writeTimeoutMs = writeMs;
+    return DRV_OK;
+}
+
+DriverStatus SerialDriver::Purge(DriverHandle handle, std::uint32_t mask) {
+    const auto port = Find(handle);
+    if (!port)
+        return DRV_INVALID_HANDLE;
+    if ((mask & ~(DRV_PURGE_RX | DRV_PURGE_TX)) != 0)
+        return DRV_INVALID_PARAMETER;
+    const bool rx = (mask & DRV_PURGE_RX) != 0;
+    const bool tx = (mask & DRV_PURGE_TX) != 0;
+    if (!rx && !tx)
+        return DRV_OK;
+    const int queues = rx && tx ? TCIOFLUSH : rx ? TCIFLUSH : TCOFLUSH;
+    return ::tcflush(port->fd, queues) == 0 ? DRV_OK : DRV_IO_ERROR;
+}
+
+// --- Status and data -------------------------------------------------------------------------
+
+// The bits are TIOCM_* as the kernel reports them; a pseudo-terminal reports none.
+DriverStatus SerialDriver::GetModemStatus(DriverHandle handle, std::uint32_t* modemStatus) {
+    const auto port = Find(handle);
+    if (!port)
+        return DRV_INVALID_HANDLE;
+    if (!modemStatus)
+        return DRV_INVALID_PARAMETER;
+    int bits = 0;
+    if (::ioctl(port->fd, TIOCMGET, &bits) != 0) {
+        if (!HasNoModemLines(errno))
+            return DRV_IO_ERROR;
+        bits = 0;
+    }
+    *modemStatus = static_cast<std::uint32_t>(bits);
+    return DRV_OK;
+}
+
+// The link's connection check rests on this call failing once the far end has gone.
+DriverStatus SerialDriver::GetStatus(DriverHandle handle, std::uint32_t* rxBytes,
+                                     std::uint32_t* txBytes, std::uint32_t* eventStatus) {
+    const auto port = Find(handle);
+    if (!port)
+        return DRV_INVALID_HANDLE;
+    pollfd p{port->fd, POLLIN, 0};
+    if (::poll(&p, 1, 0) < 0 && errno != EINTR)
+        return DRV_IO_ERROR;
+    if (IsHangUp(p.revents))
+        return DRV_IO_ERROR;
+    int received = 0;
+    if (::ioctl(port->fd, FIONREAD, &received) != 0)
+        return DRV_IO_ERROR;
+    int queued = 0;
+    if (::ioctl(port->fd, TIOCOUTQ, &queued) != 0 && !HasNoModemLines(errno))
+        return DRV_IO_ERROR;
+    if (rxBytes)
+        *rxBytes = static_cast<std::uint32_t>(std::max(received, 0));
+    if (txBytes)
+        *txBytes = static_cast<std::uint32_t>(std::max(queued, 0));
+    if (eventStatus)
+        *eventStatus = 0;
+    return DRV_OK;
+}
+
+DriverStatus SerialDriver::Read(DriverHandle handle, void* buffer, std::uint32_t toRead,
+                                std::uint32_t* bytesRead) {
+    const auto port = Find(handle);
+    if (!port)
+        return DRV_INVALID_HANDLE;
+    if (!bytesRead || (!buffer && toRead > 0))
+        return DRV_INVALID_PARAMETER;
+    *bytesRead = 0;
+    if (toRead == 0)
+        return DRV_OK;
+    const auto deadline = DeadlineAfter(port->readTimeoutMs);
+    for (;;) {
+        const short revents = WaitFor(port->fd, POLLIN, deadline);
+        if (revents == 0)
+            return DRV_OK; // time-out: nothing arrived
+        if (revents & POLLIN) {
+            const ssize_t n = ::read(port->fd, buffer, toRead);
+            if (n > 0) {
+                *bytesRead = static_cast<std::uint32_t>(n);
+                return DRV_OK;
+            }
+            if (n < 0 && errno != EAGAIN && errno != EINTR)
+                return DRV_IO_ERROR;
+        }
+        // Nothing read: either the line hung up, or a purge took the bytes since the poll.
+        if (IsHangUp(revents))
+            return DRV_IO_ERROR;
+    }
+}
+
+DriverStatus SerialDriver::Write(DriverHandle handle, const void* buffer, std::uint32_t toWrite,
+                                 std::uint32_t* bytesWritten) {
+    const auto port = Find(handle);
+    if (!port)
+        return DRV_INVALID_HANDLE;
+    if (!bytesWritten || (!buffer && toWrite > 0))
+        return DRV_INVALID_PARAMETER;
+    const auto* bytes = static_cast<const unsigned char*>(buffer);
+    const auto deadline = DeadlineAfter(port->writeTimeoutMs);
+    std::uint32_t written = 0;
+    DriverStatus status = DRV_OK;
+    while (written < toWrite) {
+        const ssize_t n = ::write(port->fd, bytes + written, toWrite - written);
+        if (n > 0) {
+            written += static_cast<std::uint32_t>(n);
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR) {
+            status = DRV_IO_ERROR;
+            break;
+        }
+        const short revents = WaitFor(port->fd, POLLOUT, deadline);
+        if (revents == 0 || (IsHangUp(revents) && !(revents & POLLOUT))) {
+            status = DRV_IO_ERROR; // time-out or hang-up with bytes still to send
+            break;
+        }
+    }
+    *bytesWritten = written;
+    return status;
+}
+
+// --- Device list -----------------------------------------------------------------------------
+
+std::vector<SerialPortInfo> SerialDriver::ListPorts() const {
+    const std::string fixedCanonical = fixedPort_.empty() ? std::string() : Canonical(fixedPort_);
+    return MergeFixedPort(fixedPort_, fixedCanonical, EnumerateUsbPorts());
+}
+
+DriverHandle SerialDriver::OpenHandleOf(const std::string& canonicalName) const {
+    for (const auto& [handle, port] : ports_) {
+        if (port->canonical == canonicalName)
+            return handle;
+    }
+    return 0;
+}
+
+DriverStatus SerialDriver::CreateDeviceInfoList(std::uint32_t* count) {
+    if (!count)
+        return DRV_INVALID_PARAMETER;
+    std::vector<SerialPortInfo> list = ListPorts();
+    std::lock_guard guard(lock_);
+    deviceList_ = std::move(list);
+    deviceListBuilt_ = true;
+    *count = static_cast<std::uint32_t>(deviceList_.size());
+    return DRV_OK;
+}
+
+DriverStatus SerialDriver::GetDeviceInfoList(DriverDeviceInfo* list, std::uint32_t* count) {
+    if (!list || !count)
+        return DRV_INVALID_PARAMETER;
+    std::vector<SerialPortInfo> ports;
+    {
+        std::lock_guard guard(lock_);
+        ports = deviceList_;
+    }
+    ports.resize(std::min<std::size_t>(ports.size(), *count));
+    std::vector<std::string> canonical;
+    for (const SerialPortInfo& port : ports)
+        canonical.push_back(Canonical(port.name));
+    std::lock_guard guard(lock_);
+    for (std::size_t i = 0; i < ports.size(); ++i)
+        list[i] = ToDeviceInfo(ports[i], OpenHandleOf(canonical[i]));
+    *count = static_cast<std::uint32_t>(ports.size());
+    return DRV_OK;
+}
+
+DriverStatus SerialDriver::GetPortName(DriverHandle handle, std::string* portName) {
+    const auto port = Find(handle);
+    if (!port)
+        return DRV_INVALID_HANDLE;
+    if (!portName)
+        return DRV_INVALID_PARAMETER;
+    *portName = port->path;
+    return DRV_OK;
+}
+
+} // namespace qm

@@ -1,0 +1,121 @@
+#pragma once
+// The driver over real serial ports and pseudo-terminals. libserialport lists the USB serial
+// ports; an open port is driven through POSIX termios, which (unlike libserialport) also opens a
+// pseudo-terminal, so the virtual thermostat's pty and a real /dev/ttyUSB* run the same code.
+//
+// Threads: the link calls Read and GetStatus from its read thread, Write from its write thread
+// and Purge, the set-up calls and Close from the user-interface thread, all on the same handle.
+// `lock_` guards the handle table and the last device list; it is never held across a blocking
+// call. Each open handle is a shared Port: an I/O call copies it out of the table, so a Close
+// that races with a Read only removes the handle; the fd is closed when the last user drops it.
+
+#include "Driver.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <termios.h>
+#include <vector>
+
+namespace qm {
+
+// One port as listed: its system name (for opening and GetPortName) and its USB identity.
+struct SerialPortInfo {
+    std::string name;
+    std::string description;
+    std::string serialNumber;
+    std::uint32_t id = 0; // USB vendor id << 16 | product id
+};
+
+// --- Pure helpers (no I/O) -------------------------------------------------------------------
+
+// The termios speed of a baud rate; false for a rate that termios has no constant for.
+bool BaudToSpeed(std::uint32_t baud, speed_t* speed);
+
+// Word length, stop bits and parity into c_cflag. On DRV_INVALID_PARAMETER `t` is unchanged.
+DriverStatus ApplyDataCharacteristics(termios* t, std::uint8_t wordLength, std::uint8_t stopBits,
+                                      std::uint8_t parity);
+
+// Flow control into c_cflag/c_iflag/c_cc. DTR/DSR has no termios form: DRV_NOT_SUPPORTED.
+DriverStatus ApplyFlowControl(termios* t, std::uint16_t flowControl, std::uint8_t xon,
+                              std::uint8_t xoff);
+
+// The device list: the fixed port (if any) first, described as the thermostat, unless the
+// enumeration already found it (compared by `fixedCanonical`); then the enumerated ports.
+std::vector<SerialPortInfo> MergeFixedPort(const std::string& fixedPort,
+                                           const std::string& fixedCanonical,
+                                           std::vector<SerialPortInfo> listed);
+
+// One record of the device list, text fields cut to fit their zero-terminated arrays.
+DriverDeviceInfo ToDeviceInfo(const SerialPortInfo& port, DriverHandle openHandle);
+
+// --- The driver ------------------------------------------------------------------------------
+
+class SerialDriver : public Driver {
+public:
+    // Read and write time-outs until SetTimeouts changes them.
+    static constexpr std::uint32_t kDefaultTimeoutMs = 300;
+
+    // fixedPort empty: OpenByDescription searches the USB ports by product string.
+    // fixedPort set (--port PATH): OpenByDescription opens that path whatever the description,
+    // and the device list shows it first.
+    explicit SerialDriver(std::string fixedPort = {});
+    ~SerialDriver() override;
+
+    SerialDriver(const SerialDriver&) = delete;
+    SerialDriver& operator=(const SerialDriver&) = delete;
+
+    DriverStatus OpenByDescription(const std::string& description, DriverHandle* handle) override;
+    DriverStatus OpenByIndex(int index, DriverHandle* handle) override;
+    DriverStatus Close(DriverHandle handle) override;
+
+    DriverStatus ResetDevice(DriverHandle handle) override;
+    DriverStatus SetBaudRate(DriverHandle handle, std::uint32_t baud) override;
+    DriverStatus SetDataCharacteristics(DriverHandle handle, std::uint8_t wordLength,
+                                        std::uint8_t stopBits, std::uint8_t parity) override;
+    DriverStatus SetFlowControl(DriverHandle handle, std::uint16_t flowControl, std::uint8_t xon,
+                                std::uint8_t xoff) override;
+    DriverStatus SetChars(DriverHandle handle, std::uint8_t eventChar,
+                          std::uint8_t eventCharEnabled, std::uint8_t errorChar,
+                          std::uint8_t errorCharEnabled) override;
+    DriverStatus SetEventNotification(DriverHandle handle, std::uint32_t mask,
+                                      void* event) override;
+    DriverStatus SetDtr(DriverHandle handle) override;
+    DriverStatus ClrDtr(DriverHandle handle) override;
+    DriverStatus SetRts(DriverHandle handle) override;
+    DriverStatus ClrRts(DriverHandle handle) override;
+    DriverStatus SetTimeouts(DriverHandle handle, std::uint32_t readMs,
+                             std::uint32_t writeMs) override;
+    DriverStatus Purge(DriverHandle handle, std::uint32_t mask) override;
+    DriverStatus GetModemStatus(DriverHandle handle, std::uint32_t* modemStatus) override;
+    DriverStatus GetStatus(DriverHandle handle, std::uint32_t* rxBytes, std::uint32_t* txBytes,
+                           std::uint32_t* eventStatus) override;
+    DriverStatus Read(DriverHandle handle, void* buffer, std::uint32_t toRead,
+                      std::uint32_t* bytesRead) override;
+    DriverStatus Write(DriverHandle handle, const void* buffer, std::uint32_t toWrite,
+                       std::uint32_t* bytesWritten) override;
+
+    DriverStatus CreateDeviceInfoList(std::uint32_t* count) override;
+    DriverStatus GetDeviceInfoList(DriverDeviceInfo* list, std::uint32_t* count) override;
+    DriverStatus GetPortName(DriverHandle handle, std::string* portName) override;
+
+private:
+    struct Port; // an open port: fd, paths, time-outs
+
+    std::shared_ptr<Port> Find(DriverHandle handle);
+    DriverStatus OpenPath(const std::string& path, DriverHandle* handle);
+    DriverStatus SetModemLine(DriverHandle handle, int line, bool on);
+    std::vector<SerialPortInfo> ListPorts() const;
+    DriverHandle OpenHandleOf(const std::string& name) const; // caller holds lock_
+
+    const std::string fixedPort_;
+    mutable std::mutex lock_;
+    std::map<DriverHandle, std::shared_ptr<Port>> ports_;
+    DriverHandle nextHandle_ = 1; // never reused, so a stale handle stays invalid
+    std::vector<SerialPortInfo> deviceList_;
+    bool deviceListBuilt_ = false;
+};
+
+} // namespace qm

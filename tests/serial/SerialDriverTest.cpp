@@ -1,0 +1,362 @@
+// The serial backend over a real pseudo-terminal: the driver opens the slave side by path,
+// the test plays the instrument on the master side.
+
+#include "SerialDriver.h"
+#include "Pty.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <functional>
+#include <poll.h>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace qm {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using test::Pty;
+
+class SerialDriverOnPty : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(driver.OpenByDescription("any description", &handle), DRV_OK);
+        ASSERT_NE(handle, 0u);
+    }
+
+    // The line set-up the link performs right after opening.
+    void SetUpLikeTheLink() {
+        const std::pair<const char*, std::function<DriverStatus()>> steps[] = {
+            {"reset", [&] { return driver.ResetDevice(handle); }},
+            {"baud", [&] { return driver.SetBaudRate(handle, 115200); }},
+            {"data",
+             [&] {
+                 return driver.SetDataCharacteristics(handle, DRV_BITS_8, DRV_STOP_BITS_1,
+                                                      DRV_PARITY_NONE);
+             }},
+            {"flow", [&] { return driver.SetFlowControl(handle, DRV_FLOW_NONE, 0, 0); }},
+            {"chars", [&] { return driver.SetChars(handle, 0, 0, 0, 0); }},
+            {"events", [&] { return driver.SetEventNotification(handle, 0, nullptr); }},
+            {"dtr", [&] { return driver.SetDtr(handle); }},
+            {"rts", [&] { return driver.SetRts(handle); }},
+            {"timeouts", [&] { return driver.SetTimeouts(handle, 300, 300); }},
+            {"purge", [&] { return driver.Purge(handle, DRV_PURGE_RX | DRV_PURGE_TX); }},
+            {"modem", [&] {
+                 std::uint32_t bits = 99;
+                 const DriverStatus s = driver.GetModemStatus(handle, &bits);
+                 EXPECT_EQ(bits, 0u) << "a pseudo-terminal has no modem lines";
+                 return s;
+             }}};
+        for (const auto& [name, step] : steps)
+            EXPECT_EQ(step(), DRV_OK) << name;
+    }
+
+    termios SlaveSettings() const {
+        const int probe = ::open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY);
+        termios t{};
+        EXPECT_GE(probe, 0);
+        EXPECT_EQ(::tcgetattr(probe, &t), 0);
+        ::close(probe);
+        return t;
+    }
+
+    std::uint32_t Received() {
+        std::uint32_t rx = 0, tx = 0, events = 0;
+        EXPECT_EQ(driver.GetStatus(handle, &rx, &tx, &events), DRV_OK);
+        return rx;
+    }
+
+    // The pty moves bytes to the slave asynchronously: wait until all of them are queued.
+    void WaitUntilReceived(std::uint32_t count) {
+        const auto deadline = Clock::now() + 5s;
+        while (Received() < count && Clock::now() < deadline)
+            std::this_thread::sleep_for(1ms);
+        ASSERT_EQ(Received(), count);
+    }
+
+    std::string ReadString(std::uint32_t toRead) {
+        std::string buffer(toRead, '\0');
+        std::uint32_t got = 0;
+        EXPECT_EQ(driver.Read(handle, buffer.data(), toRead, &got), DRV_OK);
+        buffer.resize(got);
+        return buffer;
+    }
+
+    DriverStatus WriteString(const std::string& bytes, std::uint32_t* written) {
+        return driver.Write(handle, bytes.data(), static_cast<std::uint32_t>(bytes.size()),
+                            written);
+    }
+
+    Pty pty;
+    SerialDriver driver{pty.SlavePath()};
+    DriverHandle handle = 0;
+};
+
+TEST_F(SerialDriverOnPty, LinkSetUpSucceedsAndLeavesARaw115200EightNoneOneLine) {
+    SetUpLikeTheLink();
+    const termios t = SlaveSettings();
+    EXPECT_EQ(cfgetispeed(&t), speed_t(B115200));
+    EXPECT_EQ(cfgetospeed(&t), speed_t(B115200));
+    EXPECT_EQ(t.c_cflag & CSIZE, tcflag_t(CS8));
+    EXPECT_EQ(t.c_cflag & (PARENB | CSTOPB | CRTSCTS), 0u);
+    EXPECT_EQ(t.c_cflag & (CLOCAL | CREAD), tcflag_t(CLOCAL | CREAD));
+    EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
+    EXPECT_EQ(t.c_iflag & (ICRNL | INLCR | IGNCR | IXON | IXOFF | ISTRIP), 0u);
+    EXPECT_EQ(t.c_oflag & OPOST, 0u);
+}
+
+TEST_F(SerialDriverOnPty, EveryByteValuePassesUnchangedBothWays) {
+    SetUpLikeTheLink();
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all.push_back(static_cast<char>(b));
+
+    std::uint32_t written = 0;
+    ASSERT_EQ(WriteString(all, &written), DRV_OK);
+    EXPECT_EQ(written, all.size());
+    EXPECT_EQ(pty.Receive(all.size()), all);
+
+    pty.Send(all);
+    std::string got;
+    const auto deadline = Clock::now() + 5s;
+    while (got.size() < all.size() && Clock::now() < deadline)
+        got += ReadString(1024);
+    EXPECT_EQ(got, all);
+}
+
+TEST_F(SerialDriverOnPty, QueueStatusCountsReceivedBytesAndPurgeDropsThem) {
+    SetUpLikeTheLink();
+    EXPECT_EQ(Received(), 0u);
+    pty.Send("<06 1;\r\n");
+    WaitUntilReceived(8);
+
+    ASSERT_EQ(driver.Purge(handle, DRV_PURGE_RX), DRV_OK);
+    EXPECT_EQ(Received(), 0u);
+    ASSERT_EQ(driver.SetTimeouts(handle, 20, 300), DRV_OK);
+    EXPECT_EQ(ReadString(64), "");
+
+    pty.Send(">");
+    WaitUntilReceived(1);
+    EXPECT_EQ(ReadString(64), ">") << "the line still works after a purge";
+}
+
+TEST_F(SerialDriverOnPty, ReadNeverReturnsMoreThanAsked) {
+    pty.Send("0123456789");
+    WaitUntilReceived(10);
+    EXPECT_EQ(ReadString(4), "0123");
+    EXPECT_EQ(ReadString(0), "");
+    EXPECT_EQ(ReadString(1024), "456789");
+}
+
+TEST_F(SerialDriverOnPty, ReadWaitsItsTimeOutForTheFirstByteAndNoLonger) {
+    ASSERT_EQ(driver.SetTimeouts(handle, 60, 300), DRV_OK);
+    const auto start = Clock::now();
+    EXPECT_EQ(ReadString(16), "");
+    EXPECT_GE(Clock::now() - start, 60ms);
+
+    // A byte that comes while Read waits ends the wait at once.
+    ASSERT_EQ(driver.SetTimeouts(handle, 60'000, 300), DRV_OK);
+    std::thread late([&] {
+        std::this_thread::sleep_for(20ms);
+        pty.Send(">");
+    });
+    const auto waitStart = Clock::now();
+    EXPECT_EQ(ReadString(16), ">");
+    late.join();
+    EXPECT_LT(Clock::now() - waitStart, 30s);
+}
+
+TEST_F(SerialDriverOnPty, WriteGivesUpAfterItsTimeOutWhenTheFarEndStopsReading) {
+    ASSERT_EQ(driver.SetTimeouts(handle, 300, 50), DRV_OK);
+    const std::string flood(1 << 20, 'x');
+    std::uint32_t written = 0;
+    EXPECT_EQ(WriteString(flood, &written), DRV_IO_ERROR);
+    EXPECT_GT(written, 0u);
+    EXPECT_LT(written, flood.size());
+}
+
+TEST_F(SerialDriverOnPty, ClosedFarEndFailsQueueStatusReadAndWrite) {
+    SetUpLikeTheLink();
+    ASSERT_EQ(Received(), 0u);
+    ASSERT_EQ(driver.SetTimeouts(handle, 60'000, 60'000), DRV_OK);
+    pty.CloseMaster();
+
+    std::uint32_t rx = 0, tx = 0, events = 0;
+    EXPECT_EQ(driver.GetStatus(handle, &rx, &tx, &events), DRV_IO_ERROR);
+    char buffer[16];
+    std::uint32_t count = 0;
+    EXPECT_EQ(driver.Read(handle, buffer, sizeof buffer, &count), DRV_IO_ERROR);
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(driver.Write(handle, "03\r", 3, &count), DRV_IO_ERROR);
+    EXPECT_EQ(driver.Close(handle), DRV_OK);
+}
+
+TEST_F(SerialDriverOnPty, RejectedSettingsReportWhyAndLeaveTheLineAsItWas) {
+    SetUpLikeTheLink();
+    const termios before = SlaveSettings();
+    EXPECT_EQ(driver.SetBaudRate(handle, 14400), DRV_INVALID_BAUD_RATE);
+    EXPECT_EQ(driver.SetDataCharacteristics(handle, 6, DRV_STOP_BITS_1, DRV_PARITY_NONE),
+              DRV_INVALID_PARAMETER);
+    EXPECT_EQ(driver.SetFlowControl(handle, DRV_FLOW_DTR_DSR, 0, 0), DRV_NOT_SUPPORTED);
+    EXPECT_EQ(driver.SetEventNotification(handle, 1, nullptr), DRV_NOT_SUPPORTED);
+    EXPECT_EQ(driver.Purge(handle, 4), DRV_INVALID_PARAMETER);
+    const termios after = SlaveSettings();
+    EXPECT_EQ(cfgetospeed(&after), cfgetospeed(&before));
+    EXPECT_EQ(after.c_cflag, before.c_cflag);
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+}
+
+TEST_F(SerialDriverOnPty, InvalidHandlesAreRefusedByEveryOperation) {
+    DriverHandle closed = 0;
+    ASSERT_EQ(driver.OpenByDescription("", &closed), DRV_OK);
+    ASSERT_EQ(driver.Close(closed), DRV_OK);
+
+    char buffer[4];
+    std::uint32_t a = 0, b = 0, c = 0;
+    std::string name;
+    const std::vector<std::function<DriverStatus(DriverHandle)>> operations = {
+        [&](DriverHandle h) { return driver.Close(h); },
+        [&](DriverHandle h) { return driver.ResetDevice(h); },
+        [&](DriverHandle h) { return driver.SetBaudRate(h, 115200); },
+        [&](DriverHandle h) { return driver.SetDataCharacteristics(h, 8, 0, 0); },
+        [&](DriverHandle h) { return driver.SetFlowControl(h, 0, 0, 0); },
+        [&](DriverHandle h) { return driver.SetChars(h, 0, 0, 0, 0); },
+        [&](DriverHandle h) { return driver.SetEventNotification(h, 0, nullptr); },
+        [&](DriverHandle h) { return driver.SetDtr(h); },
+        [&](DriverHandle h) { return driver.ClrDtr(h); },
+        [&](DriverHandle h) { return driver.SetRts(h); },
+        [&](DriverHandle h) { return driver.ClrRts(h); },
+        [&](DriverHandle h) { return driver.SetTimeouts(h, 1, 1); },
+        [&](DriverHandle h) { return driver.Purge(h, DRV_PURGE_RX); },
+        [&](DriverHandle h) { return driver.GetModemStatus(h, &a); },
+        [&](DriverHandle h) { return driver.GetStatus(h, &a, &b, &c); },
+        [&](DriverHandle h) { return driver.Read(h, buffer, sizeof buffer, &a); },
+        [&](DriverHandle h) { return driver.Write(h, "x", 1, &a); },
+        [&](DriverHandle h) { return driver.GetPortName(h, &name); },
+    };
+    for (DriverHandle bad : {DriverHandle{0}, closed, handle + 1000}) {
+        for (std::size_t i = 0; i < operations.size(); ++i)
+            EXPECT_EQ(operations[i](bad), DRV_INVALID_HANDLE) << "operation " << i;
+    }
+    EXPECT_EQ(Received(), 0u) << "the open handle is untouched";
+}
+
+TEST_F(SerialDriverOnPty, SeveralHandlesStayIndependent) {
+    DriverHandle second = 0;
+    ASSERT_EQ(driver.OpenByDescription("", &second), DRV_OK);
+    EXPECT_NE(second, handle);
+    ASSERT_EQ(driver.Close(handle), DRV_OK);
+
+    std::uint32_t written = 0;
+    ASSERT_EQ(driver.Write(second, "03\r", 3, &written), DRV_OK);
+    EXPECT_EQ(pty.Receive(3), "03\r");
+    EXPECT_EQ(driver.Close(second), DRV_OK);
+}
+
+TEST_F(SerialDriverOnPty, DeviceListShowsTheFixedPortAndWhetherItIsOpen) {
+    auto first = [&] {
+        DriverDeviceInfo list[64];
+        std::uint32_t count = 64;
+        EXPECT_EQ(driver.GetDeviceInfoList(list, &count), DRV_OK);
+        EXPECT_GE(count, 1u);
+        return list[0];
+    };
+    std::uint32_t count = 0;
+    ASSERT_EQ(driver.CreateDeviceInfoList(&count), DRV_OK);
+    ASSERT_GE(count, 1u);
+    EXPECT_STREQ(first().description, kThermostatDescription);
+    EXPECT_EQ(first().handle, handle);
+
+    ASSERT_EQ(driver.Close(handle), DRV_OK);
+    EXPECT_EQ(first().handle, 0u);
+
+    DriverHandle byIndex = 0;
+    ASSERT_EQ(driver.OpenByIndex(0, &byIndex), DRV_OK);
+    EXPECT_EQ(first().handle, byIndex);
+    std::string name;
+    ASSERT_EQ(driver.GetPortName(byIndex, &name), DRV_OK);
+    EXPECT_EQ(name, pty.SlavePath());
+    EXPECT_EQ(driver.Close(byIndex), DRV_OK);
+
+    for (int index : {-1, static_cast<int>(count)}) {
+        DriverHandle none = 77;
+        EXPECT_EQ(driver.OpenByIndex(index, &none), DRV_DEVICE_NOT_FOUND) << index;
+        EXPECT_EQ(none, 0u);
+    }
+}
+
+TEST_F(SerialDriverOnPty, CloseWhileOtherThreadsReadAndWriteIsSafe) {
+    SetUpLikeTheLink();
+    ASSERT_EQ(driver.SetTimeouts(handle, 5, 5), DRV_OK);
+    std::atomic<bool> stop{false};
+    std::thread farEnd([&] {
+        while (!stop) {
+            pty.Send("$0 0;\r\n");
+            pty.Receive(64, 1ms);
+        }
+    });
+    std::atomic<int> reads{0}, writes{0};
+    std::thread reader([&] {
+        char buffer[64];
+        std::uint32_t n = 0, tx = 0, ev = 0;
+        while (driver.GetStatus(handle, &n, &tx, &ev) != DRV_INVALID_HANDLE &&
+               driver.Read(handle, buffer, sizeof buffer, &n) != DRV_INVALID_HANDLE)
+            ++reads;
+    });
+    std::thread writer([&] {
+        std::uint32_t n = 0;
+        while (driver.Write(handle, "\r", 1, &n) != DRV_INVALID_HANDLE)
+            ++writes;
+    });
+    // Purge and close from this thread only once both I/O loops are running.
+    const auto deadline = Clock::now() + 5s;
+    while ((reads < 20 || writes < 20) && Clock::now() < deadline)
+        EXPECT_EQ(driver.Purge(handle, DRV_PURGE_RX | DRV_PURGE_TX), DRV_OK);
+    EXPECT_EQ(driver.Close(handle), DRV_OK);
+    reader.join(); // both loops end on the now invalid handle
+    writer.join();
+    stop = true;
+    farEnd.join();
+    EXPECT_GE(reads, 20);
+    EXPECT_GE(writes, 20);
+}
+
+TEST(SerialDriver, OpenFailuresNameTheirCause) {
+    const struct {
+        const char* fixedPort;
+        const char* description;
+        DriverStatus status;
+    } cases[] = {
+        {"/nonexistent/ttyUSB9", kThermostatDescription, DRV_DEVICE_NOT_FOUND},
+        {"/dev/null", kThermostatDescription, DRV_DEVICE_NOT_OPENED}, // not a terminal
+        {"", "NO SUCH DEVICE ON ANY MACHINE", DRV_DEVICE_NOT_FOUND},
+    };
+    for (const auto& c : cases) {
+        SerialDriver driver{c.fixedPort};
+        DriverHandle handle = 77;
+        EXPECT_EQ(driver.OpenByDescription(c.description, &handle), c.status) << c.fixedPort;
+        EXPECT_EQ(handle, 0u);
+    }
+}
+
+TEST(SerialDriver, ListingThisMachineSucceedsEvenWithoutUsbPorts) {
+    SerialDriver driver;
+    std::uint32_t count = 12345;
+    ASSERT_EQ(driver.CreateDeviceInfoList(&count), DRV_OK);
+    ASSERT_LT(count, 1000u);
+    std::vector<DriverDeviceInfo> list(count + 1);
+    std::uint32_t copied = count + 1;
+    ASSERT_EQ(driver.GetDeviceInfoList(list.data(), &copied), DRV_OK);
+    EXPECT_EQ(copied, count);
+    for (std::uint32_t i = 0; i < copied; ++i)
+        EXPECT_EQ(list[i].handle, 0u) << "nothing is open";
+}
+
+} // namespace
+} // namespace qm
