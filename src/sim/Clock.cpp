@@ -1,0 +1,36 @@
+#include "Clock.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace qm::sim {
+
+void ManualClock::set(Millis ms) {
+    // A monotonic clock may not go back.
+    Millis current = now_.load();
+    while (ms > current && !now_.compare_exchange_weak(current, ms)) {
+    }
+}
+
+ScaledClock::ScaledClock(double scale) : scale_(scale), start_(std::chrono::steady_clock::now()) {
+    if (!(scale >= kMinScale) || !std::isfinite(scale)) {
+        throw std::invalid_argument("time scale must be at least 0.1");
+    }
+}
+
+Millis ScaledClock::now() const {
+    const auto elapsed = std::chrono::steady_clock::now() - start_;
+    const double ms = std::chrono::duration<double, std::milli>(elapsed).count();
+    return static_cast<Millis>(ms * scale_);
+}
+
+std::chrono::milliseconds ScaledClock::wallTimeUntil(Millis t) const {
+    const Millis ahead = t - now();
+    if (ahead <= 0) {
+        return std::chrono::milliseconds(0);
+    }
+    // Round up so that a wait ends at or after t, never just before it.
+    return std::chrono::milliseconds(static_cast<Millis>(std::ceil(ahead / scale_)));
+}
+
+} // namespace qm::sim

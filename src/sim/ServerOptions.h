@@ -1,0 +1,24 @@
+#pragma once
+// The command line of qm7350-sim. Pure functions.
+
+#include "Thermostat.h"
+
+#include <string>
+#include <vector>
+
+namespace qm::sim {
+
+struct ServerOptions {
+    ThermostatOptions device;
+    double timeScale = 1.0;
+    bool help = false;
+};
+
+// Reads the arguments after the program name. False, with a message in *error, on an unknown
+// option, a missing or unreadable value, or a value out of range.
+bool parseServerOptions(const std::vector<std::string>& args, ServerOptions* options,
+                        std::string* error);
+
+const char* serverUsage();
+
+} // namespace qm::sim

@@ -1,0 +1,98 @@
+#pragma once
+// The in-process driver over the virtual thermostat: the device list shows the thermostat's
+// bridge and an unrelated USB serial adapter; opening the thermostat connects to the model.
+//
+// Each call first runs the model up to the clock's time, so queue status and reads see what
+// the device has sent by then. Bytes that arrive while no handle is open are lost, as on a
+// real port.
+//
+// Threads: the link calls Read and GetStatus from its read thread, Write from its write thread
+// and everything else from the user-interface thread; tests pull the cable from theirs.
+// `mutex_` guards the handle table and the cable state and is held across each model call, so
+// the model sees the calls in one order.
+
+#include "Clock.h"
+#include "Driver.h"
+#include "Thermostat.h"
+
+#include <map>
+#include <mutex>
+#include <set>
+#include <vector>
+
+namespace qm::sim {
+
+class SimDriver : public Driver {
+public:
+    static constexpr const char* kThermostatSerial = "QM004711";
+    static constexpr const char* kThermostatPort = "sim://thermostat";
+    static constexpr const char* kOtherDescription = "FT232R USB UART";
+    static constexpr const char* kOtherSerial = "A9K2LX01";
+    static constexpr const char* kOtherPort = "sim://ft232r";
+
+    // The model and the clock must outlive the driver.
+    SimDriver(Thermostat& model, const Clock& clock);
+
+    // The USB cable: while pulled every call on an open handle fails, the thermostat leaves the
+    // device list and cannot be opened; handles from before stay dead after the plug-back.
+    void pullCable();
+    void plugCable();
+
+    DriverStatus OpenByDescription(const std::string& description, DriverHandle* handle) override;
+    DriverStatus OpenByIndex(int index, DriverHandle* handle) override;
+    DriverStatus Close(DriverHandle handle) override;
+
+    DriverStatus ResetDevice(DriverHandle handle) override;
+    DriverStatus SetBaudRate(DriverHandle handle, std::uint32_t baud) override;
+    DriverStatus SetDataCharacteristics(DriverHandle handle, std::uint8_t wordLength,
+                                        std::uint8_t stopBits, std::uint8_t parity) override;
+    DriverStatus SetFlowControl(DriverHandle handle, std::uint16_t flowControl, std::uint8_t xon,
+                                std::uint8_t xoff) override;
+    DriverStatus SetChars(DriverHandle handle, std::uint8_t eventChar,
+                          std::uint8_t eventCharEnabled, std::uint8_t errorChar,
+                          std::uint8_t errorCharEnabled) override;
+    DriverStatus SetEventNotification(DriverHandle handle, std::uint32_t mask,
+                                      void* event) override;
+    DriverStatus SetDtr(DriverHandle handle) override;
+    DriverStatus ClrDtr(DriverHandle handle) override;
+    DriverStatus SetRts(DriverHandle handle) override;
+    DriverStatus ClrRts(DriverHandle handle) override;
+    DriverStatus SetTimeouts(DriverHandle handle, std::uint32_t readMs,
+                             std::uint32_t writeMs) override;
+    DriverStatus Purge(DriverHandle handle, std::uint32_t mask) override;
+    DriverStatus GetModemStatus(DriverHandle handle, std::uint32_t* modemStatus) override;
+    DriverStatus GetStatus(DriverHandle handle, std::uint32_t* rxBytes, std::uint32_t* txBytes,
+                           std::uint32_t* eventStatus) override;
+    DriverStatus Read(DriverHandle handle, void* buffer, std::uint32_t toRead,
+                      std::uint32_t* bytesRead) override;
+    DriverStatus Write(DriverHandle handle, const void* buffer, std::uint32_t toWrite,
+                       std::uint32_t* bytesWritten) override;
+
+    DriverStatus CreateDeviceInfoList(std::uint32_t* count) override;
+    DriverStatus GetDeviceInfoList(DriverDeviceInfo* list, std::uint32_t* count) override;
+    DriverStatus GetPortName(DriverHandle handle, std::string* portName) override;
+
+private:
+    enum class Device { Thermostat, Other };
+
+    std::vector<Device> listedDevices() const;
+    DriverHandle openHandleOf(Device device) const;
+    DriverStatus open(Device device, DriverHandle* handle);
+    // DRV_OK with the device behind an open handle, or why the call must fail.
+    DriverStatus check(DriverHandle handle, Device* device = nullptr) const;
+    // Brings the model up to the clock; drops its output while nobody has it open.
+    void syncModel();
+    // A call that only needs a live handle.
+    DriverStatus simpleCall(DriverHandle handle);
+
+    Thermostat& model_;
+    const Clock& clock_;
+
+    mutable std::mutex mutex_;
+    std::map<DriverHandle, Device> handles_;
+    std::set<DriverHandle> unplugged_; // thermostat handles that the cable pull killed
+    DriverHandle nextHandle_ = 0x7350; // never reused
+    bool cablePulled_ = false;
+};
+
+} // namespace qm::sim

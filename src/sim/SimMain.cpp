@@ -1,0 +1,64 @@
+// qm7350-sim: the virtual thermostat on a pseudo-terminal.
+#include "Clock.h"
+#include "PtyServer.h"
+#include "ServerOptions.h"
+#include "Thermostat.h"
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void onStopSignal(int) {
+    stopRequested = 1;
+}
+
+// SIGINT and SIGTERM stay blocked except inside the server's wait, so none is lost between
+// a check of the flag and the wait. Returns the mask to wait with.
+sigset_t catchStopSignals() {
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    sigset_t waitMask;
+    sigprocmask(SIG_BLOCK, &stopSignals, &waitMask);
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    sigdelset(&waitMask, SIGINT);
+    sigdelset(&waitMask, SIGTERM);
+    return waitMask;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace qm::sim;
+    ServerOptions options;
+    std::string error;
+    if (!parseServerOptions(std::vector<std::string>(argv + 1, argv + argc), &options, &error)) {
+        std::fprintf(stderr, "qm7350-sim: %s\n\n%s", error.c_str(), serverUsage());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(serverUsage(), stdout);
+        return 0;
+    }
+    const sigset_t waitMask = catchStopSignals();
+    ScaledClock clock(options.timeScale);
+    Thermostat model(options.device);
+    PtyServer server(model, clock);
+    if (!server.open(&error)) {
+        std::fprintf(stderr, "qm7350-sim: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("%s\n", server.slavePath().c_str());
+    std::fflush(stdout);
+    return server.run(stopRequested, waitMask);
+}

@@ -1,0 +1,223 @@
+#include "Thermostat.h"
+
+#include "Frames.h"
+
+#include <algorithm>
+
+namespace qm::sim {
+
+namespace {
+
+// Program 0 leaves the factory with a short demonstration profile; the others are empty.
+constexpr std::array<ProgramLine, 4> kDemoProgram = {{
+    {300, 120, 1, 0},
+    {400, 120, 2, 0},
+    {350, 60, 3, 0},
+    {250, 120, 0, 0},
+}};
+
+constexpr char kCarriageReturn = '\r';
+constexpr char kLineFeed = '\n';
+constexpr char kPrompt = '>';
+
+} // namespace
+
+Thermostat::Thermostat(ThermostatOptions options)
+    : options_(std::move(options)), computerControl_(!options_.localControl),
+      masterMode_(options_.masterMode), latency_(options_.latency), noise_(options_.noise) {
+    temperatures_ = {options_.ambient, options_.ambient, options_.ambient};
+    std::copy(kDemoProgram.begin(), kDemoProgram.end(), programs_[0].begin());
+    announced_ = stateKey();
+}
+
+void Thermostat::advanceTo(Millis t) {
+    std::lock_guard lock(mutex_);
+    runUntil(t);
+}
+
+void Thermostat::receive(std::string_view bytes) {
+    std::lock_guard lock(mutex_);
+    if (silent_) {
+        return;
+    }
+    for (char c : bytes) {
+        onByte(c);
+    }
+}
+
+std::size_t Thermostat::available() const {
+    std::lock_guard lock(mutex_);
+    return readyBytes();
+}
+
+std::size_t Thermostat::read(char* buffer, std::size_t size) {
+    std::lock_guard lock(mutex_);
+    std::size_t copied = 0;
+    while (copied < size && !output_.empty() && output_.front().due <= now_) {
+        std::string& piece = output_.front().bytes;
+        const std::size_t n = std::min(size - copied, piece.size());
+        std::copy_n(piece.begin(), n, buffer + copied);
+        copied += n;
+        outputBytes_ -= n;
+        if (n == piece.size()) {
+            output_.pop_front();
+        } else {
+            piece.erase(0, n);
+        }
+    }
+    return copied;
+}
+
+std::string Thermostat::readAll() {
+    std::string text(available(), '\0');
+    text.resize(read(text.data(), text.size()));
+    return text;
+}
+
+void Thermostat::discardReadyOutput() {
+    std::lock_guard lock(mutex_);
+    while (!output_.empty() && output_.front().due <= now_) {
+        outputBytes_ -= output_.front().bytes.size();
+        output_.pop_front();
+    }
+}
+
+Millis Thermostat::now() const {
+    std::lock_guard lock(mutex_);
+    return now_;
+}
+
+Millis Thermostat::nextEventTime() const {
+    std::lock_guard lock(mutex_);
+    Millis next = nextModelEvent();
+    for (const Output& piece : output_) {
+        if (piece.due > now_) {
+            next = std::min(next, piece.due);
+            break; // due times never decrease along the queue
+        }
+    }
+    return next;
+}
+
+void Thermostat::setLocalControl(bool local) {
+    std::lock_guard lock(mutex_);
+    computerControl_ = !local;
+    announceChanges();
+}
+
+void Thermostat::setMasterMode(bool master) {
+    std::lock_guard lock(mutex_);
+    masterMode_ = master;
+    announceChanges();
+}
+
+bool Thermostat::setPanelLimits(int low, int high) {
+    std::lock_guard lock(mutex_);
+    if (low < kDeviceLowest || high > kDeviceHighest || low > high) {
+        return false;
+    }
+    limits_ = {low, high};
+    sendSpontaneous(notification('#', limitsFields(limits_)));
+    announceChanges();
+    return true;
+}
+
+void Thermostat::setAdcFault(bool on) {
+    std::lock_guard lock(mutex_);
+    adcFault_ = on;
+    announceChanges();
+}
+
+void Thermostat::setDcDcFault(bool on) {
+    std::lock_guard lock(mutex_);
+    dcdcFault_ = on;
+    announceChanges();
+}
+
+void Thermostat::setHeatsinkOverheat(bool on) {
+    std::lock_guard lock(mutex_);
+    heatsinkOverheat_ = on;
+    pinOverheatedHeatsink();
+    announceChanges();
+}
+
+void Thermostat::setSilent(bool silent) {
+    std::lock_guard lock(mutex_);
+    silent_ = silent;
+    input_.clear();
+    inputOverflow_ = false;
+}
+
+void Thermostat::setLatency(Millis latency) {
+    std::lock_guard lock(mutex_);
+    latency_ = std::max<Millis>(0, latency);
+}
+
+void Thermostat::setNoise(bool on) {
+    std::lock_guard lock(mutex_);
+    noise_ = on;
+}
+
+void Thermostat::injectErrorReply(std::uint8_t mask) {
+    std::lock_guard lock(mutex_);
+    injectedError_ = mask;
+}
+
+void Thermostat::injectOversizeFrame() {
+    std::lock_guard lock(mutex_);
+    send("<" + std::string(kOversizeFrameLength, 'X') + ";\r\n");
+}
+
+ThermostatSnapshot Thermostat::snapshot() const {
+    std::lock_guard lock(mutex_);
+    return {statusReport(), programState(), limits_, telemetryOn_, telemetryPeriod_};
+}
+
+ProgramLine Thermostat::programLine(int program, int line) const {
+    std::lock_guard lock(mutex_);
+    return programs_.at(program).at(line);
+}
+
+// The device's side of the hand-shake: a CR on an empty line is a wake-up and is answered
+// with the prompt alone; typed characters are echoed; the CR that ends a command is answered
+// with a space, the reply frame and CR LF.
+void Thermostat::onByte(char c) {
+    if (c == kCarriageReturn) {
+        if (input_.empty()) {
+            send(std::string(1, kPrompt));
+        } else {
+            onEndOfCommand();
+        }
+        return;
+    }
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == kLineFeed || byte < 0x20 || byte > 0x7E) {
+        return;
+    }
+    lastTyped_ = now_;
+    if (input_.size() >= kInputCapacity) {
+        // Kept non-empty so the closing CR reports the overflow instead of prompting.
+        inputOverflow_ = true;
+        return;
+    }
+    input_ += c;
+    send(std::string(1, c));
+}
+
+void Thermostat::onEndOfCommand() {
+    std::string frame;
+    if (inputOverflow_) {
+        frame = errorReply(kErrorTooLong);
+    } else if (injectedError_) {
+        frame = errorReply(*injectedError_);
+        injectedError_.reset();
+    } else {
+        frame = execute(input_);
+    }
+    input_.clear();
+    inputOverflow_ = false;
+    sendReply(frame);
+    announceChanges();
+}
+
+} // namespace qm::sim

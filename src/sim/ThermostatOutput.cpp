@@ -1,0 +1,85 @@
+// What the thermostat sends, and when it reports on its own.
+#include "Frames.h"
+#include "Thermostat.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qm::sim {
+
+namespace {
+
+// Stray bytes that a noisy line may carry: none of them opens or closes a frame or looks
+// like the prompt.
+constexpr char kNoiseBytes[] = {'\0', '\a', '\x7f', '\xff', '*',  '~',
+                                '!',  '?',  'x',    ' ',    '\r', '\n'};
+
+} // namespace
+
+void Thermostat::send(std::string bytes) {
+    if (silent_ || bytes.empty()) {
+        return;
+    }
+    // A full receive buffer loses what arrives, as the bridge's would.
+    if (outputBytes_ + bytes.size() > kOutputCapacity) {
+        return;
+    }
+    // Later output never overtakes earlier output, even when the latency was shortened.
+    Millis due = now_ + latency_;
+    if (!output_.empty()) {
+        due = std::max(due, output_.back().due);
+    }
+    outputBytes_ += bytes.size();
+    output_.push_back({due, std::move(bytes)});
+}
+
+void Thermostat::sendReply(const std::string& frame) {
+    send(" " + frame + "\r\n");
+}
+
+void Thermostat::sendSpontaneous(const std::string& frame) {
+    std::string bytes;
+    if (noise_) {
+        const std::size_t count = 1 + noiseSource_() % 3;
+        for (std::size_t i = 0; i < count; ++i) {
+            bytes += kNoiseBytes[noiseSource_() % sizeof kNoiseBytes];
+        }
+    }
+    send(bytes + frame + "\r\n");
+}
+
+void Thermostat::sendStatus() {
+    announced_ = stateKey();
+    sendSpontaneous(notification('$', statusFields(statusReport())));
+}
+
+// Reports what changed since the last report: the program line with '@', and mode, running
+// state, set point or status word with '$'.
+void Thermostat::announceChanges() {
+    if (lineChanged_) {
+        lineChanged_ = false;
+        sendSpontaneous(notification('@', programStateFields(programState())));
+    }
+    if (stateKey() != announced_) {
+        sendStatus();
+    }
+}
+
+Thermostat::StateKey Thermostat::stateKey() const {
+    const StatusReport status = statusReport();
+    return {status.mode, status.running, static_cast<int>(std::lround(status.setPoint * 10)),
+            status.statusWord};
+}
+
+std::size_t Thermostat::readyBytes() const {
+    std::size_t ready = 0;
+    for (const Output& piece : output_) {
+        if (piece.due > now_) {
+            break;
+        }
+        ready += piece.bytes.size();
+    }
+    return ready;
+}
+
+} // namespace qm::sim

@@ -1,0 +1,130 @@
+// The in-process driver: device list, opening, the byte path, and the cable.
+#include "SimDriver.h"
+#include "Clock.h"
+#include "Thermostat.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace qm::sim {
+namespace {
+
+class SimDriverTest : public testing::Test {
+protected:
+    DriverHandle open() {
+        DriverHandle handle = 0;
+        EXPECT_EQ(driver.OpenByDescription("THERMOSTAT QM7350", &handle), DRV_OK);
+        return handle;
+    }
+
+    std::vector<DriverDeviceInfo> list() {
+        std::uint32_t count = 0;
+        EXPECT_EQ(driver.CreateDeviceInfoList(&count), DRV_OK);
+        std::vector<DriverDeviceInfo> infos(count);
+        EXPECT_EQ(driver.GetDeviceInfoList(infos.data(), &count), DRV_OK);
+        infos.resize(count);
+        return infos;
+    }
+
+    void write(DriverHandle handle, const std::string& bytes) {
+        std::uint32_t written = 0;
+        ASSERT_EQ(
+            driver.Write(handle, bytes.data(), static_cast<std::uint32_t>(bytes.size()), &written),
+            DRV_OK);
+        EXPECT_EQ(written, bytes.size());
+    }
+
+    std::string read(DriverHandle handle) {
+        std::uint32_t rx = 0, tx = 0, events = 0;
+        EXPECT_EQ(driver.GetStatus(handle, &rx, &tx, &events), DRV_OK);
+        std::string bytes(rx, '\0');
+        std::uint32_t got = 0;
+        EXPECT_EQ(driver.Read(handle, bytes.data(), rx, &got), DRV_OK);
+        bytes.resize(got);
+        return bytes;
+    }
+
+    ManualClock clock;
+    Thermostat model;
+    SimDriver driver{model, clock};
+};
+
+TEST_F(SimDriverTest, listsTheThermostatAndAnUnrelatedAdapter) {
+    const auto infos = list();
+    ASSERT_EQ(infos.size(), 2u);
+    EXPECT_STREQ(infos[0].description, "THERMOSTAT QM7350");
+    EXPECT_STREQ(infos[0].serialNumber, "QM004711");
+    EXPECT_EQ(infos[0].handle, 0u);
+    EXPECT_STREQ(infos[1].description, "FT232R USB UART");
+    EXPECT_STREQ(infos[1].serialNumber, "A9K2LX01");
+
+    const DriverHandle handle = open();
+    EXPECT_EQ(list()[0].handle, handle);
+    std::string port;
+    EXPECT_EQ(driver.GetPortName(handle, &port), DRV_OK);
+    EXPECT_EQ(port, "sim://thermostat");
+}
+
+TEST_F(SimDriverTest, opensOnlyByTheExactDescriptionAndOnceAtATime) {
+    DriverHandle handle = 0;
+    EXPECT_EQ(driver.OpenByDescription("THERMOSTAT", &handle), DRV_DEVICE_NOT_FOUND);
+    const DriverHandle first = open();
+    EXPECT_NE(driver.OpenByDescription("THERMOSTAT QM7350", &handle), DRV_OK) << "busy";
+    EXPECT_EQ(driver.Close(first), DRV_OK);
+    EXPECT_EQ(driver.Close(first), DRV_INVALID_HANDLE);
+    EXPECT_NE(open(), first) << "handles are not reused";
+
+    DriverHandle other = 0;
+    ASSERT_EQ(driver.OpenByIndex(1, &other), DRV_OK);
+    std::string port;
+    EXPECT_EQ(driver.GetPortName(other, &port), DRV_OK);
+    EXPECT_EQ(port, "sim://ft232r");
+    EXPECT_EQ(driver.OpenByIndex(2, &other), DRV_DEVICE_NOT_FOUND);
+}
+
+TEST_F(SimDriverTest, bytesGoThroughTheModelAtTheClocksTime) {
+    const DriverHandle handle = open();
+    write(handle, "\r");
+    EXPECT_EQ(read(handle), ">");
+    write(handle, "02 1 10\r");
+    EXPECT_EQ(read(handle), "02 1 10 <02 01 010;\r\n");
+    clock.advance(999);
+    EXPECT_EQ(read(handle), "");
+    clock.advance(1);
+    EXPECT_EQ(read(handle), "{ 1 22.0 22.0 22.0 }\r\n");
+}
+
+TEST_F(SimDriverTest, purgeDropsWhatWasReceivedAndClosedPortsLoseOutput) {
+    const DriverHandle handle = open();
+    write(handle, "\r");
+    EXPECT_EQ(driver.Purge(handle, DRV_PURGE_RX | DRV_PURGE_TX), DRV_OK);
+    EXPECT_EQ(read(handle), "");
+
+    EXPECT_EQ(driver.Close(handle), DRV_OK);
+    clock.advance(Thermostat::kStatusInterval); // a steady status report nobody hears
+    const DriverHandle again = open();
+    EXPECT_EQ(read(again), "");
+}
+
+TEST_F(SimDriverTest, pulledCableKillsHandlesUntilANewOpenAfterPlugBack) {
+    const DriverHandle handle = open();
+    driver.pullCable();
+    std::uint32_t rx = 0, tx = 0, events = 0;
+    EXPECT_NE(driver.GetStatus(handle, &rx, &tx, &events), DRV_OK);
+    std::uint32_t written = 0;
+    EXPECT_NE(driver.Write(handle, "\r", 1, &written), DRV_OK);
+    DriverHandle other = 0;
+    EXPECT_EQ(driver.OpenByDescription("THERMOSTAT QM7350", &other), DRV_DEVICE_NOT_FOUND);
+    EXPECT_EQ(list().size(), 1u);
+
+    driver.plugCable();
+    EXPECT_NE(driver.GetStatus(handle, &rx, &tx, &events), DRV_OK) << "old handles stay dead";
+    const DriverHandle fresh = open();
+    write(fresh, "\r");
+    EXPECT_EQ(read(fresh), ">");
+}
+
+} // namespace
+} // namespace qm::sim
