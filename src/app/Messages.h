@@ -1,0 +1,14 @@
+#pragma once
+// The numbered message table (ids 1..36). The built-in texts are Russian; a loaded language
+// catalogue translates them under the context "Messages".
+
+#include <QString>
+
+namespace qm {
+
+inline constexpr int MessageCount = 36;
+
+// The message of the active language; empty for an id outside 1..MessageCount.
+QString LoadStr2(int id);
+
+} // namespace qm

@@ -1,0 +1,65 @@
+#include "StartupValues.h"
+
+#include "FormatSettings.h"
+#include "IniFile.h"
+
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+namespace qm {
+namespace {
+
+constexpr int englishLanguageId = 1033;
+
+// Without an install value: beside the executable if possible, so a portable copy keeps its
+// files with it; an installed program in a system folder uses the per-user folder.
+QString DefaultAppDataPath(const QString& executableFolder, const FolderWritable& writable) {
+    if (writable(executableFolder))
+        return executableFolder;
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+void ReadEarlySettings(StartupValues& v) {
+    const IniFile settings(v.SettingsFileName);
+    v.Language = settings.ReadIntegerDef("Parameters", "Language", 0);
+    v.UseLogDevice = settings.ReadIntegerDef("Parameters", "UseLogDevice", 0) != 0;
+    v.UseLogEvents = settings.ReadIntegerDef("Parameters", "UseLogEvents", 1) != 0;
+    if (v.Language == 0)
+        v.Language = SystemDefaultLanguageId();
+    if (v.Language == 0)
+        v.Language = englishLanguageId;
+}
+
+} // namespace
+
+StartupValues& AppStartup() {
+    static StartupValues values;
+    return values;
+}
+
+bool CanWriteFolder(const QString& folder) {
+    QTemporaryFile probe(folder + "/.write-probe-XXXXXX");
+    return probe.open();
+}
+
+StartupValues ReadStartupValues(const QString& executablePath, const FolderWritable& writable) {
+    const qsizetype slash = executablePath.lastIndexOf(u'/');
+    const QString folder = slash < 0 ? QString() : executablePath.left(slash);
+    const QString name = executablePath.mid(slash + 1);
+
+    StartupValues v;
+    v.ExecutablePath = executablePath;
+    v.InstallFileName = folder + "/Install " + name + ".log";
+    // Joined as plain text: an empty value gives paths from the root, a trailing separator a
+    // doubled one; both still open.
+    const std::optional<QString> installed =
+        IniFile(v.InstallFileName).Value("install", "AppDataPath");
+    v.AppDataPath = installed ? *installed : DefaultAppDataPath(folder, writable);
+    v.SettingsFileName = v.AppDataPath + "/" + name + ".cfg";
+    v.ExchangeLogFileName = v.AppDataPath + "/Log/" + name + ".log";
+    v.EventLogFileName = v.AppDataPath + "/Log/EventLog.log";
+    ReadEarlySettings(v);
+    return v;
+}
+
+} // namespace qm

@@ -1,0 +1,34 @@
+#pragma once
+// Where the program keeps its files and the three settings needed before any window exists.
+// Filled once at start-up, before the first window; read everywhere afterwards.
+
+#include <QString>
+#include <functional>
+
+namespace qm {
+
+struct StartupValues {
+    QString ExecutablePath;
+    QString InstallFileName;
+    QString AppDataPath;
+    QString SettingsFileName;
+    QString ExchangeLogFileName;
+    QString EventLogFileName;
+    int Language = 0;
+    bool UseLogDevice = false;
+    bool UseLogEvents = true;
+};
+
+StartupValues& AppStartup();
+
+// Whether the program may create files in a folder.
+using FolderWritable = std::function<bool(const QString& folder)>;
+bool CanWriteFolder(const QString& folder);
+
+// Reads the install file beside the executable and the early settings of its settings file.
+// Without an install value the data live beside the executable when that folder is writable,
+// otherwise in the per-user data folder.
+StartupValues ReadStartupValues(const QString& executablePath,
+                                const FolderWritable& writable = CanWriteFolder);
+
+} // namespace qm
