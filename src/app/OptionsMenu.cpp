@@ -1,0 +1,184 @@
+// The options menu of the data module and the settings it keeps in AppStorage.
+
+#include "TDM.h"
+
+#include "Errors.h"
+#include "FormatSettings.h"
+#include "Log.h"
+#include "Messages.h"
+#include "StartupValues.h"
+#include "ToolTips.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProcess>
+#include <QWidget>
+
+namespace qm {
+
+namespace {
+
+// Settings paths ("Section\\Key") in AppStorage.
+const QString kLanguageKey = QStringLiteral("Parameters\\Language");
+const QString kShowHintKey = QStringLiteral("Parameters\\ApplicationShowHint");
+const QString kHintPauseKey = QStringLiteral("Parameters\\ApplicationHintPause");
+const QString kUseLogEventsKey = QStringLiteral("Parameters\\UseLogEvents");
+const QString kUseLogDeviceKey = QStringLiteral("Parameters\\UseLogDevice");
+
+QAction* AddItem(QMenu* menu, const char* name, const QString& caption, bool checkable) {
+    QAction* item = menu->addAction(caption);
+    item->setObjectName(QString::fromLatin1(name));
+    item->setCheckable(checkable);
+    return item;
+}
+
+} // namespace
+
+void TDM::CreateOptionsMenu() {
+    PopupOptions = new QMenu();
+    PopupOptions->setObjectName(QStringLiteral("PopupOptions"));
+
+    QMenu* language = PopupOptions->addMenu(tr("Язык"));
+    miEng = AddItem(language, "miEng", tr("Английский"), true);
+    miDen = AddItem(language, "miDen", tr("Немецкий"), true);
+    miRus = AddItem(language, "miRus", tr("Русский"), true);
+    for (QAction* item : {miEng, miDen, miRus})
+        connect(item, &QAction::triggered, this, [this, item] { LanguageItemClick(item); });
+    PopupOptions->addSeparator();
+
+    QMenu* settings = PopupOptions->addMenu(tr("Настройки"));
+    QMenu* hints = settings->addMenu(tr("Подсказки"));
+    miHintShow = AddItem(hints, "miHintShow", tr("Показывать"), true);
+    miHintPause = AddItem(hints, "miHintPause", tr("Длительность отображения [ 10 сек. ]"), false);
+    QMenu* logs = settings->addMenu(tr("Вести журнал"));
+    miLogDevice = AddItem(logs, "miLogDevice", tr("Протокол обмена"), true);
+    miLogEvents = AddItem(logs, "miLogEvents", tr("События"), true);
+
+    connect(PopupOptions, &QMenu::aboutToShow, this, &TDM::PopupOptionsPopup);
+    connect(miHintShow, &QAction::triggered, this, &TDM::miHintShowClick);
+    connect(miHintPause, &QAction::triggered, this, &TDM::miHintPauseClick);
+    connect(miLogDevice, &QAction::triggered, this, &TDM::miLogDeviceClick);
+    connect(miLogEvents, &QAction::triggered, this, &TDM::miLogEventsClick);
+}
+
+void TDM::SetDefaultDialogs() {
+    InputBox = [this](const QString& title, const QString& prompt,
+                      const QString& text) -> std::optional<QString> {
+        bool ok = false;
+        const QString entered =
+            QInputDialog::getText(window_.Window(), title, prompt, QLineEdit::Normal, text, &ok);
+        if (!ok)
+            return std::nullopt;
+        return entered;
+    };
+    ConfirmBox = [this](const QString& question) {
+        QMessageBox box(QMessageBox::Question, QString(), question,
+                        QMessageBox::Yes | QMessageBox::No, window_.Window());
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+        return box.exec() == QMessageBox::Yes;
+    };
+    ErrorBox = [this](const QString& message) {
+        QMessageBox::critical(window_.Window(), QCoreApplication::applicationName(), message);
+    };
+    Launcher = [](const QString& program, const QStringList& arguments) {
+        return QProcess::startDetached(program, arguments);
+    };
+}
+
+void TDM::PopupOptionsPopup() {
+    miHintPause->setText(HintPauseCaption(LoadStr2(5), toolTips_->DurationMs()));
+    miHintShow->setChecked(toolTips_->Shown());
+    miLogEvents->setChecked(AppStartup().UseLogEvents);
+    miLogDevice->setChecked(AppStartup().UseLogDevice);
+}
+
+void TDM::miHintShowClick(bool checked) {
+    toolTips_->SetShown(checked);
+    AppStorage.WriteInteger(kShowHintKey, checked ? 1 : 0);
+}
+
+void TDM::miHintPauseClick() {
+    const QString shown = QString::number(toolTips_->DurationMs() / 1000);
+    const QString entered = InputBox(LoadStr2(1), LoadStr2(2), shown).value_or(shown);
+    // The same text keeps the exact duration, even one that is not a whole number of seconds.
+    if (entered == shown)
+        return;
+    try {
+        toolTips_->SetDurationMs(HintPauseFromInput(entered));
+    } catch (const ConversionError& error) {
+        ErrorBox(error.message());
+        return;
+    }
+    miHintPause->setText(HintPauseCaption(LoadStr2(5), toolTips_->DurationMs()));
+}
+
+void TDM::miLogEventsClick(bool checked) {
+    AppStartup().UseLogEvents = checked;
+    if (checked && !window_.EventLog())
+        window_.SetEventLog(std::make_unique<Log>(
+            (AppDataPath + QStringLiteral("/Log/EventLog.log")).toStdString()));
+}
+
+void TDM::miLogDeviceClick(bool checked) {
+    AppStartup().UseLogDevice = checked;
+    if (!Link)
+        return;
+    Link->SetLogDevice(checked);
+    if (checked && !Link->GetExchangeLog())
+        Link->CreateExchangeLog();
+}
+
+void TDM::LanguageItemClick(QAction* item) {
+    // The check mark follows the running language, not the click: a new language only takes
+    // effect in the restarted program.
+    UpdateLanguageChecks();
+    if (!ConfirmBox(LoadStr2(24)))
+        return;
+    Language = item->data().toInt();
+    AppStorage.WriteInteger(kLanguageKey, Language);
+    window_.SetTag(RestartMarker);
+    window_.Window()->close();
+}
+
+void TDM::ReadFromAppStorage() {
+    toolTips_->SetShown(AppStorage.ReadInteger(kShowHintKey, toolTips_->Shown() ? 1 : 0) != 0);
+    toolTips_->SetDurationMs(AppStorage.ReadInteger(kHintPauseKey, toolTips_->DurationMs()));
+    miLogDevice->setChecked(AppStartup().UseLogDevice);
+    miLogEvents->setChecked(AppStartup().UseLogEvents);
+    MruList.Open();
+    FillCommandBox();
+}
+
+void TDM::WriteToAppStorage() {
+    AppStorage.WriteInteger(kHintPauseKey, toolTips_->DurationMs());
+    AppStorage.WriteInteger(kShowHintKey, toolTips_->Shown() ? 1 : 0);
+    AppStorage.WriteInteger(kUseLogEventsKey, AppStartup().UseLogEvents ? 1 : 0);
+    AppStorage.WriteInteger(kUseLogDeviceKey, AppStartup().UseLogDevice ? 1 : 0);
+}
+
+void TDM::ApplyLanguage(int id) {
+    FillFormatSettings(id);
+    Language = id;
+    miRus->setData(kRussian);
+    miEng->setData(kEnglish);
+    miDen->setData(kGerman);
+    UpdateLanguageChecks();
+}
+
+void TDM::UpdateLanguageChecks() {
+    for (QAction* item : {miEng, miDen, miRus})
+        item->setChecked(item->data().isValid() && item->data().toInt() == Language);
+}
+
+void TDM::LaunchRestart() {
+    // The new instance reads the settings file at its start: it must hold the choice first.
+    if (!AppStorage.Flush())
+        ErrorBox(tr("Не удалось записать файл настроек %1.").arg(SettingsFileName));
+    if (!Launcher(QCoreApplication::applicationFilePath(), RestartArguments))
+        ErrorBox(tr("Не удалось перезапустить программу."));
+}
+
+} // namespace qm

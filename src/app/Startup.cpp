@@ -1,0 +1,106 @@
+#include "Startup.h"
+
+#include "Errors.h"
+#include "StartupValues.h"
+#include "TDM.h"
+
+#include <QCommandLineParser>
+#include <QMessageBox>
+#include <cstdio>
+#include <cstdlib>
+
+namespace qm {
+
+LaunchOptions ParseCommandLine(const QApplication& app) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QApplication::translate("Startup", "Программа управления термостатом QM7350."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption simulate(
+        QStringLiteral("simulate"),
+        QApplication::translate("Startup", "Встроенный виртуальный термостат вместо прибора."));
+    const QCommandLineOption port(
+        QStringLiteral("port"),
+        QApplication::translate("Startup", "Открыть этот последовательный порт как термостат."),
+        QStringLiteral("PATH"));
+    parser.addOption(simulate);
+    parser.addOption(port);
+    parser.process(app);
+
+    LaunchOptions options;
+    options.simulate = parser.isSet(simulate);
+    options.port = parser.value(port);
+    if (options.simulate && parser.isSet(port)) {
+        std::fprintf(stderr, "%s\n",
+                     qPrintable(QApplication::translate(
+                         "Startup", "Параметры --simulate и --port исключают друг друга.")));
+        std::exit(EXIT_FAILURE);
+    }
+    return options;
+}
+
+QStringList DriverArguments(const LaunchOptions& options) {
+    if (options.simulate)
+        return {QStringLiteral("--simulate")};
+    if (!options.port.isEmpty())
+        return {QStringLiteral("--port"), options.port};
+    return {};
+}
+
+void PrepareDataModule(TDM& dm, const StartupValues& values) {
+    dm.AppDataPath = values.AppDataPath;
+    dm.SettingsFileName = values.SettingsFileName;
+    dm.ExchangeLogFileName = values.ExchangeLogFileName;
+    dm.AppStorage.SetFileName(values.SettingsFileName);
+}
+
+void LoadDataModuleSettings(TDM& dm, const StartupValues& values) {
+    dm.ReadFromAppStorage();
+    dm.ApplyLanguage(values.Language);
+    dm.Link->SetLogFileName(values.ExchangeLogFileName.toStdString());
+    dm.Link->SetLogDevice(values.UseLogDevice);
+    dm.Link->CreateExchangeLog();
+}
+
+QString ExceptionMessage(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const AppError& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QString();
+    }
+}
+
+void ShowErrorMessage(const QString& message) {
+    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), message);
+}
+
+int RunGuarded(const std::function<void()>& body,
+               const std::function<void(const QString&)>& showError) {
+    try {
+        body();
+    } catch (...) {
+        showError(ExceptionMessage(std::current_exception()));
+    }
+    return 0;
+}
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    setApplicationName(QStringLiteral("qm7350"));
+    setApplicationVersion(QStringLiteral(QM7350_VERSION));
+}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ShowErrorMessage(ExceptionMessage(std::current_exception()));
+        return false;
+    }
+}
+
+} // namespace qm

@@ -1,0 +1,54 @@
+#pragma once
+// The pieces of the program's start-up that do not need the main window, so that main.cpp
+// stays a short list of steps and the pieces can be tested.
+
+#include <QApplication>
+#include <QString>
+#include <QStringList>
+#include <exception>
+#include <functional>
+
+namespace qm {
+
+class TDM;
+struct StartupValues;
+
+// The driver options of the command line.
+struct LaunchOptions {
+    bool simulate = false; // --simulate: the built-in virtual thermostat
+    QString port;          // --port PATH: this serial port is the thermostat
+};
+
+// Handles --help and --version (printing and ending the process) and usage errors.
+LaunchOptions ParseCommandLine(const QApplication& app);
+
+// The options that choose the driver, as they must be given again to a restarted program.
+QStringList DriverArguments(const LaunchOptions& options);
+
+// Copies the file locations into the data module and points its storage at the settings file.
+void PrepareDataModule(TDM& dm, const StartupValues& values);
+// The settings of the storage, the language and the device link's exchange log. A settings
+// value that is not an integer throws ConversionError.
+void LoadDataModuleSettings(TDM& dm, const StartupValues& values);
+
+// The text the error display shows for an exception: an AppError's message, a standard
+// exception's description, or nothing for any other thrown object.
+QString ExceptionMessage(std::exception_ptr error);
+
+// The application's standard error display: a message box with the message.
+void ShowErrorMessage(const QString& message);
+
+// Runs `body`; an exception that leaves it is shown by `showError` instead of ending the
+// process. The result is the program's exit code, always 0.
+int RunGuarded(const std::function<void()>& body,
+               const std::function<void(const QString&)>& showError = ShowErrorMessage);
+
+// The application object: an exception that escapes an event handler is shown by the error
+// display and the event loop goes on.
+class Application : public QApplication {
+public:
+    Application(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+} // namespace qm

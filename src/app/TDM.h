@@ -1,0 +1,134 @@
+#pragma once
+// TDM: the main window's non-visual companion. It owns the one device link, the window's
+// stylers, the options menu with the settings storage, the command history, the clear menu of
+// the terminal and the four actions the window triggers (open and close the session, the red
+// alarm look, enabling the controls). It reaches the window only through MainWindowAccess.
+//
+// Everything here runs on the user-interface thread.
+
+#include "MainWindowAccess.h"
+#include "MruList.h"
+#include "NXLInterface.h"
+#include "SettingsStorage.h"
+#include "Styler.h"
+
+#include <QIcon>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QMenu;
+
+namespace qm {
+
+class ToolTipPolicy;
+
+class TDM : public QObject {
+    Q_OBJECT
+public:
+    // The driver and the environment must outlive the data module (its link uses them).
+    TDM(MainWindowAccess& window, Driver& driver, const LinkEnvironment& env,
+        QObject* parent = nullptr);
+    ~TDM() override; // deletes the link, then writes the settings file
+
+    // Language items' tags.
+    static constexpr int kEnglish = 1033;
+    static constexpr int kGerman = 1031;
+    static constexpr int kRussian = 1049;
+
+    int Language = 0;
+    QString AppDataPath;
+    QString SettingsFileName;
+    QString ExchangeLogFileName;
+    // The driver options the program was started with (e.g. "--simulate"), given again to the
+    // program started by LaunchRestart so that a restarted demo stays a demo.
+    QStringList RestartArguments;
+
+    std::unique_ptr<NXLInterface> Link;
+    SettingsStorage AppStorage;
+    qm::MruList MruList;
+
+    Styler ToolbarStyler{Styler::Kind::Toolbar};
+    Styler PanelStyler{Styler::Kind::Panel};
+    Styler StatusBarStyler{Styler::Kind::StatusBar};
+
+    QMenu* PopupOptions = nullptr;
+    QMenu* PopupTherminalClear = nullptr;
+
+    QAction* actDeviceStart = nullptr;
+    QAction* actDeviceStop = nullptr;
+    QAction* actErrorPaint = nullptr;
+    QAction* actEnableControls = nullptr;
+
+    // What would otherwise open a dialog or a process; tests replace them.
+    // Returns the entered text, or nothing when the dialog was cancelled.
+    std::function<std::optional<QString>(const QString& title, const QString& prompt,
+                                         const QString& text)>
+        InputBox;
+    std::function<bool(const QString& question)> ConfirmBox; // true for Yes
+    std::function<void(const QString& message)> ErrorBox;
+    std::function<bool(const QString& program, const QStringList& arguments)> Launcher;
+
+    // The device button's image: a device is open or not.
+    QIcon DeviceImage(bool deviceOpen) const;
+
+    void ReadFromAppStorage();
+    void WriteToAppStorage();
+    void ApplyLanguage(int id);
+    // Writes the settings file, then starts the program again.
+    void LaunchRestart();
+
+    // Puts a sent command at the front of the history and refills the terminal's command box.
+    void AddToCommandHistory(const QString& command);
+
+    const ToolTipPolicy& ToolTips() const { return *toolTips_; }
+
+signals:
+    void memoClearRequested();
+    void chartClearRequested();
+    // The history changed; the terminal's command box has been refilled from it.
+    void commandHistoryChanged();
+
+private:
+    // Actions (TDM.cpp)
+    void CreateActions();
+    void actDeviceStartExecute();
+    void actDeviceStopExecute();
+    void actErrorPaintExecute();
+    void actEnableControlsExecute();
+
+    // Clear menu and command history (TDM.cpp)
+    void CreateClearMenu();
+    void FillCommandBox();
+    void miMRUListClearClick();
+
+    // Options menu (OptionsMenu.cpp)
+    void CreateOptionsMenu();
+    void SetDefaultDialogs();
+    void PopupOptionsPopup();
+    void UpdateLanguageChecks();
+    void miHintShowClick(bool checked);
+    void miHintPauseClick();
+    void miLogEventsClick(bool checked);
+    void miLogDeviceClick(bool checked);
+    void LanguageItemClick(QAction* item);
+
+    MainWindowAccess& window_;
+    Driver& driver_;
+    const LinkEnvironment& env_;
+    ToolTipPolicy* toolTips_ = nullptr;
+
+    QAction* miEng = nullptr;
+    QAction* miDen = nullptr;
+    QAction* miRus = nullptr;
+    QAction* miHintShow = nullptr;
+    QAction* miHintPause = nullptr;
+    QAction* miLogDevice = nullptr;
+    QAction* miLogEvents = nullptr;
+};
+
+} // namespace qm

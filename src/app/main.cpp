@@ -1,0 +1,47 @@
+// qm7350: start-up. Fixes the file locations, loads the language before the first window,
+// creates the main window and then the data module, reads the settings and runs the event
+// loop until the main window closes. An error during start-up is shown and ends the program;
+// the exit code is always 0.
+
+#include "AppLinkEnvironment.h"
+#include "DriverChoice.h"
+#include "LanguageModule.h"
+#include "Startup.h"
+#include "StartupValues.h"
+#include "TDM.h"
+#include "TerminationSignals.h"
+#include "TfrmThermostat.h"
+
+#include <memory>
+
+namespace {
+
+void Run(qm::Application& app) {
+    qm::StartupValues& values = qm::AppStartup();
+    values = qm::ReadStartupValues(QCoreApplication::applicationFilePath());
+    qm::LoadLanguageModule(values.Language, values.ExecutablePath);
+    const qm::LaunchOptions options = qm::ParseCommandLine(app); // --help in that language
+
+    qm::DriverChoice driver(options.simulate, options.port.toStdString());
+    qm::AppLinkEnvironment environment;
+    // Declared before the window so that the window is destroyed first, also on an error: the
+    // data module outlives it and writes the settings file last.
+    std::unique_ptr<qm::TDM> dm;
+    auto window = std::make_unique<qm::TfrmThermostat>();
+    dm = std::make_unique<qm::TDM>(*window, driver.driver(), environment);
+    dm->RestartArguments = qm::DriverArguments(options);
+    qm::PrepareDataModule(*dm, values);
+    window->SetDataModule(*dm);
+    qm::LoadDataModuleSettings(*dm, values);
+
+    qm::TerminationSignals closeOnSignal([&window] { window->close(); });
+    window->show();
+    app.exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qm::Application app(argc, argv);
+    return qm::RunGuarded([&app] { Run(app); });
+}

@@ -1,0 +1,544 @@
+// The data module against a stand-in main window: actions, options menu, settings, command
+// history and the start-up steps that involve it.
+
+#include "FakeLink.h"
+#include "FakeWindow.h"
+
+#include "DriverChoice.h"
+#include "Errors.h"
+#include "FormatSettings.h"
+#include "IniFile.h"
+#include "Messages.h"
+#include "Startup.h"
+#include "StartupValues.h"
+#include "TDM.h"
+#include "TerminationSignals.h"
+#include "ToolTips.h"
+
+#include <QAction>
+#include <QFile>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolTip>
+#include <csignal>
+
+using namespace qm;
+
+namespace {
+
+const QString kNotFound = QStringLiteral("Термостат QM7350 не найден!");
+const QColor kRed(255, 0, 0);
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+} // namespace
+
+class TestDataModule : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir userStore_; // QSettings' per-user folder: the command history
+    std::unique_ptr<QTemporaryDir> dir_;
+    test::NoDeviceDriver driver_;
+    test::FixedEnvironment env_;
+    std::unique_ptr<test::FakeWindow> window_;
+    std::unique_ptr<TDM> dm_;
+
+    QString SettingsFile() const { return dir_->filePath(QStringLiteral("qm7350.cfg")); }
+
+    QAction* Item(const char* name) const {
+        for (QMenu* menu : {dm_->PopupOptions, dm_->PopupTherminalClear}) {
+            if (auto* item = menu->findChild<QAction*>(QString::fromLatin1(name)))
+                return item;
+        }
+        qFatal("no menu item %s", name);
+    }
+
+    void OpenOptionsMenu() { emit dm_->PopupOptions->aboutToShow(); }
+
+    // The data module as start-up leaves it, over the settings file `content` (none if null).
+    void StartDataModule(const QByteArray& content = QByteArray()) {
+        if (!content.isNull())
+            WriteFile(SettingsFile(), content);
+        dm_->AppDataPath = dir_->path();
+        dm_->SettingsFileName = SettingsFile();
+        dm_->AppStorage.SetFileName(SettingsFile());
+        dm_->ReadFromAppStorage();
+        dm_->ApplyLanguage(TDM::kRussian);
+    }
+
+private slots:
+    void initTestCase() {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, userStore_.path());
+    }
+
+    void init() {
+        QSettings(QStringLiteral("NXL"), QStringLiteral("QM7350")).clear();
+        AppStartup() = StartupValues();
+        dir_ = std::make_unique<QTemporaryDir>();
+        window_ = std::make_unique<test::FakeWindow>();
+        dm_ = std::make_unique<TDM>(*window_, driver_, env_);
+        window_->dm = dm_.get();
+        dm_->ErrorBox = [](const QString& message) { QFAIL(qPrintable(message)); };
+        dm_->ConfirmBox = [](const QString&) { return false; };
+        dm_->Launcher = [](const QString&, const QStringList&) { return true; };
+    }
+
+    void cleanup() {
+        window_->dm = nullptr;
+        window_.reset();
+        dm_.reset();
+        dir_.reset();
+    }
+
+    // --- Actions -----------------------------------------------------------------------------
+
+    void enableControls_data() {
+        QTest::addColumn<bool>("session");
+        QTest::addColumn<int>("statusWord");
+        QTest::addColumn<bool>("running");
+        QTest::addColumn<bool>("progChecked");
+        QTest::addColumn<QStringList>("enabled");
+
+        const QStringList always = {"Pager", "cbTelemetry", "spinTelemetryPeriod", "btMinMaxSave"};
+        const QStringList computer = always + QStringList{"rbProg", "rbTemp", "btSetPointSave"};
+        QTest::newRow("no session, whatever the device")
+            << false << 0x40 << true << true << QStringList();
+        QTest::newRow("local control") << true << 0xFFBF << false << true << always;
+        QTest::newRow("computer control, running, program")
+            << true << 0x40 << true << true << computer + QStringList{"btStop", "edProgNum"};
+        QTest::newRow("computer control, stopped, temperature")
+            << true << 0x41 << false << false
+            << computer + QStringList{"btStart", "edSetPoint", "btProgNumSave"};
+    }
+
+    void enableControls() {
+        QFETCH(bool, session);
+        QFETCH(int, statusWord);
+        QFETCH(bool, running);
+        QFETCH(bool, progChecked);
+        QFETCH(QStringList, enabled);
+
+        window_->sessionRunning = session;
+        dm_->Link->SetStatusWord(static_cast<std::uint16_t>(statusWord));
+        dm_->Link->SetModeAndState(1, running);
+        auto* rbProg = window_->findChild<QRadioButton*>("rbProg");
+        auto* rbTemp = window_->findChild<QRadioButton*>("rbTemp");
+        (progChecked ? rbProg : rbTemp)->setChecked(true);
+        const QStringList controls = {"Pager",        "cbTelemetry",    "spinTelemetryPeriod",
+                                      "btStart",      "btStop",         "edProgNum",
+                                      "edSetPoint",   "rbProg",         "rbTemp",
+                                      "btMinMaxSave", "btSetPointSave", "btProgNumSave"};
+        for (const QString& name : controls) // the opposite first, so every change shows
+            window_->findChild<QWidget*>(name)->setEnabled(!enabled.contains(name));
+        window_->ribbonPagesEnabled = !session;
+
+        dm_->actEnableControls->trigger();
+
+        for (const QString& name : controls)
+            QVERIFY2(window_->findChild<QWidget*>(name)->isEnabled() == enabled.contains(name),
+                     qPrintable(name));
+        QCOMPARE(window_->ribbonPagesEnabled, session);
+        QCOMPARE(rbProg->isChecked(), progChecked);
+        QCOMPARE(rbTemp->isChecked(), !progChecked);
+    }
+
+    void errorPaintIsRedUntilTheNextLook() {
+        auto* button = window_->findChild<QToolButton*>("btStart");
+        dm_->actErrorPaint->trigger();
+
+        QCOMPARE(dm_->ToolbarStyler.Style(), Styler::kCustom);
+        QCOMPARE(dm_->ToolbarStyler.Colors().tab, kRed);
+        QCOMPARE(dm_->ToolbarStyler.Colors().gradientEnd, kRed);
+        QCOMPARE(dm_->ToolbarStyler.Colors().background, kRed);
+        QCOMPARE(dm_->PanelStyler.Style(), Styler::kPanelLuna);
+        QCOMPARE(dm_->StatusBarStyler.Style(), Styler::kCustom);
+        QCOMPARE(dm_->StatusBarStyler.Colors().background, kRed);
+        QVERIFY(button->styleSheet().contains(kRed.name()));
+
+        // A look replaces the alarm colours of the stylers and the components.
+        dm_->ToolbarStyler.SetStyle(Styler::kToolbarLuna);
+        const StylerColors& blue = dm_->ToolbarStyler.Colors();
+        ColourComponents(window_.get(), blue.button, blue.buttonBorder, blue.background,
+                         blue.background);
+        QVERIFY(blue.tab != kRed);
+        QVERIFY(!button->styleSheet().contains(kRed.name()));
+    }
+
+    void deviceStartWithoutDeviceShowsNotFoundAndRecreatesADeletedLink() {
+        dm_->Link.reset();
+        dm_->actDeviceStart->trigger();
+        QVERIFY(dm_->Link);
+        QCOMPARE(window_->deviceCaption, kNotFound);
+        QVERIFY(!window_->deviceOpen);
+        QVERIFY(!dm_->Link->IsSessionActive());
+
+        dm_->actDeviceStop->trigger(); // closing what never opened succeeds
+        QCOMPARE(window_->deviceCaption, QString());
+    }
+
+    void deviceStartAndStopOnTheVirtualThermostat() {
+        DriverChoice simulation(true, std::string());
+        test::FakeWindow window;
+        TDM dm(window, simulation.driver(), env_);
+
+        dm.actDeviceStart->trigger();
+        QVERIFY(dm.Link->IsSessionActive());
+        QVERIFY(window.deviceOpen);
+        QVERIFY(!window.deviceCaption.isEmpty());
+        QCOMPARE(window.deviceCaption, QString::fromUtf8(dm.Link->GetIdentity()));
+        QCOMPARE(window.statusPanels[0], "<b>" + window.deviceCaption);
+
+        dm.actDeviceStop->trigger();
+        QVERIFY(!window.deviceOpen);
+        QCOMPARE(window.deviceCaption, QString()); // Close empties the identity
+    }
+
+    // --- Options menu and settings -----------------------------------------------------------
+
+    void freshInstallationShowsTheDefaults() {
+        StartDataModule();
+        OpenOptionsMenu();
+        QCOMPARE(Item("miHintPause")->text(),
+                 QStringLiteral("Длительность отображения [ 2 сек. ]"));
+        QVERIFY(Item("miHintShow")->isChecked());
+        QVERIFY(!Item("miLogDevice")->isChecked());
+        QVERIFY(Item("miLogEvents")->isChecked());
+        QVERIFY(!QFile::exists(SettingsFile())); // nothing is written before the end
+    }
+
+    void settingsAreReadAndWrittenBack() {
+        StartDataModule("[parameters]\nApplicationShowHint=0\nApplicationHintPause=$FA0\n");
+        QVERIFY(!dm_->ToolTips().Shown());
+        QCOMPARE(dm_->ToolTips().DurationMs(), 4000);
+        AppStartup().UseLogDevice = true;
+        AppStartup().UseLogEvents = false;
+
+        dm_->WriteToAppStorage();
+        QVERIFY(dm_->AppStorage.Flush());
+
+        const IniFile written(SettingsFile());
+        QCOMPARE(written.ReadInteger("Parameters", "ApplicationHintPause", -1), 4000);
+        QCOMPARE(written.ReadInteger("Parameters", "ApplicationShowHint", -1), 0);
+        QCOMPARE(written.ReadInteger("Parameters", "UseLogEvents", -1), 0);
+        QCOMPARE(written.ReadInteger("Parameters", "UseLogDevice", -1), 1);
+    }
+
+    void hintShowTogglesTooltipsAndStoresAtOnce() {
+        StartDataModule();
+        window_->show();
+        auto* button = window_->findChild<QToolButton*>("btStart");
+        button->setToolTip(QStringLiteral("<b>Старт</b>"));
+        const auto requestTip = [button] {
+            QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), button->mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(button, &help);
+        };
+
+        OpenOptionsMenu();
+        Item("miHintShow")->trigger();
+        QVERIFY(!dm_->ToolTips().Shown());
+        QCOMPARE(dm_->AppStorage.ReadInteger("Parameters\\ApplicationShowHint", -1), 0);
+        requestTip();
+        QVERIFY(!QToolTip::isVisible());
+
+        Item("miHintShow")->trigger();
+        QVERIFY(dm_->ToolTips().Shown());
+        QCOMPARE(dm_->AppStorage.ReadInteger("Parameters\\ApplicationShowHint", -1), 1);
+        requestTip();
+        QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 5000);
+        QToolTip::hideText();
+    }
+
+    void hintPauseInput_data() {
+        QTest::addColumn<QString>("entered"); // null: the dialog is cancelled
+        QTest::addColumn<int>("durationMs");
+        QTest::addColumn<QString>("error");
+
+        const QString none;
+        QTest::newRow("same text keeps 2500 ms") << "2" << 2500 << none;
+        QTest::newRow("cancel") << QString() << 2500 << none;
+        QTest::newRow("zero") << "0" << 0 << none;
+        QTest::newRow("three") << "3" << 3000 << none;
+        QTest::newRow("hexadecimal") << "$A" << 10000 << none;
+        QTest::newRow("not an integer") << "2.5" << 2500 << "''2.5'' is not a valid integer value";
+        QTest::newRow("empty") << "" << 2500 << "'''' is not a valid integer value";
+        QTest::newRow("negative") << "-3" << 2500 << "''-3'' is not a valid integer value";
+        QTest::newRow("milliseconds overflow")
+            << "2147484" << 2500 << "''2147484'' is not a valid integer value";
+        QTest::newRow("largest") << "2147483" << 2147483000 << none;
+    }
+
+    void hintPauseInput() {
+        QFETCH(QString, entered);
+        QFETCH(int, durationMs);
+        QFETCH(QString, error);
+        StartDataModule();
+        QStringList asked;
+        dm_->InputBox = [&](const QString& title, const QString& prompt,
+                            const QString& text) -> std::optional<QString> {
+            asked = {title, prompt, text};
+            if (entered.isNull())
+                return std::nullopt;
+            return entered;
+        };
+        QString shownError;
+        dm_->ErrorBox = [&](const QString& message) { shownError = message; };
+
+        Item("miHintPause")->trigger();
+
+        QCOMPARE(asked, (QStringList{LoadStr2(1), LoadStr2(2), "2"}));
+        QCOMPARE(shownError, error);
+        QCOMPARE(dm_->ToolTips().DurationMs(), durationMs);
+        OpenOptionsMenu();
+        QCOMPARE(Item("miHintPause")->text(), HintPauseCaption(LoadStr2(5), durationMs));
+    }
+
+    void logEventsCreatesTheEventLogOnceAndKeepsIt() {
+        AppStartup().UseLogEvents = false;
+        StartDataModule();
+        QVERIFY(!Item("miLogEvents")->isChecked());
+
+        Item("miLogEvents")->trigger();
+        QVERIFY(AppStartup().UseLogEvents);
+        QVERIFY(window_->eventLog);
+        QCOMPARE(QString::fromStdString(window_->eventLog->FileName()),
+                 dir_->filePath("Log/EventLog.log"));
+        Log* created = window_->eventLog.get();
+
+        Item("miLogEvents")->trigger();
+        QVERIFY(!AppStartup().UseLogEvents);
+        QCOMPARE(window_->eventLog.get(), created);
+        Item("miLogEvents")->trigger();
+        QCOMPARE(window_->eventLog.get(), created);
+    }
+
+    void logDeviceSwitchesTheLinkAndCreatesTheExchangeLog() {
+        StartDataModule();
+        const QString logFile = dir_->filePath("Log/qm7350.log");
+        dm_->Link->SetLogFileName(logFile.toStdString());
+        QVERIFY(!dm_->Link->GetExchangeLog());
+
+        Item("miLogDevice")->trigger();
+        QVERIFY(AppStartup().UseLogDevice);
+        QVERIFY(dm_->Link->GetLogDevice());
+        QVERIFY(dm_->Link->GetExchangeLog());
+        QVERIFY(QFile::exists(logFile));
+
+        Item("miLogDevice")->trigger();
+        QVERIFY(!AppStartup().UseLogDevice);
+        QVERIFY(!dm_->Link->GetLogDevice());
+    }
+
+    void applyLanguage_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("checked");
+        QTest::newRow("English") << 1033 << "miEng";
+        QTest::newRow("German") << 1031 << "miDen";
+        QTest::newRow("Russian") << 1049 << "miRus";
+        QTest::newRow("unknown") << 9999 << "";
+    }
+
+    void applyLanguage() {
+        QFETCH(int, id);
+        QFETCH(QString, checked);
+        dm_->ApplyLanguage(id);
+        QCOMPARE(dm_->Language, id);
+        for (const char* name : {"miEng", "miDen", "miRus"})
+            QCOMPARE(Item(name)->isChecked(), checked == QLatin1String(name));
+        if (id == 1031)
+            QCOMPARE(AppDecimalSeparator(), QChar(','));
+    }
+
+    void languageAnsweredNoChangesNothing() {
+        StartDataModule("[Parameters]\nLanguage=1049\n");
+        const QByteArray before = ReadFile(SettingsFile());
+        window_->show();
+        QString question;
+        dm_->ConfirmBox = [&](const QString& text) {
+            question = text;
+            return false;
+        };
+        bool launched = false;
+        dm_->Launcher = [&](const QString&, const QStringList&) { return launched = true; };
+
+        Item("miEng")->trigger();
+
+        QCOMPARE(question, LoadStr2(24));
+        QCOMPARE(dm_->Language, TDM::kRussian);
+        QVERIFY(Item("miRus")->isChecked());
+        QVERIFY(!Item("miEng")->isChecked());
+        QCOMPARE(window_->tag, 0);
+        QVERIFY(window_->isVisible());
+        QVERIFY(!launched);
+        QCOMPARE(dm_->AppStorage.ReadInteger("Parameters\\Language", -1), TDM::kRussian);
+        QCOMPARE(ReadFile(SettingsFile()), before);
+    }
+
+    void languageAnsweredYesWritesTheSettingsBeforeTheRestart() {
+        StartDataModule("[Parameters]\nLanguage=1049\n");
+        window_->show();
+        dm_->RestartArguments = {"--simulate"};
+        dm_->ConfirmBox = [](const QString&) { return true; };
+        QStringList launch;
+        int languageOnDisk = 0;
+        dm_->Launcher = [&](const QString& program, const QStringList& arguments) {
+            launch = QStringList{program} + arguments;
+            languageOnDisk = IniFile(SettingsFile()).ReadInteger("Parameters", "Language", 0);
+            return true;
+        };
+
+        Item("miDen")->trigger();
+
+        QCOMPARE(dm_->Language, TDM::kGerman);
+        QCOMPARE(window_->tag, RestartMarker);
+        QVERIFY(!window_->isVisible());
+        QCOMPARE(launch, (QStringList{QCoreApplication::applicationFilePath(), "--simulate"}));
+        QCOMPARE(languageOnDisk, TDM::kGerman);
+    }
+
+    // --- Command history ---------------------------------------------------------------------
+
+    void commandHistoryKeepsTenMostRecentFirst() {
+        StartDataModule();
+        auto* box = window_->findChild<QComboBox*>("edSendCommand");
+        QSignalSpy changed(dm_.get(), &TDM::commandHistoryChanged);
+        for (int i = 1; i <= 11; ++i)
+            dm_->AddToCommandHistory(QStringLiteral("06 %1").arg(i));
+        box->setEditText("14");
+        dm_->AddToCommandHistory("06 5");
+
+        const QStringList expected = {"06 5", "06 11", "06 10", "06 9", "06 8",
+                                      "06 7", "06 6",  "06 4",  "06 3", "06 2"};
+        QCOMPARE(dm_->MruList.Entries(), expected);
+        QStringList items;
+        for (int i = 0; i < box->count(); ++i)
+            items << box->itemText(i);
+        QCOMPARE(items, expected);
+        QCOMPARE(box->currentText(), QStringLiteral("14")); // what is being typed stays
+        QCOMPARE(changed.count(), 12);
+
+        MruList reopened;
+        reopened.Open();
+        QCOMPARE(reopened.Entries(), expected);
+    }
+
+    void clearingTheHistoryEmptiesListBoxAndStore() {
+        StartDataModule();
+        for (const char* command : {"06", "07", "02"})
+            dm_->AddToCommandHistory(command);
+
+        Item("miMRUListClear")->trigger();
+
+        QVERIFY(dm_->MruList.Entries().isEmpty());
+        QCOMPARE(window_->findChild<QComboBox*>("edSendCommand")->count(), 0);
+        MruList reopened;
+        reopened.Open();
+        QVERIFY(reopened.Entries().isEmpty());
+    }
+
+    void unwritableHistoryStoreEndsStartup()
+    {
+        // A file where the store's folder should be: not even root can create the store.
+        const QString blocker = dir_->filePath("blocker");
+        WriteFile(blocker, "x");
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, blocker);
+        QStringList shown;
+        RunGuarded([&] { StartDataModule(); }, [&](const QString& m) { shown << m; });
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, userStore_.path());
+        QCOMPARE(shown, QStringList{"Unable to create MRU"});
+    }
+
+    void clearItemsForTerminalAndChartAreSignals() {
+        QSignalSpy memo(dm_.get(), &TDM::memoClearRequested);
+        QSignalSpy chart(dm_.get(), &TDM::chartClearRequested);
+        Item("miMemoClear")->trigger();
+        Item("miChartClear")->trigger();
+        QCOMPARE(memo.count(), 1);
+        QCOMPARE(chart.count(), 1);
+    }
+
+    // --- Start-up ----------------------------------------------------------------------------
+
+    void startupShowsANonIntegerHintSettingAndEnds() {
+        WriteFile(SettingsFile(), "[Parameters]\nApplicationShowHint=abc\n");
+        StartupValues values;
+        values.AppDataPath = dir_->path();
+        values.SettingsFileName = SettingsFile();
+        values.ExchangeLogFileName = dir_->filePath("Log/qm7350.log");
+        values.Language = TDM::kRussian;
+        QStringList shown;
+        bool reachedTheEnd = false;
+
+        const int exitCode = RunGuarded(
+            [&] {
+                PrepareDataModule(*dm_, values);
+                LoadDataModuleSettings(*dm_, values);
+                reachedTheEnd = true;
+            },
+            [&](const QString& message) { shown << message; });
+
+        QCOMPARE(exitCode, 0);
+        QCOMPARE(shown, QStringList{"''abc'' is not a valid integer value"});
+        QVERIFY(!reachedTheEnd);
+    }
+
+    void startupConfiguresTheExchangeLog() {
+        StartupValues values;
+        values.AppDataPath = dir_->path();
+        values.SettingsFileName = SettingsFile();
+        values.ExchangeLogFileName = dir_->filePath("Log/qm7350.log");
+        values.Language = TDM::kGerman;
+        values.UseLogDevice = true;
+        AppStartup() = values;
+
+        PrepareDataModule(*dm_, values);
+        LoadDataModuleSettings(*dm_, values);
+
+        QCOMPARE(dm_->SettingsFileName, SettingsFile());
+        QCOMPARE(dm_->AppStorage.FileName(), SettingsFile());
+        QCOMPARE(dm_->Language, TDM::kGerman);
+        QCOMPARE(QString::fromStdString(dm_->Link->GetLogFileName()), values.ExchangeLogFileName);
+        QVERIFY(dm_->Link->GetLogDevice());
+        QVERIFY(QFile::exists(values.ExchangeLogFileName));
+    }
+
+    void exceptionMessages() {
+        const auto messageOf = [](const std::function<void()>& thrower) {
+            try {
+                thrower();
+            } catch (...) {
+                return ExceptionMessage(std::current_exception());
+            }
+            return QStringLiteral("nothing thrown");
+        };
+        QCOMPARE(messageOf([] { throw ConversionError("x"); }),
+                 QStringLiteral("''x'' is not a valid integer value"));
+        QCOMPARE(messageOf([] { throw std::runtime_error("disk full"); }),
+                 QStringLiteral("disk full"));
+        QCOMPARE(messageOf([] { throw 42; }), QString());
+    }
+
+    void terminationSignalClosesThroughTheEventLoop() {
+        int calls = 0;
+        TerminationSignals onSignal([&calls] { ++calls; });
+        std::raise(SIGTERM);
+        QCOMPARE(calls, 0); // never from inside the signal handler
+        QTRY_COMPARE_WITH_TIMEOUT(calls, 1, 5000);
+    }
+};
+
+QTEST_MAIN(TestDataModule)
+#include "tst_DataModule.moc"

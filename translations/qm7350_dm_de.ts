@@ -1,0 +1,90 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE" sourcelanguage="ru_RU">
+<context>
+    <name>Startup</name>
+    <message>
+        <source>Программа управления термостатом QM7350.</source>
+        <translation>Steuerprogramm für den Thermostat QM7350.</translation>
+    </message>
+    <message>
+        <source>Встроенный виртуальный термостат вместо прибора.</source>
+        <translation>Den eingebauten virtuellen Thermostat statt des Geräts verwenden.</translation>
+    </message>
+    <message>
+        <source>Открыть этот последовательный порт как термостат.</source>
+        <translation>Diese serielle Schnittstelle als Thermostat öffnen.</translation>
+    </message>
+    <message>
+        <source>Параметры --simulate и --port исключают друг друга.</source>
+        <translation>Die Optionen --simulate und --port schließen einander aus.</translation>
+    </message>
+</context>
+<context>
+    <name>qm::TDM</name>
+    <message>
+        <source>Окно терминала</source>
+        <translation>Terminalfenster</translation>
+    </message>
+    <message>
+        <source>График</source>
+        <translation>Diagramm</translation>
+    </message>
+    <message>
+        <source>Историю команд</source>
+        <translation>Befehlsverlauf</translation>
+    </message>
+    <message>
+        <source>Язык</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <source>Английский</source>
+        <translation>Englisch</translation>
+    </message>
+    <message>
+        <source>Немецкий</source>
+        <translation>Deutsch</translation>
+    </message>
+    <message>
+        <source>Русский</source>
+        <translation>Russisch</translation>
+    </message>
+    <message>
+        <source>Настройки</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Подсказки</source>
+        <translation>Tooltips</translation>
+    </message>
+    <message>
+        <source>Показывать</source>
+        <translation>Anzeigen</translation>
+    </message>
+    <message>
+        <source>Длительность отображения [ 10 сек. ]</source>
+        <translation>Anzeigedauer [ 10 s ]</translation>
+    </message>
+    <message>
+        <source>Вести журнал</source>
+        <translation>Protokollierung</translation>
+    </message>
+    <message>
+        <source>Протокол обмена</source>
+        <translation>Gerätekommunikation</translation>
+    </message>
+    <message>
+        <source>События</source>
+        <translation>Ereignisse</translation>
+    </message>
+    <message>
+        <source>Не удалось записать файл настроек %1.</source>
+        <translation>Die Einstellungsdatei %1 konnte nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>Не удалось перезапустить программу.</source>
+        <translation>Das Programm konnte nicht neu gestartet werden.</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,90 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US" sourcelanguage="ru_RU">
+<context>
+    <name>Startup</name>
+    <message>
+        <source>Программа управления термостатом QM7350.</source>
+        <translation>Control program for the QM7350 thermostat.</translation>
+    </message>
+    <message>
+        <source>Встроенный виртуальный термостат вместо прибора.</source>
+        <translation>Use the built-in virtual thermostat instead of the instrument.</translation>
+    </message>
+    <message>
+        <source>Открыть этот последовательный порт как термостат.</source>
+        <translation>Open this serial port as the thermostat.</translation>
+    </message>
+    <message>
+        <source>Параметры --simulate и --port исключают друг друга.</source>
+        <translation>The options --simulate and --port cannot be used together.</translation>
+    </message>
+</context>
+<context>
+    <name>qm::TDM</name>
+    <message>
+        <source>Окно терминала</source>
+        <translation>Terminal window</translation>
+    </message>
+    <message>
+        <source>График</source>
+        <translation>Chart</translation>
+    </message>
+    <message>
+        <source>Историю команд</source>
+        <translation>Command history</translation>
+    </message>
+    <message>
+        <source>Язык</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>Английский</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>Немецкий</source>
+        <translation>German</translation>
+    </message>
+    <message>
+        <source>Русский</source>
+        <translation>Russian</translation>
+    </message>
+    <message>
+        <source>Настройки</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Подсказки</source>
+        <translation>Tooltips</translation>
+    </message>
+    <message>
+        <source>Показывать</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>Длительность отображения [ 10 сек. ]</source>
+        <translation>Display time [ 10 s ]</translation>
+    </message>
+    <message>
+        <source>Вести журнал</source>
+        <translation>Logging</translation>
+    </message>
+    <message>
+        <source>Протокол обмена</source>
+        <translation>Device exchange</translation>
+    </message>
+    <message>
+        <source>События</source>
+        <translation>Events</translation>
+    </message>
+    <message>
+        <source>Не удалось записать файл настроек %1.</source>
+        <translation>The settings file %1 could not be written.</translation>
+    </message>
+    <message>
+        <source>Не удалось перезапустить программу.</source>
+        <translation>The program could not be restarted.</translation>
+    </message>
+</context>
+</TS>
