@@ -1,0 +1,225 @@
+// Construction, first showing and the data module's hold on the window.
+#include "TfrmThermostat.h"
+
+#include "Lamp.h"
+#include "Log.h"
+#include "Messages.h"
+#include "RegulationStrip.h"
+#include "Ribbon.h"
+#include "RichText.h"
+#include "StartupValues.h"
+#include "Styler.h"
+#include "TDM.h"
+
+#include <QFrame>
+#include <QKeySequence>
+#include <QLabel>
+#include <QShortcut>
+#include <QShowEvent>
+#include <QStackedWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+// The icons are compiled into this static library; Q_INIT_RESOURCE must stand outside a
+// namespace.
+static void InitIconResources() {
+    Q_INIT_RESOURCE(qm7350);
+}
+
+namespace qm {
+namespace {
+
+constexpr QSize kDesignClientSize{774, 484};
+
+QWidget* NamedWidget(const char* name) {
+    auto* widget = new QWidget;
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+} // namespace
+
+TfrmThermostat::TfrmThermostat(QWidget* parent) : QMainWindow(parent) {
+    InitIconResources();
+    setObjectName(QStringLiteral("frmThermostat"));
+    resize(kDesignClientSize);
+    CreateRibbon();
+    CreatePager();
+    CreateStatusBar();
+
+    auto* shortcut = new QShortcut(QKeySequence(Qt::Key_F9), this);
+    shortcut->setContext(Qt::ApplicationShortcut);
+    connect(shortcut, &QShortcut::activated, this, &TfrmThermostat::ApplicationEvents1ShortCut);
+
+    if (AppStartup().UseLogEvents)
+        eventLog = std::make_unique<Log>(AppStartup().EventLogFileName.toStdString());
+    ErrorColor = QColor(255, 213, 213);
+    for (QLabel* label : {Strip->lbT_Main, Strip->lbMode, Strip->Line1, Strip->Line2})
+        label->clear();
+    FormCreate();
+}
+
+TfrmThermostat::~TfrmThermostat() {
+    // The stylers belong to the data module, which may outlive the window.
+    if (dm_) {
+        dm_->ToolbarStyler.SetChangeHandler({});
+        dm_->StatusBarStyler.SetChangeHandler({});
+    }
+}
+
+void TfrmThermostat::CreateRibbon() {
+    ToolBarPager = new Ribbon(this);
+    ToolBarPager->setObjectName(QStringLiteral("ToolBarPager"));
+    CreateRibbonPages();
+    CreateQuickAccess();
+
+    AdvShapeButton1 = new QToolButton;
+    AdvShapeButton1->setObjectName(QStringLiteral("AdvShapeButton1"));
+    AdvShapeButton1->setCheckable(true);
+    AdvShapeButton1->setCursor(Qt::PointingHandCursor);
+    AdvShapeButton1->setProperty(kOwnLookProperty, true);
+    QIcon sessionIcon(QStringLiteral(":/icons/session-off.png"));
+    sessionIcon.addFile(QStringLiteral(":/icons/session-on.png"), {}, QIcon::Normal, QIcon::On);
+    AdvShapeButton1->setIcon(sessionIcon);
+    AdvShapeButton1->setIconSize({40, 40});
+    AdvShapeButton1->setStyleSheet(
+        QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    AdvShapeButton1->setToolTip(HintText(LoadStr2(7), LoadStr2(6)));
+    ToolBarPager->SetSessionButton(AdvShapeButton1);
+
+    LED_Connect = new Lamp;
+    LED_Connect->setObjectName(QStringLiteral("LED_Connect"));
+    ToolBarPager->SetRightWidget(LED_Connect);
+
+    connect(ToolBarPager, &Ribbon::ActivePageChanged, this, &TfrmThermostat::ToolBarPagerChange);
+}
+
+void TfrmThermostat::CreateRibbonPages() {
+    struct PageDesign {
+        QWidget** page;
+        const char* name;
+        QString caption;
+    };
+    const PageDesign pages[] = {
+        {&Program, "Program", tr("Программа")},
+        {&Config, "Config", tr("Конфигурация устройства")},
+        {&Regulation, "Regulation", tr("Управление")},
+        {&Monitor, "Monitor", tr("Монитор")},
+        {&Terminal, "Terminal", tr("Терминал")},
+        {&LogTab, "LogTab", tr("Журнал")},
+    };
+    for (const PageDesign& design : pages) {
+        *design.page = NamedWidget(design.name);
+        ToolBarPager->AddPage(*design.page, design.caption);
+    }
+    ToolBarPager->SetPageHint(
+        ToolBarPager->IndexOf(Program),
+        HintText(tr("Редактор программ"), tr("Загрузка из контроллера, редактирование и запись "
+                                             "программ управления термостатом.")));
+    // Without a stored page the window opens on the journal, the page that also stands in for
+    // the terminal page in the placement.
+    ToolBarPager->SetActivePage(ToolBarPager->IndexOf(LogTab));
+    Strip = std::make_unique<RegulationStrip>(LogTab);
+}
+
+void TfrmThermostat::CreateQuickAccess() {
+    QToolBar* bar = ToolBarPager->QuickAccessBar();
+    bar->setObjectName(QStringLiteral("AdvQuickAccessToolBar1"));
+
+    DeviceCaption = new QToolButton;
+    DeviceCaption->setObjectName(QStringLiteral("DeviceCaption"));
+    DeviceCaption->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // Display only: it shows the device and takes no input, but stays readable.
+    DeviceCaption->setFocusPolicy(Qt::NoFocus);
+    DeviceCaption->setAttribute(Qt::WA_TransparentForMouseEvents);
+    bar->addWidget(DeviceCaption);
+
+    OptionsButton = new QToolButton;
+    OptionsButton->setObjectName(QStringLiteral("OptionsButton"));
+    OptionsButton->setIcon(QIcon(QStringLiteral(":/icons/options.png")));
+    OptionsButton->setPopupMode(QToolButton::InstantPopup);
+    OptionsButton->setToolTip(tr("Настройки"));
+    bar->addWidget(OptionsButton);
+}
+
+void TfrmThermostat::CreatePager() {
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(ToolBarPager);
+
+    auto* panel = new QFrame(central);
+    panel->setObjectName(QStringLiteral("PagerPanel"));
+    auto* panelLayout = new QVBoxLayout(panel);
+    panelLayout->setContentsMargins(4, 4, 4, 4);
+    // A stacked widget has no tabs at all: the ribbon is the only way between the sheets.
+    Pager = new QStackedWidget(panel);
+    Pager->setObjectName(QStringLiteral("Pager"));
+    for (QWidget** sheet :
+         {&TabProgram, &TabConfig, &TabRegulation, &TabMonitor, &TabTerminal, &TabLog})
+        Pager->addWidget(*sheet = new QWidget);
+    TabProgram->setObjectName(QStringLiteral("TabProgram"));
+    TabConfig->setObjectName(QStringLiteral("TabConfig"));
+    TabRegulation->setObjectName(QStringLiteral("TabRegulation"));
+    TabMonitor->setObjectName(QStringLiteral("TabMonitor"));
+    TabTerminal->setObjectName(QStringLiteral("TabTerminal"));
+    TabLog->setObjectName(QStringLiteral("TabLog"));
+    panelLayout->addWidget(Pager);
+    column->addWidget(panel, 1);
+    setCentralWidget(central);
+}
+
+void TfrmThermostat::FormCreate() {
+    lastStatusWord = 0;
+    ToolBarPager->SetPageVisible(ToolBarPager->IndexOf(Config), false);
+    ToolBarPager->SetPageVisible(ToolBarPager->IndexOf(Regulation), false);
+    ToolBarPager->SetPageVisible(ToolBarPager->IndexOf(Monitor), true);
+    ToolBarPager->SetPageVisible(ToolBarPager->IndexOf(Terminal), false);
+    ToolBarPager->SetCaption(LoadStr2(19));
+    setWindowTitle(LoadStr2(19));
+    ToolBarPagerChange();
+}
+
+void TfrmThermostat::SetDataModule(TDM& dm) {
+    dm_ = &dm;
+    OptionsButton->setMenu(dm.PopupOptions);
+    DeviceCaption->setIcon(dm.DeviceImage(false));
+    AttachStylers();
+}
+
+void TfrmThermostat::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!shown_ && !event->spontaneous()) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+void TfrmThermostat::FormShow() {
+    RestorePlacement();
+    ApplyLook(Styler::kToolbarSilver, Styler::kPanelSilver, Styler::kStatusBarSilver);
+    if (dm_)
+        dm_->actEnableControls->trigger();
+}
+
+void TfrmThermostat::SetRibbonPagesEnabled(bool enabled) {
+    ToolBarPager->SetPagesEnabled(enabled);
+}
+
+void TfrmThermostat::SetDeviceCaption(const QString& text, bool deviceOpen) {
+    DeviceCaption->setText(text);
+    if (dm_)
+        DeviceCaption->setIcon(dm_->DeviceImage(deviceOpen));
+}
+
+QString TfrmThermostat::DeviceCaptionText() const {
+    return DeviceCaption->text();
+}
+
+void TfrmThermostat::SetEventLog(std::unique_ptr<Log> log) {
+    eventLog = std::move(log);
+}
+
+} // namespace qm

@@ -1,0 +1,60 @@
+#pragma once
+// The strip of regulation controls. It belongs to no ribbon page: the window moves it onto
+// whichever page is active, and every control keeps its position there.
+
+#include <QCoreApplication>
+
+#include <array>
+
+class QCheckBox;
+class QDoubleSpinBox;
+class QLabel;
+class QRadioButton;
+class QSpinBox;
+class QToolButton;
+class QWidget;
+
+namespace qm {
+
+class RangeSlider;
+
+class RegulationStrip {
+    Q_DECLARE_TR_FUNCTIONS(qm::RegulationStrip)
+
+public:
+    static constexpr std::size_t kControlCount = 16;
+
+    // The controls are created on page.
+    explicit RegulationStrip(QWidget* page);
+
+    // Moves every control onto page, in the strip's order.
+    void MoveTo(QWidget* page);
+    // The controls in the strip's order.
+    std::array<QWidget*, kControlCount> Controls() const;
+
+    QLabel* lbT_Main;
+    QLabel* lbMode;
+    QCheckBox* cbTelemetry;
+    QDoubleSpinBox* spinTelemetryPeriod;
+    RangeSlider* RangeMinMax;
+    QToolButton* btStart;
+    QToolButton* btStop;
+    QLabel* Line1;
+    QLabel* Line2;
+    QDoubleSpinBox* edSetPoint;
+    QSpinBox* edProgNum;
+    QRadioButton* rbTemp;
+    QRadioButton* rbProg;
+    QToolButton* btSetPointSave;
+    QToolButton* btProgNumSave;
+    QToolButton* btMinMaxSave;
+
+private:
+    void CreateLabels(QWidget* page);
+    void CreateModeControls(QWidget* page);
+    void CreateRunControls(QWidget* page);
+    void CreateLimitControls(QWidget* page);
+    void CreateTelemetryControls(QWidget* page);
+};
+
+} // namespace qm

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Smoke run of the real window: run under xvfb-run.
+#   smoke.sh QM7350_EXECUTABLE GRAB_SCREEN_EXECUTABLE SCREENSHOT.png
+# Starts the program on the virtual thermostat with a throw-away home, waits for its main
+# window, saves a screenshot, ends it with SIGTERM and expects exit code 0.
+set -euo pipefail
+program=$1
+grab=$2
+screenshot=$3
+title="QM7350 Термостат"
+command -v xwininfo >/dev/null || { echo "xwininfo is missing (package x11-utils)"; exit 1; }
+
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+export HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data \
+       XDG_CACHE_HOME=$home/cache XDG_RUNTIME_DIR=$home/runtime QT_QPA_PLATFORM=xcb
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+
+cd "$(dirname "$program")"
+# Russian, the built-in language, whatever the machine's locale is.
+LANG=ru_RU.UTF-8 LC_ALL= LANGUAGE= "$program" --simulate &
+pid=$!
+
+found=
+for _ in $(seq 1 300); do
+    if LC_ALL=C.UTF-8 xwininfo -root -tree 2>/dev/null | grep -qF "\"$title\""; then
+        found=1
+        break
+    fi
+    kill -0 "$pid" 2>/dev/null || { echo "program ended before its window appeared"; exit 1; }
+    sleep 0.1
+done
+if [ -z "$found" ]; then
+    echo "no window titled \"$title\" within 30 s"
+    kill -KILL "$pid" 2>/dev/null || true
+    exit 1
+fi
+
+sleep 1 # let the window paint before the picture is taken
+"$grab" "$screenshot"
+
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+if [ "$status" -ne 0 ]; then
+    echo "exit code $status after SIGTERM, expected 0"
+    exit 1
+fi
+echo "window seen, screenshot $screenshot, clean exit"

@@ -1,0 +1,296 @@
+// The main window offscreen, with the real data module on the virtual thermostat: navigation,
+// the hidden terminal page, the stored page, the looks, the status bar and the translations.
+
+#include "AppLinkEnvironment.h"
+#include "DriverChoice.h"
+#include "Lamp.h"
+#include "RangeSlider.h"
+#include "RegulationStrip.h"
+#include "Ribbon.h"
+#include "StartupValues.h"
+#include "TDM.h"
+#include "TfrmThermostat.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QTranslator>
+
+#include <memory>
+
+using namespace qm;
+
+namespace {
+
+// A window joined to its data module as start-up does it, on a settings file of the test.
+struct Session {
+    explicit Session(const QString& settingsFile) {
+        window = std::make_unique<TfrmThermostat>();
+        dm = std::make_unique<TDM>(*window, driver.driver(), environment);
+        dm->AppStorage.SetFileName(settingsFile);
+        window->SetDataModule(*dm);
+    }
+    ~Session() {
+        window.reset(); // the data module outlives the window and writes the file last
+        dm.reset();
+    }
+
+    Ribbon& ribbon() const { return *window->ToolBarPager; }
+    int index(const QWidget* page) const { return ribbon().IndexOf(page); }
+    QString activePage() const { return ribbon().ActivePage()->objectName(); }
+    void pressF9() const { window->ApplicationEvents1ShortCut(); }
+
+    DriverChoice driver{true, std::string()};
+    AppLinkEnvironment environment;
+    std::unique_ptr<TDM> dm;
+    std::unique_ptr<TfrmThermostat> window;
+};
+
+QColor PixelOf(QWidget* widget, QPoint at) {
+    return widget->grab().toImage().pixelColor(at);
+}
+
+// A point of a glow button's own background: inside its border, clear of icon and text.
+QPoint ButtonBackground(const QWidget* button) {
+    return {3, button->height() / 2};
+}
+
+} // namespace
+
+class tst_MainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void startsWithTitleAndPages();
+    void f9ShowsAndHidesTheTerminalPage();
+    void stripFollowsEveryPage();
+    void storedPageIsRestoredButNeverTheTerminal();
+    void alarmLookIsReplacedByTheNextLook();
+    void statusBarPanelsShareTheWidth();
+    void statusPanelsShowOnlyBoldTags();
+    void englishCatalogueTranslatesTheWindow();
+
+private:
+    QString settingsFile() const { return dir_.filePath(QStringLiteral("qm7350.cfg")); }
+    QTemporaryDir dir_;
+};
+
+void tst_MainWindow::initTestCase() {
+    QVERIFY(dir_.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.filePath("settings"));
+    AppStartup().EventLogFileName = dir_.filePath(QStringLiteral("Log/EventLog.log"));
+    AppStartup().UseLogEvents = true;
+}
+
+void tst_MainWindow::init() {
+    QFile::remove(settingsFile());
+}
+
+void tst_MainWindow::startsWithTitleAndPages() {
+    Session s(settingsFile());
+    s.window->show();
+    QCOMPARE(s.window->windowTitle(), QStringLiteral("QM7350 Термостат"));
+    QCOMPARE(s.ribbon().Caption(), QStringLiteral("QM7350 Термостат"));
+    QVERIFY(s.window->EventLog() != nullptr);
+    QCOMPARE(s.window->ErrorColor, QColor(255, 213, 213));
+
+    const struct {
+        const char* page;
+        bool tabShown;
+    } pages[] = {{"Program", true}, {"Config", false},   {"Regulation", false},
+                 {"Monitor", true}, {"Terminal", false}, {"LogTab", true}};
+    for (int i = 0; i < 6; ++i) {
+        QCOMPARE(s.ribbon().Page(i)->objectName(), QLatin1String(pages[i].page));
+        QCOMPARE(s.ribbon().IsPageVisible(i), pages[i].tabShown);
+    }
+    // First start: nothing stored, the journal page.
+    QCOMPARE(s.activePage(), QStringLiteral("LogTab"));
+    QCOMPARE(s.window->Pager->currentWidget(), s.window->TabLog);
+    // Without a session every page is disabled.
+    QVERIFY(!s.window->LogTab->isEnabled());
+    QVERIFY(!s.window->LED_Connect->IsOn());
+    for (QLabel* label : {s.window->Strip->lbT_Main, s.window->Strip->lbMode,
+                          s.window->Strip->Line1, s.window->Strip->Line2})
+        QVERIFY(label->text().isEmpty());
+}
+
+void tst_MainWindow::f9ShowsAndHidesTheTerminalPage() {
+    Session s(settingsFile());
+    s.window->show();
+    const int terminal = s.index(s.window->Terminal);
+
+    // Shown, then hidden while another page is active: only the tab goes.
+    s.ribbon().SetActivePage(s.index(s.window->Monitor));
+    s.pressF9();
+    QVERIFY(s.ribbon().IsPageVisible(terminal));
+    s.pressF9();
+    QVERIFY(!s.ribbon().IsPageVisible(terminal));
+    QCOMPARE(s.activePage(), QStringLiteral("Monitor"));
+
+    // Hidden while active: the next page by index takes over, with its sheet.
+    s.pressF9();
+    s.ribbon().SetActivePage(terminal);
+    QCOMPARE(s.window->Pager->currentWidget(), s.window->TabTerminal);
+    s.pressF9();
+    QVERIFY(!s.ribbon().IsPageVisible(terminal));
+    QCOMPARE(s.activePage(), QStringLiteral("LogTab"));
+    QCOMPARE(s.window->Pager->currentWidget(), s.window->TabLog);
+    QCOMPARE(s.window->Strip->btStart->parentWidget(), s.window->LogTab);
+
+    // The real key reaches the handler from anywhere in the application.
+    s.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+    QTest::keyClick(s.window->Strip->edSetPoint, Qt::Key_F9);
+    QVERIFY(s.ribbon().IsPageVisible(terminal));
+}
+
+void tst_MainWindow::stripFollowsEveryPage() {
+    Session s(settingsFile());
+    s.window->show();
+    const auto controls = s.window->Strip->Controls();
+    QHash<QWidget*, QRect> placed;
+    for (QWidget* control : controls)
+        placed.insert(control, control->geometry());
+
+    const QWidget* sheets[] = {s.window->TabProgram, s.window->TabConfig,   s.window->TabRegulation,
+                               s.window->TabMonitor, s.window->TabTerminal, s.window->TabLog};
+    for (int i : {0, 3, 1, 4, 2, 5, 0}) {
+        s.ribbon().SetActivePage(i);
+        QCOMPARE(s.window->Pager->currentWidget(), sheets[i]);
+        for (QWidget* control : controls) {
+            QCOMPARE(control->parentWidget(), s.ribbon().Page(i));
+            QCOMPARE(control->geometry(), placed.value(control));
+            QVERIFY2(control->isVisible(), qPrintable(control->objectName()));
+        }
+    }
+    // Every control of the strip carries its name.
+    QStringList names;
+    for (QWidget* control : controls)
+        names << control->objectName();
+    QCOMPARE(names,
+             (QStringList{"lbT_Main", "lbMode", "cbTelemetry", "spinTelemetryPeriod", "RangeMinMax",
+                          "btStart", "btStop", "Line1", "Line2", "edSetPoint", "edProgNum",
+                          "rbTemp", "rbProg", "btSetPointSave", "btProgNumSave", "btMinMaxSave"}));
+}
+
+void tst_MainWindow::storedPageIsRestoredButNeverTheTerminal() {
+    {
+        Session first(settingsFile());
+        first.window->show();
+        first.ribbon().SetActivePage(first.index(first.window->Monitor));
+        first.window->close();
+    }
+    {
+        Session second(settingsFile());
+        second.window->show();
+        QCOMPARE(second.activePage(), QStringLiteral("Monitor"));
+        QCOMPARE(second.window->Pager->currentWidget(), second.window->TabMonitor);
+        second.pressF9();
+        second.ribbon().SetActivePage(second.index(second.window->Terminal));
+        second.window->close();
+        QCOMPARE(second.dm->AppStorage.ReadString("Main\\ToolBarPager.ActivePage", {}),
+                 QStringLiteral("LogTab"));
+    }
+    Session third(settingsFile());
+    third.window->show();
+    QCOMPARE(third.activePage(), QStringLiteral("LogTab"));
+    QVERIFY(!third.ribbon().IsPageVisible(third.index(third.window->Terminal)));
+}
+
+void tst_MainWindow::alarmLookIsReplacedByTheNextLook() {
+    Session s(settingsFile());
+    s.window->resize(800, 600);
+    s.window->show();
+    QWidget* button = s.window->Strip->btStart;
+    QWidget* panel = s.window->findChild<QWidget*>(QStringLiteral("PagerPanel"));
+    QVERIFY(panel);
+    const QPoint panelPoint(1, 1);
+    const QColor red(255, 0, 0);
+
+    const QColor silverButton = PixelOf(button, ButtonBackground(button));
+    const QColor silverPanel = PixelOf(panel, panelPoint);
+    const QColor silverTabs = s.ribbon().Colors().tab;
+    s.window->ApplyLook(Styler::kToolbarLuna, Styler::kPanelLuna, Styler::kStatusBarLuna);
+    const QColor blueButton = PixelOf(button, ButtonBackground(button));
+    QVERIFY(blueButton != silverButton);
+    QVERIFY(blueButton.blue() > blueButton.red());
+
+    s.dm->actErrorPaint->trigger();
+    QCOMPARE(PixelOf(button, ButtonBackground(button)), red);
+    QCOMPARE(PixelOf(panel, panelPoint), red);
+    QCOMPARE(s.ribbon().Colors().tab, red);
+
+    s.window->ApplyLook(Styler::kToolbarSilver, Styler::kPanelSilver, Styler::kStatusBarSilver);
+    QCOMPARE(PixelOf(button, ButtonBackground(button)), silverButton);
+    QCOMPARE(PixelOf(panel, panelPoint), silverPanel);
+    QCOMPARE(s.ribbon().Colors().tab, silverTabs);
+    // The round session button keeps its own look throughout.
+    QVERIFY(s.window->AdvShapeButton1->styleSheet().contains("transparent"));
+}
+
+void tst_MainWindow::statusBarPanelsShareTheWidth() {
+    Session s(settingsFile());
+    s.window->show();
+    s.window->resize(800, 600);
+    QStatusBar* bar = s.window->StatusBar;
+    QTRY_COMPARE(bar->width(), 800);
+    QLabel* const* panels = s.window->StatusPanels;
+
+    const auto middleFills = [&] {
+        QCOMPARE(panels[1]->width(), bar->width() - panels[0]->width() - panels[2]->width() - 4);
+        QCOMPARE(panels[2]->geometry().right(), bar->width() - 1);
+    };
+    QCOMPARE(panels[2]->width(), TfrmThermostat::kLastPanelMinWidth);
+    middleFills();
+
+    // A longer identity widens panel 0, a long status text panel 2; panel 1 gives way.
+    const int middleBefore = panels[1]->width();
+    s.window->SetStatusPanelText(0, QStringLiteral("<b>QM7350 FW 2.14 SN 004711"));
+    QVERIFY(panels[1]->width() < middleBefore);
+    middleFills();
+    s.window->SetStatusPanelText(2, QString(30, QLatin1Char('x')));
+    QVERIFY(panels[2]->width() > TfrmThermostat::kLastPanelMinWidth);
+    middleFills();
+
+    s.window->resize(640, 600);
+    QTRY_COMPARE(bar->width(), 640);
+    middleFills();
+}
+
+void tst_MainWindow::statusPanelsShowOnlyBoldTags() {
+    Session s(settingsFile());
+    s.window->SetStatusPanelText(2, QStringLiteral("Статус устройства: <b>0х0041</b>"));
+    QCOMPARE(s.window->StatusPanels[2]->text(), QStringLiteral("Статус устройства: <b>0х0041</b>"));
+    // Text from the device is shown as it came, never taken as markup.
+    s.window->SetStatusPanelText(0, QStringLiteral("<b>QM<i>7350</i> & co"));
+    QCOMPARE(s.window->StatusPanels[0]->text(),
+             QStringLiteral("<b>QM&lt;i&gt;7350&lt;/i&gt; &amp; co"));
+    QCOMPARE(s.window->StatusPanelText(0), QStringLiteral("<b>QM<i>7350</i> & co"));
+}
+
+void tst_MainWindow::englishCatalogueTranslatesTheWindow() {
+    QTranslator english;
+    QVERIFY(english.load(QCoreApplication::applicationDirPath() + QStringLiteral("/qm7350.ENU")));
+    QCoreApplication::installTranslator(&english);
+    {
+        Session s(settingsFile());
+        QCOMPARE(s.window->Strip->btStart->text(), QStringLiteral("Start"));
+        QCOMPARE(s.window->Strip->RangeMinMax->TrackLabel(),
+                 QStringLiteral("Temperature limits Min: -60  Max: 90"));
+        QVERIFY(s.window->windowTitle().startsWith(QLatin1String("QM7350")));
+        QVERIFY(!s.window->windowTitle().contains(QStringLiteral("Термостат")));
+    }
+    QCoreApplication::removeTranslator(&english);
+}
+
+QTEST_MAIN(tst_MainWindow)
+#include "tst_MainWindow.moc"

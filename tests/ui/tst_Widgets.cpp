@@ -1,0 +1,206 @@
+// Our small widgets and the looks, offscreen.
+
+#include "RangeSlider.h"
+#include "Ribbon.h"
+#include "RichText.h"
+#include "Styler.h"
+
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+using namespace qm;
+
+class tst_Widgets : public QObject {
+    Q_OBJECT
+
+private slots:
+    void trackLabelFillsTwoNumbers_data();
+    void trackLabelFillsTwoNumbers();
+    void sliderKeepsThumbsOrderedInsideTheScale();
+    void sliderThumbFollowsTheMouse();
+    void richTextShowsDeviceTextLiterally_data();
+    void richTextShowsDeviceTextLiterally();
+    void hiddenRibbonPageKeepsItsIndex();
+    void ribbonReportsOnlyRealPageChanges();
+    void looksAreDistinctAndCustomColoursStay();
+    void colouringReachesButtonsPanelsAndGrids();
+};
+
+void tst_Widgets::trackLabelFillsTwoNumbers_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("limits") << QStringLiteral("Пределы температур Min: %d  Max: %d")
+                            << QStringLiteral("Пределы температур Min: -60  Max: 90");
+    QTest::newRow("adjacent") << QStringLiteral("%d%d") << QStringLiteral("-6090");
+    QTest::newRow("one only") << QStringLiteral("from %d") << QStringLiteral("from -60");
+    QTest::newRow("none") << QStringLiteral("limits") << QStringLiteral("limits");
+    // A broken translation must not read arguments that are not there.
+    QTest::newRow("foreign conversions")
+        << QStringLiteral("%s %d %d %d %n") << QStringLiteral("%s -60 90 %d %n");
+}
+
+void tst_Widgets::trackLabelFillsTwoNumbers() {
+    QFETCH(QString, format);
+    QFETCH(QString, expected);
+    QCOMPARE(FormatTrackLabel(format, -60, 90), expected);
+}
+
+void tst_Widgets::sliderKeepsThumbsOrderedInsideTheScale() {
+    RangeSlider slider;
+    QCOMPARE(slider.Minimum(), -60);
+    QCOMPARE(slider.Maximum(), 90);
+    QCOMPARE(slider.LeftPosition(), -60);
+    QCOMPARE(slider.RightPosition(), 90);
+    QSignalSpy changes(&slider, &RangeSlider::PositionsChanged);
+
+    slider.SetPositions(-10, 55);
+    QCOMPARE(changes.count(), 1);
+    slider.SetPositions(-10, 55);
+    QCOMPARE(changes.count(), 1); // unchanged: no signal
+
+    slider.SetPositions(-200, 200);
+    QCOMPARE(slider.LeftPosition(), -60);
+    QCOMPARE(slider.RightPosition(), 90);
+    slider.SetPositions(30, 20);
+    QCOMPARE(slider.LeftPosition(), 30);
+    QCOMPARE(slider.RightPosition(), 30);
+    slider.SetRange(0, 10);
+    QCOMPARE(slider.LeftPosition(), 10);
+    QCOMPARE(slider.RightPosition(), 10);
+}
+
+void tst_Widgets::sliderThumbFollowsTheMouse() {
+    RangeSlider slider;
+    slider.SetTrackLabelFormat(QStringLiteral("Min: %d  Max: %d"));
+    slider.resize(310, slider.sizeHint().height());
+    slider.show();
+    const int y = slider.height() - 10;
+    // The track runs 150 degrees over 300 pixels from x = 5.
+    QTest::mousePress(&slider, Qt::LeftButton, {}, QPoint(285, y)); // near the right thumb
+    QCOMPARE(slider.RightPosition(), 80);
+    QTest::mouseMove(&slider, QPoint(5, y)); // dragged past the left thumb: stops there
+    QCOMPARE(slider.RightPosition(), -60);
+    QCOMPARE(slider.LeftPosition(), -60);
+    QTest::mouseRelease(&slider, Qt::LeftButton, {}, QPoint(5, y));
+    QTest::keyClick(&slider, Qt::Key_Right);
+    QCOMPARE(slider.RightPosition(), -59);
+    QCOMPARE(slider.TrackLabel(), QStringLiteral("Min: -60  Max: -59"));
+}
+
+void tst_Widgets::richTextShowsDeviceTextLiterally_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("html");
+    QTest::newRow("bold identity")
+        << QStringLiteral("<b>QM7350 FW 2.14") << QStringLiteral("<b>QM7350 FW 2.14");
+    QTest::newRow("bold part") << QStringLiteral("Статус: <B>0х0041</B>")
+                               << QStringLiteral("Статус: <b>0х0041</b>");
+    QTest::newRow("markup") << QStringLiteral("<img src=x>&<br>")
+                            << QStringLiteral("&lt;img src=x&gt;&amp;&lt;br&gt;");
+}
+
+void tst_Widgets::richTextShowsDeviceTextLiterally() {
+    QFETCH(QString, text);
+    QFETCH(QString, html);
+    QCOMPARE(BoldTagsOnly(text), html);
+}
+
+void tst_Widgets::hiddenRibbonPageKeepsItsIndex() {
+    Ribbon ribbon;
+    QWidget* pages[3];
+    for (QWidget*& page : pages)
+        ribbon.AddPage(page = new QWidget, QStringLiteral("page"));
+    ribbon.SetActivePage(1);
+    ribbon.SetPageVisible(1, false);
+    // Hiding the active page's tab does not move the ribbon on by itself.
+    QCOMPARE(ribbon.ActivePageIndex(), 1);
+    QCOMPARE(ribbon.IndexOf(pages[2]), 2);
+    QVERIFY(!ribbon.IsPageVisible(1));
+    ribbon.SetPageVisible(1, true);
+    QVERIFY(ribbon.IsPageVisible(1));
+
+    // Disabling the pages keeps the active one.
+    ribbon.SetPagesEnabled(false);
+    for (QWidget* page : pages)
+        QVERIFY(!page->isEnabled());
+    QCOMPARE(ribbon.ActivePageIndex(), 1);
+}
+
+void tst_Widgets::ribbonReportsOnlyRealPageChanges() {
+    Ribbon ribbon;
+    for (int i = 0; i < 3; ++i)
+        ribbon.AddPage(new QWidget, QStringLiteral("page %1").arg(i));
+    QCOMPARE(ribbon.ActivePageIndex(), 0);
+    QSignalSpy changes(&ribbon, &Ribbon::ActivePageChanged);
+    ribbon.SetActivePage(2);
+    ribbon.SetActivePage(2);
+    ribbon.SetActivePage(7);
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(changes.at(0).at(0).toInt(), 2);
+    QCOMPARE(ribbon.ActivePage(), ribbon.Page(2));
+}
+
+void tst_Widgets::looksAreDistinctAndCustomColoursStay() {
+    Styler toolbar(Styler::Kind::Toolbar);
+    int changes = 0;
+    toolbar.SetChangeHandler([&] { ++changes; });
+    toolbar.SetStyle(Styler::kToolbarLuna);
+    const StylerColors blue = toolbar.Colors();
+    toolbar.SetStyle(Styler::kToolbarSilver);
+    const StylerColors silver = toolbar.Colors();
+    QVERIFY(blue.background != silver.background);
+    QVERIFY(blue.button != silver.button);
+    QVERIFY(blue.background.blue() - blue.background.red() > 40);
+    QVERIFY(qAbs(silver.background.blue() - silver.background.red()) < 16);
+
+    toolbar.CustomColors().tab = Qt::red;
+    toolbar.SetStyle(Styler::kCustom);
+    QCOMPARE(toolbar.Colors().tab, QColor(Qt::red));
+    QCOMPARE(toolbar.Style(), Styler::kCustom);
+    QCOMPARE(changes, 3);
+
+    // Each kind has its own numbers: the panel's blue is 8, not the toolbar's 4.
+    Styler panel(Styler::Kind::Panel);
+    panel.SetStyle(Styler::kToolbarLuna);
+    QVERIFY(!panel.Colors().background.isValid());
+    panel.SetStyle(Styler::kPanelLuna);
+    QVERIFY(panel.Colors().background.isValid());
+}
+
+void tst_Widgets::colouringReachesButtonsPanelsAndGrids() {
+    QWidget window;
+    auto* glow = new QToolButton(&window);
+    auto* own = new QToolButton(&window);
+    own->setProperty(kOwnLookProperty, true);
+    own->setStyleSheet(QStringLiteral("border: none;"));
+    auto* panel = new QFrame(&window);
+    panel->setObjectName(QStringLiteral("StripPanel"));
+    auto* plainFrame = new QFrame(&window);
+    plainFrame->setObjectName(QStringLiteral("Divider"));
+    auto* label = new QLabel(&window);
+    label->setObjectName(QStringLiteral("CaptionPanel"));
+    auto* grid = new QTableView(panel);
+    QStandardItemModel cells(2, 2);
+    grid->setModel(&cells);
+    window.resize(300, 200);
+    glow->setGeometry(0, 0, 60, 24);
+    panel->setGeometry(100, 0, 100, 100);
+    grid->setGeometry(10, 10, 80, 80);
+
+    ColourComponents(&window, Qt::red, Qt::darkRed, Qt::green, Qt::blue);
+    window.show();
+    QCOMPARE(glow->grab().toImage().pixelColor(3, 12), QColor(Qt::red));
+    QCOMPARE(panel->grab().toImage().pixelColor(2, 2), QColor(Qt::green));
+    QCOMPARE(own->styleSheet(), QStringLiteral("border: none;"));
+    QVERIFY(plainFrame->styleSheet().isEmpty());
+    QVERIFY(label->styleSheet().isEmpty());
+    QCOMPARE(grid->horizontalHeader()->grab().toImage().pixelColor(6, 6), QColor(Qt::blue));
+}
+
+QTEST_MAIN(tst_Widgets)
+#include "tst_Widgets.moc"

@@ -1,0 +1,86 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE" sourcelanguage="ru_RU">
+<context>
+    <name>qm::RegulationStrip</name>
+    <message>
+        <source>Температура</source>
+        <translation>Temperatur</translation>
+    </message>
+    <message>
+        <source>Программа</source>
+        <translation>Programm</translation>
+    </message>
+    <message>
+        <source>Записать уставку в термостат</source>
+        <translation>Sollwert in den Thermostat schreiben</translation>
+    </message>
+    <message>
+        <source>Записать номер программы в термостат</source>
+        <translation>Programmnummer in den Thermostat schreiben</translation>
+    </message>
+    <message>
+        <source>Старт</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Стоп</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>Пределы температур Min: %d  Max: %d</source>
+        <translation>Temperaturgrenzen Min: %d  Max: %d</translation>
+    </message>
+    <message>
+        <source>Записать пределы температур в термостат</source>
+        <translation>Temperaturgrenzen in den Thermostat schreiben</translation>
+    </message>
+    <message>
+        <source>Телеметрия</source>
+        <translation>Telemetrie</translation>
+    </message>
+</context>
+<context>
+    <name>qm::TfrmThermostat</name>
+    <message>
+        <source>Программа</source>
+        <translation>Programm</translation>
+    </message>
+    <message>
+        <source>Конфигурация устройства</source>
+        <translation>Gerätekonfiguration</translation>
+    </message>
+    <message>
+        <source>Управление</source>
+        <translation>Steuerung</translation>
+    </message>
+    <message>
+        <source>Монитор</source>
+        <translation>Monitor</translation>
+    </message>
+    <message>
+        <source>Терминал</source>
+        <translation>Terminal</translation>
+    </message>
+    <message>
+        <source>Журнал</source>
+        <translation>Journal</translation>
+    </message>
+    <message>
+        <source>Редактор программ</source>
+        <translation>Programmeditor</translation>
+    </message>
+    <message>
+        <source>Загрузка из контроллера, редактирование и запись программ управления термостатом.</source>
+        <translation>Steuerprogramme des Thermostats aus dem Controller laden, bearbeiten und zurückschreiben.</translation>
+    </message>
+    <message>
+        <source>Настройки</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Информация о приборе</source>
+        <translation>Geräteinformation</translation>
+    </message>
+</context>
+</TS>
