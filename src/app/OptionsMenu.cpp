@@ -6,6 +6,7 @@
 #include "FormatSettings.h"
 #include "Log.h"
 #include "Messages.h"
+#include "SettingsKeys.h"
 #include "StartupValues.h"
 #include "ToolTips.h"
 
@@ -20,13 +21,6 @@
 namespace qm {
 
 namespace {
-
-// Settings paths ("Section\\Key") in AppStorage.
-const QString kLanguageKey = QStringLiteral("Parameters\\Language");
-const QString kShowHintKey = QStringLiteral("Parameters\\ApplicationShowHint");
-const QString kHintPauseKey = QStringLiteral("Parameters\\ApplicationHintPause");
-const QString kUseLogEventsKey = QStringLiteral("Parameters\\UseLogEvents");
-const QString kUseLogDeviceKey = QStringLiteral("Parameters\\UseLogDevice");
 
 QAction* AddItem(QMenu* menu, const char* name, const QString& caption, bool checkable) {
     QAction* item = menu->addAction(caption);
@@ -97,7 +91,7 @@ void TDM::PopupOptionsPopup() {
 
 void TDM::miHintShowClick(bool checked) {
     toolTips_->SetShown(checked);
-    AppStorage.WriteInteger(kShowHintKey, checked ? 1 : 0);
+    AppStorage.WriteInteger(settings::kShowHintPath, checked ? 1 : 0);
 }
 
 void TDM::miHintPauseClick() {
@@ -138,14 +132,16 @@ void TDM::LanguageItemClick(QAction* item) {
     if (!ConfirmBox(LoadStr2(24)))
         return;
     Language = item->data().toInt();
-    AppStorage.WriteInteger(kLanguageKey, Language);
+    AppStorage.WriteInteger(settings::kLanguagePath, Language);
     window_.SetTag(RestartMarker);
     window_.Window()->close();
 }
 
 void TDM::ReadFromAppStorage() {
-    toolTips_->SetShown(AppStorage.ReadInteger(kShowHintKey, toolTips_->Shown() ? 1 : 0) != 0);
-    toolTips_->SetDurationMs(AppStorage.ReadInteger(kHintPauseKey, toolTips_->DurationMs()));
+    toolTips_->SetShown(
+        AppStorage.ReadInteger(settings::kShowHintPath, toolTips_->Shown() ? 1 : 0) != 0);
+    toolTips_->SetDurationMs(
+        AppStorage.ReadInteger(settings::kHintPausePath, toolTips_->DurationMs()));
     miLogDevice->setChecked(AppStartup().UseLogDevice);
     miLogEvents->setChecked(AppStartup().UseLogEvents);
     MruList.Open();
@@ -153,10 +149,10 @@ void TDM::ReadFromAppStorage() {
 }
 
 void TDM::WriteToAppStorage() {
-    AppStorage.WriteInteger(kHintPauseKey, toolTips_->DurationMs());
-    AppStorage.WriteInteger(kShowHintKey, toolTips_->Shown() ? 1 : 0);
-    AppStorage.WriteInteger(kUseLogEventsKey, AppStartup().UseLogEvents ? 1 : 0);
-    AppStorage.WriteInteger(kUseLogDeviceKey, AppStartup().UseLogDevice ? 1 : 0);
+    AppStorage.WriteInteger(settings::kHintPausePath, toolTips_->DurationMs());
+    AppStorage.WriteInteger(settings::kShowHintPath, toolTips_->Shown() ? 1 : 0);
+    AppStorage.WriteInteger(settings::kUseLogEventsPath, AppStartup().UseLogEvents ? 1 : 0);
+    AppStorage.WriteInteger(settings::kUseLogDevicePath, AppStartup().UseLogDevice ? 1 : 0);
 }
 
 void TDM::ApplyLanguage(int id) {

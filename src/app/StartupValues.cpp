@@ -2,6 +2,7 @@
 
 #include "FormatSettings.h"
 #include "IniFile.h"
+#include "SettingsKeys.h"
 
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -21,9 +22,11 @@ QString DefaultAppDataPath(const QString& executableFolder, const FolderWritable
 
 void ReadEarlySettings(StartupValues& v) {
     const IniFile settings(v.SettingsFileName);
-    v.Language = settings.ReadIntegerDef("Parameters", "Language", 0);
-    v.UseLogDevice = settings.ReadIntegerDef("Parameters", "UseLogDevice", 0) != 0;
-    v.UseLogEvents = settings.ReadIntegerDef("Parameters", "UseLogEvents", 1) != 0;
+    v.Language = settings.ReadIntegerDef(settings::kParameters, settings::kLanguage, 0);
+    v.UseLogDevice =
+        settings.ReadIntegerDef(settings::kParameters, settings::kUseLogDevice, 0) != 0;
+    v.UseLogEvents =
+        settings.ReadIntegerDef(settings::kParameters, settings::kUseLogEvents, 1) != 0;
     if (v.Language == 0)
         v.Language = SystemDefaultLanguageId();
     if (v.Language == 0)

@@ -4,6 +4,7 @@
 
 #include "Log.h"
 #include "Ribbon.h"
+#include "SettingsKeys.h"
 #include "TDM.h"
 
 #include <QCloseEvent>
@@ -13,13 +14,6 @@
 
 namespace qm {
 namespace {
-
-const QString kLeft = QStringLiteral("Main\\Left");
-const QString kTop = QStringLiteral("Main\\Top");
-const QString kWidth = QStringLiteral("Main\\Width");
-const QString kHeight = QStringLiteral("Main\\Height");
-const QString kWindowState = QStringLiteral("Main\\WindowState");
-const QString kActivePage = QStringLiteral("Main\\ToolBarPager.ActivePage");
 
 constexpr int kStateNormal = 0;
 constexpr int kStateMaximized = 2;
@@ -48,10 +42,10 @@ void TfrmThermostat::RestorePlacement() {
         return;
     }
     SettingsStorage& storage = dm_->AppStorage;
-    const auto left = StoredInteger(storage, kLeft);
-    const auto top = StoredInteger(storage, kTop);
-    const auto width = StoredInteger(storage, kWidth);
-    const auto height = StoredInteger(storage, kHeight);
+    const auto left = StoredInteger(storage, settings::kLeftPath);
+    const auto top = StoredInteger(storage, settings::kTopPath);
+    const auto width = StoredInteger(storage, settings::kWidthPath);
+    const auto height = StoredInteger(storage, settings::kHeightPath);
     if (left && top && width && height && *width > 0 && *height > 0) {
         QRect placement(*left, *top, *width, *height);
         // A placement on a screen that is gone would open the window out of sight.
@@ -62,10 +56,10 @@ void TfrmThermostat::RestorePlacement() {
     } else {
         CentreOnScreen();
     }
-    if (StoredInteger(storage, kWindowState) == kStateMaximized)
+    if (StoredInteger(storage, settings::kWindowStatePath) == kStateMaximized)
         setWindowState(windowState() | Qt::WindowMaximized);
 
-    const QString pageName = storage.ReadString(kActivePage, QString());
+    const QString pageName = storage.ReadString(settings::kActivePagePath, QString());
     for (int i = 0; i < ToolBarPager->PageCount(); ++i) {
         if (ToolBarPager->Page(i)->objectName() == pageName && ToolBarPager->IsPageVisible(i))
             ToolBarPager->SetActivePage(i);
@@ -77,12 +71,13 @@ void TfrmThermostat::SavePlacement() {
         return;
     SettingsStorage& storage = dm_->AppStorage;
     const QRect placement = normalGeometry();
-    storage.WriteInteger(kLeft, placement.left());
-    storage.WriteInteger(kTop, placement.top());
-    storage.WriteInteger(kWidth, placement.width());
-    storage.WriteInteger(kHeight, placement.height());
-    storage.WriteInteger(kWindowState, isMaximized() ? kStateMaximized : kStateNormal);
-    storage.WriteString(kActivePage, ToolBarPager->ActivePage()->objectName());
+    storage.WriteInteger(settings::kLeftPath, placement.left());
+    storage.WriteInteger(settings::kTopPath, placement.top());
+    storage.WriteInteger(settings::kWidthPath, placement.width());
+    storage.WriteInteger(settings::kHeightPath, placement.height());
+    storage.WriteInteger(settings::kWindowStatePath,
+                         isMaximized() ? kStateMaximized : kStateNormal);
+    storage.WriteString(settings::kActivePagePath, ToolBarPager->ActivePage()->objectName());
 }
 
 void TfrmThermostat::closeEvent(QCloseEvent* event) {

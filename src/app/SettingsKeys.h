@@ -1,0 +1,32 @@
+#pragma once
+// Every key of the settings file, in one place. Paths for the settings storage are
+// "Section\\Key"; the early start-up reader takes section and key apart.
+
+#include <QString>
+
+namespace qm::settings {
+
+inline const QString kParameters = QStringLiteral("Parameters");
+inline const QString kLanguage = QStringLiteral("Language");
+inline const QString kUseLogDevice = QStringLiteral("UseLogDevice");
+inline const QString kUseLogEvents = QStringLiteral("UseLogEvents");
+
+inline QString Path(const QString& section, const QString& key) {
+    return section + QLatin1Char('\\') + key;
+}
+
+inline const QString kLanguagePath = Path(kParameters, kLanguage);
+inline const QString kUseLogDevicePath = Path(kParameters, kUseLogDevice);
+inline const QString kUseLogEventsPath = Path(kParameters, kUseLogEvents);
+inline const QString kShowHintPath = QStringLiteral("Parameters\\ApplicationShowHint");
+inline const QString kHintPausePath = QStringLiteral("Parameters\\ApplicationHintPause");
+
+// The main window's placement.
+inline const QString kLeftPath = QStringLiteral("Main\\Left");
+inline const QString kTopPath = QStringLiteral("Main\\Top");
+inline const QString kWidthPath = QStringLiteral("Main\\Width");
+inline const QString kHeightPath = QStringLiteral("Main\\Height");
+inline const QString kWindowStatePath = QStringLiteral("Main\\WindowState");
+inline const QString kActivePagePath = QStringLiteral("Main\\ToolBarPager.ActivePage");
+
+} // namespace qm::settings
