@@ -17,6 +17,7 @@ void Event::Set() {
     {
         std::lock_guard lock(group_.mutex);
         set_ = true;
+        ++setCount_;
     }
     group_.changed.notify_all();
 }
@@ -33,7 +34,9 @@ bool Event::IsSet() const {
 
 bool Event::Wait(int timeoutMs) const {
     std::unique_lock lock(group_.mutex);
-    return group_.changed.wait_until(lock, DeadlineAfter(timeoutMs), [this] { return set_; });
+    const unsigned long setCount = setCount_;
+    return group_.changed.wait_until(lock, DeadlineAfter(timeoutMs),
+                                     [&] { return set_ || setCount_ != setCount; });
 }
 
 bool WaitAny(std::initializer_list<const Event*> events, int timeoutMs) {

@@ -23,13 +23,15 @@ public:
     void Set();
     void Reset();
     bool IsSet() const;
-    // Waits up to timeoutMs for the event; true when it is set.
+    // Waits up to timeoutMs for the event; true when it is set, or was set during the wait
+    // (a waiter is released by Set even if another thread resets the event at once).
     bool Wait(int timeoutMs) const;
 
 private:
     friend bool WaitAny(std::initializer_list<const Event*>, int);
     EventGroup& group_;
-    bool set_ = false; // guarded by group_.mutex
+    bool set_ = false;           // guarded by group_.mutex
+    unsigned long setCount_ = 0; // guarded by group_.mutex; counts every Set
 };
 
 // Waits up to timeoutMs until one of the events (all of one group) is set; true if one is.
