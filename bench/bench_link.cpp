@@ -88,8 +88,8 @@ void SendCommandLatency() {
             phase = 0;
         }
     });
-    // The read thread waits only pollMs for hWakeSent after a '>'; a write thread that is
-    // descheduled longer loses the prompt and the command waits for the next SendCommand.
+    // A hand-shake that has not finished within a second counts as lost and is sent again;
+    // none should be.
     constexpr int kCommands = 1000;
     constexpr auto kLostAfter = std::chrono::seconds(1);
     int lost = 0;

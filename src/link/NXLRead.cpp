@@ -31,11 +31,13 @@ void NXLInterface::ReadThread() {
 }
 
 // The prompt may arrive before the write thread has marked its wake-up as sent, so a read
-// that holds '>' waits briefly for hWakeSent.
+// that holds '>' waits briefly for hWakeSent. The mark is taken back before the prompt is
+// passed on: once hPromptSeen is set, the write thread may finish the command and mark the
+// next wake-up, which a late Reset here would wipe out.
 void NXLInterface::CheckPrompt(std::string_view chunk) {
     if (chunk.find('>') != std::string_view::npos && hWakeSent.Wait(timing_.pollMs)) {
-        hPromptSeen.Set();
         hWakeSent.Reset();
+        hPromptSeen.Set();
     }
 }
 
