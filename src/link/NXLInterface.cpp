@@ -269,24 +269,22 @@ void NXLInterface::SetModeAndState(std::int32_t mode, bool state) {
     modeState_ = state;
 }
 
+std::string NXLInterface::LockedCopy(const std::string& text) const {
+    std::lock_guard lock(valuesLock_);
+    return text;
+}
+
 std::string NXLInterface::GetSetPointText() const {
-    std::lock_guard lock(valuesLock_);
-    return setPointText_;
+    return LockedCopy(setPointText_);
 }
-
 std::string NXLInterface::GetTMainText() const {
-    std::lock_guard lock(valuesLock_);
-    return tMainText_;
+    return LockedCopy(tMainText_);
 }
-
 std::string NXLInterface::GetTHeatsinkText() const {
-    std::lock_guard lock(valuesLock_);
-    return tHeatsinkText_;
+    return LockedCopy(tHeatsinkText_);
 }
-
 std::string NXLInterface::GetTAmbientText() const {
-    std::lock_guard lock(valuesLock_);
-    return tAmbientText_;
+    return LockedCopy(tAmbientText_);
 }
 
 TelemetryRecord NXLInterface::GetTelemetry() const {
@@ -295,8 +293,7 @@ TelemetryRecord NXLInterface::GetTelemetry() const {
 }
 
 std::string NXLInterface::GetErrorText() const {
-    std::lock_guard lock(valuesLock_);
-    return errorText_;
+    return LockedCopy(errorText_);
 }
 
 } // namespace qm

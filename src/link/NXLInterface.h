@@ -251,12 +251,13 @@ private:
     std::atomic<std::uint8_t> errorCode_{0};
 
     mutable std::mutex valuesLock_;
-    TelemetryRecord telemetry_; // valuesLock_
-    std::string errorText_;     // valuesLock_
-    std::string setPointText_;  // valuesLock_
-    std::string tMainText_;     // valuesLock_
-    std::string tHeatsinkText_; // valuesLock_
-    std::string tAmbientText_;  // valuesLock_
+    std::string LockedCopy(const std::string& text) const; // a text guarded by valuesLock_
+    TelemetryRecord telemetry_;                            // valuesLock_
+    std::string errorText_;                                // valuesLock_
+    std::string setPointText_;                             // valuesLock_
+    std::string tMainText_;                                // valuesLock_
+    std::string tHeatsinkText_;                            // valuesLock_
+    std::string tAmbientText_;                             // valuesLock_
 
     // LinkLock
     char command_[kMaxCommandLength + 1] = {};
