@@ -68,7 +68,7 @@ void SendCommandLatency() {
     qm::test::FakeDriver driver;
     qm::test::FakeEnvironment env;
     qm::NXLInterface link(driver, env);
-    link.SetTiming(qm::LinkTiming{0, 1000, 10}); // the production poll time
+    link.SetTiming(qm::LinkTiming{1000, 1000, 10}); // the production poll time
     driver.SetReply("03", "03 <03 BENCH;\r\n");
     if (!link.Open()) {
         std::printf("latency: open failed\n");

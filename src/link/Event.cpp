@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <vector>
 
 namespace qm {
 
@@ -44,10 +45,19 @@ bool WaitAny(std::initializer_list<const Event*> events, int timeoutMs) {
         return false;
     }
     EventGroup& group = (*events.begin())->group_;
-    const auto anySet = [&] {
-        return std::any_of(events.begin(), events.end(), [](const Event* e) { return e->set_; });
-    };
     std::unique_lock lock(group.mutex);
+    std::vector<unsigned long> setCounts;
+    setCounts.reserve(events.size());
+    for (const Event* e : events) {
+        setCounts.push_back(e->setCount_);
+    }
+    // Set since the wait began counts even when the event was reset before this thread woke.
+    const auto anySet = [&] {
+        std::size_t i = 0;
+        return std::any_of(events.begin(), events.end(), [&](const Event* e) {
+            return e->set_ || e->setCount_ != setCounts[i++];
+        });
+    };
     return group.changed.wait_until(lock, DeadlineAfter(timeoutMs), anySet);
 }
 

@@ -34,7 +34,8 @@ private:
     unsigned long setCount_ = 0; // guarded by group_.mutex; counts every Set
 };
 
-// Waits up to timeoutMs until one of the events (all of one group) is set; true if one is.
+// Waits up to timeoutMs until one of the events (all of one group) is set; true if one is set or
+// was set during the wait.
 bool WaitAny(std::initializer_list<const Event*> events, int timeoutMs);
 
 } // namespace qm

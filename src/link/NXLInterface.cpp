@@ -37,10 +37,9 @@ std::uint16_t FlowControlCode(std::int32_t flowControl) {
     }
 }
 
-// Whole seconds since start, as the device's identity windows are counted.
-long long WholeSecondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() -
-                                                            start)
+long long MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 start)
         .count();
 }
 
@@ -117,7 +116,7 @@ const char* NXLInterface::QueryIdentity() {
     std::memset(identity_, 0, sizeof identity_);
     auto windowStart = std::chrono::steady_clock::now();
     const auto windowOpen = [&] {
-        return WholeSecondsSince(windowStart) <= timing_.identityWindowSeconds;
+        return MillisecondsSince(windowStart) < timing_.identityWindowMs;
     };
     const auto idle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); };
     if (!WriteBytes("\r")) {
@@ -264,27 +263,25 @@ void NXLInterface::WriteExchangeEntry(const std::string& message) {
     }
 }
 
-void NXLInterface::SetModeAndState(std::int32_t mode, bool state) {
-    mode_ = mode;
-    modeState_ = state;
-}
-
-std::string NXLInterface::LockedCopy(const std::string& text) const {
+DeviceValues NXLInterface::GetValues() const {
     std::lock_guard lock(valuesLock_);
-    return text;
+    return values_;
 }
 
-std::string NXLInterface::GetSetPointText() const {
-    return LockedCopy(setPointText_);
+void NXLInterface::SetModeAndState(std::int32_t mode, bool state) {
+    std::lock_guard lock(valuesLock_);
+    values_.mode = mode;
+    values_.modeState = state;
 }
-std::string NXLInterface::GetTMainText() const {
-    return LockedCopy(tMainText_);
+
+void NXLInterface::SetStatusWord(std::uint16_t word) {
+    std::lock_guard lock(valuesLock_);
+    values_.statusWord = word;
 }
-std::string NXLInterface::GetTHeatsinkText() const {
-    return LockedCopy(tHeatsinkText_);
-}
-std::string NXLInterface::GetTAmbientText() const {
-    return LockedCopy(tAmbientText_);
+
+void NXLInterface::SetMasterMode(bool on) {
+    std::lock_guard lock(valuesLock_);
+    values_.masterMode = on;
 }
 
 TelemetryRecord NXLInterface::GetTelemetry() const {
@@ -293,7 +290,29 @@ TelemetryRecord NXLInterface::GetTelemetry() const {
 }
 
 std::string NXLInterface::GetErrorText() const {
-    return LockedCopy(errorText_);
+    std::lock_guard lock(valuesLock_);
+    return errorText_;
+}
+
+std::vector<std::string> NXLInterface::TakeReplies() {
+    std::vector<std::string> lines;
+    std::lock_guard lock(linkLock_);
+    lines.swap(replies_);
+    hReplyQueued.Reset();
+    hProgramLineQueued.Reset();
+    return lines;
+}
+
+void NXLInterface::SetReportCallback(std::function<void()> callback) {
+    std::lock_guard lock(callbackLock_);
+    reportCallback_ = std::move(callback);
+}
+
+void NXLInterface::NotifyReport() {
+    std::lock_guard lock(callbackLock_);
+    if (reportCallback_) {
+        reportCallback_();
+    }
 }
 
 } // namespace qm

@@ -2,24 +2,29 @@
 // NXLInterface: the program's one connection to the thermostat.
 //
 // Threads:
-//  - UI thread: every operation and accessor, draining Replies under LinkLock, waiting on and
-//    resetting the report signals.
+//  - UI thread: every public operation and accessor; it takes the received lines with
+//    TakeReplies, waits on and resets the report signals, and reads the device values.
 //  - read thread (NXLRead.cpp): polls the driver, frames replies, decodes reports into the
-//    device values, queues lines in Replies, sets the report signals and hPromptSeen.
-//  - write thread (NXLWrite.cpp): wake-up byte, waits for the prompt, writes `command`.
+//    device values, queues lines, sets the report signals and hPromptSeen, then calls the
+//    report callback.
+//  - write thread (NXLWrite.cpp): wake-up byte, waits for the prompt, writes `command_`.
 //  Close joins both threads before it touches the handle; Open and Close run on one thread.
 //
 // Locks:
-//  - LinkLock guards Replies and `command` (SendCommand writes it, the write thread copies it
-//    before writing, so a command is never rewritten while it is on the wire).
-//  - valuesLock_ guards the text values (report texts, error text). Numeric device values are
-//    atomics. Values of two successive reports may still be seen mixed; each value is whole.
+//  - linkLock_ guards replies_ and command_ (SendCommand writes it, the write thread copies it
+//    before writing, so a command is never rewritten while it is on the wire). No public
+//    operation is called with it held, so Close can never wait on itself.
+//  - valuesLock_ guards values_, the telemetry record and the error text: every copy handed
+//    out comes from whole reports.
 //  - telemetryStream is an atomic flag that the UI, SendCommand and the read thread all write.
+//  - callbackLock_ guards the report callback; the read thread calls it with that lock held,
+//    so SetReportCallback(nullptr) returns only when no call is running.
 //  - The exchange log is created once and lives as long as the link; the threads reach it
 //    through an atomic pointer. Log serialises its own lines.
 //  - The environment's LoadStr is called on the read thread (error texts): it must be safe
 //    to call from any thread.
 
+#include "DeviceValues.h"
 #include "Driver.h"
 #include "Event.h"
 #include "FrameReader.h"
@@ -28,16 +33,18 @@
 
 #include <atomic>
 #include <cstdint>
-#include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace qm {
 
 class Log;
+struct LinkInternals; // tests' view of the hand-shake signals
 
 struct PortSettings {
     std::int32_t baudIndex = 10;  // index into 300 .. 921600; any other index means 115200
@@ -60,9 +67,9 @@ struct PortSettings {
 
 // Time constants of the link; tests shorten them.
 struct LinkTiming {
-    int identityWindowSeconds = 9; // QueryIdentity gives up after more than this many whole seconds
-    int closePromptWaitMs = 1000;  // Close waits this long for the prompt of "02 0"
-    int pollMs = 10;               // the threads' poll and hand-shake waits
+    int identityWindowMs = 10000; // QueryIdentity gives up when a wait reaches this long
+    int closePromptWaitMs = 1000; // Close waits this long for the prompt of "02 0"
+    int pollMs = 10;              // the threads' poll and hand-shake waits
 };
 
 class NXLInterface {
@@ -85,10 +92,6 @@ public:
     // Session
     bool Open();
     bool Close();
-    const char* QueryIdentity();
-    bool ApplyPortSettings(DriverHandle handle, const PortSettings& settings);
-    bool StartReadThread();
-    bool StartWriteThread();
     void StartSession();
     bool IsSessionActive() const { return sessionActive_; }
     bool IsOpened() const { return opened_; }
@@ -102,11 +105,15 @@ public:
                           int mode);
     bool ParseTelemetry(const std::string& line);
 
-    // Read thread only
-    void QueueReply(const std::string& text);
-    void DecodeError(const std::string& frame);
+    // Received lines, ';' removed, in arrival order. Moves every queued line out and resets
+    // hReplyQueued and hProgramLineQueued in the same step, so a line queued later always
+    // raises them again.
+    std::vector<std::string> TakeReplies();
 
-    void ResetSignals();
+    // Called on the read thread after each received frame, once its values are stored and its
+    // signals set. Keep it short: it should only post a call to the owner's thread.
+    void SetReportCallback(std::function<void()> callback);
+
     void ClearError();
 
     // Exchange log
@@ -120,46 +127,34 @@ public:
     // exists.
     void WriteExchangeEntry(const std::string& message);
 
-    // Device values
+    // Device values: one consistent copy, or one value at a time.
+    DeviceValues GetValues() const;
     const char* GetIdentity() const { return identity_; }
-    std::int32_t GetMode() const { return mode_; }
-    bool GetModeState() const { return modeState_; }
+    std::int32_t GetMode() const { return Value(&DeviceValues::mode); }
+    bool GetModeState() const { return Value(&DeviceValues::modeState); }
     void SetModeAndState(std::int32_t mode, bool state);
-    double GetSetPoint() const { return setPoint_; }
-    void SetSetPoint(double v) { setPoint_ = v; }
-    double GetTMain() const { return tMain_; }
-    void SetTMain(double v) { tMain_ = v; }
-    double GetTHeatsink() const { return tHeatsink_; }
-    void SetTHeatsink(double v) { tHeatsink_ = v; }
-    double GetTAmbient() const { return tAmbient_; }
-    void SetTAmbient(double v) { tAmbient_ = v; }
-    std::string GetSetPointText() const;
-    std::string GetTMainText() const;
-    std::string GetTHeatsinkText() const;
-    std::string GetTAmbientText() const;
-    std::uint16_t GetStatusWord() const { return statusWord_; }
-    void SetStatusWord(std::uint16_t v) { statusWord_ = v; }
-    bool IsLocalControl() const { return (statusWord_ & 0x40) == 0; }
-    bool GetMasterMode() const { return masterMode_; }
-    void SetMasterMode(bool v) { masterMode_ = v; }
-    std::int32_t GetProgNum() const { return progNum_; }
-    void SetProgNum(std::int32_t v) { progNum_ = v; }
-    std::int32_t GetLineNum() const { return lineNum_; }
-    void SetLineNum(std::int32_t v) { lineNum_ = v; }
-    double GetLineSetPoint() const { return lineSetPoint_; }
-    void SetLineSetPoint(double v) { lineSetPoint_ = v; }
-    std::int32_t GetLineTime() const { return lineTime_; }
-    void SetLineTime(std::int32_t v) { lineTime_ = v; }
-    std::int32_t GetLineNext() const { return lineNext_; }
-    void SetLineNext(std::int32_t v) { lineNext_ = v; }
-    std::int32_t GetLineCount() const { return lineCount_; }
-    void SetLineCount(std::int32_t v) { lineCount_ = v; }
-    std::uint8_t GetTelemetryPeriod() const { return telemetryPeriod_; }
-    void SetTelemetryPeriod(std::uint8_t v) { telemetryPeriod_ = v; }
-    float GetMinLimit() const { return minLimit_; }
-    void SetMinLimit(float v) { minLimit_ = v; }
-    float GetMaxLimit() const { return maxLimit_; }
-    void SetMaxLimit(float v) { maxLimit_ = v; }
+    double GetSetPoint() const { return Value(&DeviceValues::setPoint); }
+    double GetTMain() const { return Value(&DeviceValues::tMain); }
+    double GetTHeatsink() const { return Value(&DeviceValues::tHeatsink); }
+    double GetTAmbient() const { return Value(&DeviceValues::tAmbient); }
+    std::string GetSetPointText() const { return Value(&DeviceValues::setPointText); }
+    std::string GetTMainText() const { return Value(&DeviceValues::tMainText); }
+    std::string GetTHeatsinkText() const { return Value(&DeviceValues::tHeatsinkText); }
+    std::string GetTAmbientText() const { return Value(&DeviceValues::tAmbientText); }
+    std::uint16_t GetStatusWord() const { return Value(&DeviceValues::statusWord); }
+    void SetStatusWord(std::uint16_t word);
+    bool IsLocalControl() const { return GetValues().IsLocalControl(); }
+    bool GetMasterMode() const { return Value(&DeviceValues::masterMode); }
+    void SetMasterMode(bool on);
+    std::int32_t GetProgNum() const { return Value(&DeviceValues::progNum); }
+    std::int32_t GetLineNum() const { return Value(&DeviceValues::lineNum); }
+    double GetLineSetPoint() const { return Value(&DeviceValues::lineSetPoint); }
+    std::int32_t GetLineTime() const { return Value(&DeviceValues::lineTime); }
+    std::int32_t GetLineNext() const { return Value(&DeviceValues::lineNext); }
+    std::int32_t GetLineCount() const { return Value(&DeviceValues::lineCount); }
+    std::uint8_t GetTelemetryPeriod() const { return Value(&DeviceValues::telemetryPeriod); }
+    float GetMinLimit() const { return Value(&DeviceValues::minLimit); }
+    float GetMaxLimit() const { return Value(&DeviceValues::maxLimit); }
     std::uint32_t GetTimeOrigin() const { return timeOrigin_; }
     TelemetryRecord GetTelemetry() const;
     std::uint8_t GetErrorCode() const { return errorCode_; }
@@ -168,15 +163,8 @@ public:
     // Read by the UI's telemetry box and by the read thread's framing.
     std::atomic<bool> telemetryStream{false};
 
-    // Received lines, ';' removed, in arrival order. Guarded by LinkLock.
-    std::deque<std::string> Replies;
-    std::mutex LinkLock;
-
-    // Signals (manual-reset). hReadStop/hWriteStop are private.
+    // Report signals (manual-reset): set by the read thread, waited on and reset by the UI.
     EventGroup signalGroup;
-    Event hCommandPending{signalGroup};
-    Event hWakeSent{signalGroup};
-    Event hPromptSeen{signalGroup};
     Event hErrorReply{signalGroup};
     Event hStatusRemote{signalGroup};
     Event hStatusLocal{signalGroup};
@@ -190,6 +178,22 @@ public:
     Event hProgramLineQueued{signalGroup};
 
 private:
+    friend struct LinkInternals;
+
+    template <class T> T Value(T DeviceValues::*field) const {
+        std::lock_guard lock(valuesLock_);
+        return values_.*field;
+    }
+
+    const char* QueryIdentity();
+    bool ApplyPortSettings(DriverHandle handle, const PortSettings& settings);
+    bool StartReadThread();
+    bool StartWriteThread();
+    void ResetSignals();
+    void QueueReply(const std::string& text);
+    void DecodeError(const std::string& frame);
+    void NotifyReport();
+
     void ReadThread();
     void WriteThread();
     void StopThread(std::thread& thread, std::unique_ptr<Event>& stop);
@@ -230,37 +234,29 @@ private:
     bool sessionActive_ = false;
     std::atomic<bool> statusRequest_{false};
 
-    std::atomic<std::uint16_t> statusWord_{0};
-    std::atomic<std::int32_t> mode_{0};
-    std::atomic<bool> modeState_{false};
-    std::atomic<double> setPoint_{0.0};
-    std::atomic<double> tMain_{0.0};
-    std::atomic<double> tHeatsink_{0.0};
-    std::atomic<double> tAmbient_{0.0};
-    std::atomic<bool> masterMode_{false};
-    std::atomic<std::int32_t> progNum_{0};
-    std::atomic<std::int32_t> lineNum_{0};
-    std::atomic<double> lineSetPoint_{0.0};
-    std::atomic<std::int32_t> lineTime_{0};
-    std::atomic<std::int32_t> lineNext_{0};
-    std::atomic<std::int32_t> lineCount_{0};
-    std::atomic<std::uint8_t> telemetryPeriod_{0};
-    std::atomic<float> minLimit_{-90.0f};
-    std::atomic<float> maxLimit_{90.0f};
     std::atomic<std::uint32_t> timeOrigin_{kNoTimeOrigin};
     std::atomic<std::uint8_t> errorCode_{0};
 
     mutable std::mutex valuesLock_;
-    std::string LockedCopy(const std::string& text) const; // a text guarded by valuesLock_
-    TelemetryRecord telemetry_;                            // valuesLock_
-    std::string errorText_;                                // valuesLock_
-    std::string setPointText_;                             // valuesLock_
-    std::string tMainText_;                                // valuesLock_
-    std::string tHeatsinkText_;                            // valuesLock_
-    std::string tAmbientText_;                             // valuesLock_
+    DeviceValues values_;       // valuesLock_
+    TelemetryRecord telemetry_; // valuesLock_
+    std::string errorText_;     // valuesLock_
 
-    // LinkLock
-    char command_[kMaxCommandLength + 1] = {};
+    std::mutex callbackLock_;
+    std::function<void()> reportCallback_; // callbackLock_
+
+    // Signals of the hand-shake between SendCommand and the two threads.
+    Event hCommandPending{signalGroup};
+    Event hWakeSent{signalGroup};
+    Event hPromptSeen{signalGroup};
+
+    std::mutex linkLock_;
+    std::vector<std::string> replies_;         // linkLock_
+    char command_[kMaxCommandLength + 1] = {}; // linkLock_
+    // Every SendCommand gets the next serial; a wake-up records the serial it was sent for.
+    static constexpr std::uint64_t kNoSerial = ~std::uint64_t{0};
+    std::uint64_t commandSerial_ = 0;       // linkLock_
+    std::uint64_t wokenSerial_ = kNoSerial; // linkLock_
 
     std::thread readThread_;
     std::thread writeThread_;

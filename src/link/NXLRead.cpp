@@ -65,59 +65,69 @@ void NXLInterface::OnFrame(const Frame& frame) {
     if (code == "<05") {
         hProgramLineReply.Set();
     } else if (code == "<02") {
-        telemetryPeriod_ = DecodeTelemetryPeriod(frame.text);
+        {
+            std::lock_guard lock(valuesLock_);
+            values_.telemetryPeriod = DecodeTelemetryPeriod(frame.text);
+        }
         (IsTelemetryOffReply(frame.text) ? hTelemetryOff : hTelemetryOn).Set();
     } else if (code == "<06") {
         hRegulationReply.Set();
     } else if (code == "<07") {
         hProgramState.Set();
     }
+    NotifyReport();
 }
 
 void NXLInterface::ApplyStatusReport(const StatusReport& report) {
-    SetModeAndState(report.mode, report.modeState);
-    setPoint_ = report.setPoint;
-    tAmbient_ = report.tAmbient;
-    tHeatsink_ = report.tHeatsink;
-    tMain_ = report.tMain;
     {
         std::lock_guard lock(valuesLock_);
-        setPointText_ = report.setPointText;
-        tAmbientText_ = report.tAmbientText;
-        tHeatsinkText_ = report.tHeatsinkText;
-        tMainText_ = report.tMainText;
+        values_.mode = report.mode;
+        values_.modeState = report.modeState;
+        values_.setPoint = report.setPoint;
+        values_.tAmbient = report.tAmbient;
+        values_.tHeatsink = report.tHeatsink;
+        values_.tMain = report.tMain;
+        values_.setPointText = report.setPointText;
+        values_.tAmbientText = report.tAmbientText;
+        values_.tHeatsinkText = report.tHeatsinkText;
+        values_.tMainText = report.tMainText;
+        values_.statusWord = report.statusWord;
     }
-    statusWord_ = report.statusWord;
     ((report.statusWord & kStatusRemoteBit) ? hStatusRemote : hStatusLocal).Set();
 }
 
 void NXLInterface::ApplyLimits(const Limits& limits) {
-    minLimit_ = limits.minLimit;
-    maxLimit_ = limits.maxLimit;
+    {
+        std::lock_guard lock(valuesLock_);
+        values_.minLimit = limits.minLimit;
+        values_.maxLimit = limits.maxLimit;
+    }
     hLimits.Set();
 }
 
 void NXLInterface::ApplyProgramState(const ProgramState& state) {
-    progNum_ = state.progNum;
-    lineNum_ = state.lineNum;
-    lineSetPoint_ = state.lineSetPoint;
-    lineTime_ = state.lineTime;
-    lineNext_ = state.lineNext;
-    lineCount_ = state.lineCount;
+    {
+        std::lock_guard lock(valuesLock_);
+        values_.progNum = state.progNum;
+        values_.lineNum = state.lineNum;
+        values_.lineSetPoint = state.lineSetPoint;
+        values_.lineTime = state.lineTime;
+        values_.lineNext = state.lineNext;
+        values_.lineCount = state.lineCount;
+    }
     hProgramState.Set();
 }
 
+// The signals are raised under the queue's lock, so TakeReplies can never reset them after a
+// line it did not take.
 void NXLInterface::QueueReply(const std::string& text) {
-    {
-        std::lock_guard lock(LinkLock);
-        Replies.push_back(text);
-    }
+    std::lock_guard lock(linkLock_);
+    replies_.push_back(text);
     hReplyQueued.Set();
     if (text.find("<05") != std::string::npos && text.find('@') == std::string::npos) {
         hProgramLineQueued.Set();
     }
 }
-
 void NXLInterface::DecodeError(const std::string& frame) {
     ErrorReply reply = DecodeErrorReply(frame, env_);
     {
@@ -128,19 +138,18 @@ void NXLInterface::DecodeError(const std::string& frame) {
 }
 
 bool NXLInterface::ParseTelemetry(const std::string& line) {
-    const TelemetryRecord record = ParseTelemetryLine(line, masterMode_, env_.DecimalSeparator());
-    {
-        std::lock_guard lock(valuesLock_);
-        telemetry_ = record;
-    }
+    std::lock_guard lock(valuesLock_);
+    const TelemetryRecord record =
+        ParseTelemetryLine(line, values_.masterMode, env_.DecimalSeparator());
+    telemetry_ = record;
     // Compared unsigned, as the device's counter is: an unreadable time (0) wins.
     const auto time = static_cast<std::uint32_t>(record.deviceTime);
     if (timeOrigin_ > time) {
         timeOrigin_ = time;
     }
-    SetTMain(record.tMain);
-    SetTHeatsink(record.tHeatsink);
-    SetTAmbient(record.tAmbient);
+    values_.tMain = record.tMain;
+    values_.tHeatsink = record.tHeatsink;
+    values_.tAmbient = record.tAmbient;
     return true;
 }
 

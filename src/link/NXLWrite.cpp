@@ -27,7 +27,7 @@ bool NXLInterface::SendCommand(const char* text, int /*count*/) {
         return false;
     }
     {
-        std::lock_guard lock(LinkLock);
+        std::lock_guard lock(linkLock_);
         std::memset(command_, 0, sizeof command_);
         std::memcpy(command_, command.data(), command.size());
         if (command.find("02 1") != std::string_view::npos) {
@@ -36,9 +36,12 @@ bool NXLInterface::SendCommand(const char* text, int /*count*/) {
         if (command.find("02 0") != std::string_view::npos) {
             telemetryStream = false;
         }
+        ++commandSerial_;
+        // Under the lock with the new text, so a wake-up either belongs to this command or
+        // leaves it pending.
+        driver_.Purge(handle_, DRV_PURGE_RX | DRV_PURGE_TX);
+        hCommandPending.Set();
     }
-    driver_.Purge(handle_, DRV_PURGE_RX | DRV_PURGE_TX);
-    hCommandPending.Set();
     return true;
 }
 
@@ -80,29 +83,49 @@ bool NXLInterface::WriteBytes(std::string_view bytes) {
                          &written) == DRV_OK;
 }
 
+// Each wake-up belongs to the newest command: it records that command's serial and takes the
+// pending mark before the byte goes out, so a command that comes while the byte is on the wire
+// (and whose purge may swallow the prompt) gets a wake-up of its own. A prompt still standing
+// from an earlier wake-up is dropped.
 // hWakeSent is raised before the byte goes out: a quick device answers at once, and a prompt
 // read before the mark would be ignored and the command lost when this thread is descheduled.
 bool NXLInterface::SendWakeUp() {
+    {
+        std::lock_guard lock(linkLock_);
+        hCommandPending.Reset();
+        wokenSerial_ = commandSerial_;
+    }
+    hPromptSeen.Reset();
     hWakeSent.Set();
     if (!WriteBytes(std::string_view(&kTerminator, 1))) {
         hWakeSent.Reset();
+        hCommandPending.Set();
         return false;
     }
-    hCommandPending.Reset();
     return true;
 }
 
-// A failed text write keeps hPromptSeen set, so the text is written again on the next pass.
+// A prompt carries only the command its wake-up was sent for: when a newer command came since,
+// that command waits for the prompt of its own wake-up, so it goes out once. A failed text write
+// keeps hPromptSeen set, so the text is written again on the next pass.
 bool NXLInterface::WriteCommandText() {
     std::string command;
     {
-        std::lock_guard lock(LinkLock);
+        std::lock_guard lock(linkLock_);
+        if (wokenSerial_ != commandSerial_) {
+            hPromptSeen.Reset();
+            return true;
+        }
         command = command_;
     }
     if (!WriteBytes(command)) {
         return false;
     }
     hPromptSeen.Reset();
+    {
+        std::lock_guard lock(linkLock_);
+        wokenSerial_ = kNoSerial; // a second prompt for this wake-up writes nothing
+    }
     WriteBytes(std::string_view(&kTerminator, 1)); // not retried: the text is already out
     WriteExchangeEntry(WriteSideLogMessage(command));
     return true;

@@ -49,6 +49,11 @@ public:
         std::lock_guard lock(mutex_);
         writeHook_ = std::move(hook);
     }
+    // Called by the writing thread after the device has seen the bytes (and answered them).
+    void AfterWrite(WriteHook hook) {
+        std::lock_guard lock(mutex_);
+        afterWriteHook_ = std::move(hook);
+    }
     // Queue status reports this many extra bytes that no read ever returns.
     void SetPhantomBytes(std::uint32_t count) { phantom_ = count; }
 
@@ -75,6 +80,12 @@ public:
         std::unique_lock lock(mutex_);
         return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
                                  [&] { return written_.find(needle) != std::string::npos; });
+    }
+    // Waits until the link has read every byte the device sent.
+    bool WaitForInputRead(int timeoutMs = 5000) const {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                 [&] { return input_.empty(); });
     }
     bool WaitForCallCount(const std::string& name, int count, int timeoutMs = 5000) const {
         std::unique_lock lock(mutex_);
@@ -147,29 +158,37 @@ public:
         const std::size_t n = std::min<std::size_t>(toRead, input_.size());
         std::memcpy(buffer, input_.data(), n);
         input_.erase(0, n);
+        changed_.notify_all();
         *bytesRead = static_cast<std::uint32_t>(n);
         return status;
     }
     DriverStatus Write(DriverHandle, const void* buffer, std::uint32_t toWrite,
                        std::uint32_t* bytesWritten) override {
         const std::string_view bytes(static_cast<const char*>(buffer), toWrite);
-        WriteHook hook;
+        WriteHook before, after;
         {
             std::lock_guard lock(mutex_);
-            hook = writeHook_;
+            before = writeHook_;
+            after = afterWriteHook_;
         }
-        if (hook) {
-            hook(bytes);
+        if (before) {
+            before(bytes);
         }
-        std::lock_guard lock(mutex_);
-        const DriverStatus status = RecordLocked("Write", DRV_IO_ERROR, true);
-        *bytesWritten = 0;
-        if (status == DRV_OK) {
-            *bytesWritten = toWrite;
-            written_ += bytes;
-            PlayDevice(bytes);
+        DriverStatus status = DRV_OK;
+        {
+            std::lock_guard lock(mutex_);
+            status = RecordLocked("Write", DRV_IO_ERROR, true);
+            *bytesWritten = 0;
+            if (status == DRV_OK) {
+                *bytesWritten = toWrite;
+                written_ += bytes;
+                PlayDevice(bytes);
+            }
+            changed_.notify_all();
         }
-        changed_.notify_all();
+        if (after) {
+            after(bytes);
+        }
         return status;
     }
     DriverStatus CreateDeviceInfoList(std::uint32_t* count) override {
@@ -248,6 +267,7 @@ private:
     std::string input_;
     std::string line_;
     WriteHook writeHook_;
+    WriteHook afterWriteHook_;
     std::atomic<std::uint32_t> phantom_{0};
 };
 

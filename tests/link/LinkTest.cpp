@@ -2,12 +2,14 @@
 
 #include "FakeDriver.h"
 #include "FakeEnvironment.h"
+#include "LinkInternals.h"
 #include "Log.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <regex>
 #include <thread>
 
@@ -37,7 +39,7 @@ class LinkTest : public ::testing::Test {
 protected:
     explicit LinkTest(char timeSeparator = ':') : env('.', timeSeparator) {
         driver.SetReply("03", kIdentityReply);
-        link.SetTiming(LinkTiming{0, 200, 2});
+        link.SetTiming(LinkTiming{200, 200, 2});
     }
 
     void OpenAndForget() {
@@ -49,20 +51,37 @@ protected:
         ASSERT_TRUE(link.SendCommand(command.c_str()));
         ASSERT_TRUE(driver.WaitForWritten(command + "\r"));
     }
-    bool HasReply(const std::string& line) {
-        std::lock_guard lock(link.LinkLock);
-        return std::find(link.Replies.begin(), link.Replies.end(), line) != link.Replies.end();
+    // Collects the link's lines until `line` is among them.
+    bool WaitForReply(const std::string& line) {
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(kEventTimeoutMs);
+        for (;;) {
+            for (std::string& taken : link.TakeReplies()) {
+                received.push_back(std::move(taken));
+            }
+            if (std::find(received.begin(), received.end(), line) != received.end()) {
+                return true;
+            }
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            link.hReplyQueued.Wait(kEventTimeoutMs);
+        }
     }
     std::vector<std::string> TakeReplies() {
-        std::lock_guard lock(link.LinkLock);
-        std::vector<std::string> lines(link.Replies.begin(), link.Replies.end());
-        link.Replies.clear();
-        return lines;
+        for (std::string& taken : link.TakeReplies()) {
+            received.push_back(std::move(taken));
+        }
+        return std::exchange(received, {});
     }
+    Event& CommandPending() { return LinkInternals::CommandPending(link); }
+    Event& WakeSent() { return LinkInternals::WakeSent(link); }
+    Event& PromptSeen() { return LinkInternals::PromptSeen(link); }
 
     FakeDriver driver;
     FakeEnvironment env;
     NXLInterface link{driver, env};
+    std::vector<std::string> received;
 };
 
 TEST_F(LinkTest, OpenSetsUpTheLineInOrderAndReadsTheIdentity) {
@@ -142,17 +161,18 @@ TEST_F(LinkTest, HandshakeWritesWakeUpThenCommandAfterThePrompt) {
     };
     std::vector<Step> steps;
     driver.OnWrite([&](std::string_view bytes) {
-        steps.push_back({std::string(bytes), link.hCommandPending.IsSet(), link.hWakeSent.IsSet(),
-                         link.hPromptSeen.IsSet()});
+        steps.push_back({std::string(bytes), CommandPending().IsSet(), WakeSent().IsSet(),
+                         PromptSeen().IsSet()});
     });
     SendAndWait("06 1");
     EXPECT_EQ(driver.Written(), "\r06 1\r");
     ASSERT_EQ(steps.size(), 3u);
-    EXPECT_TRUE(steps[0].pending);
+    EXPECT_FALSE(steps[0].pending); // taken first, so a command sent meanwhile gets a wake-up
     EXPECT_TRUE(steps[0].wakeSent); // marked before the byte, so a quick prompt is never missed
     EXPECT_FALSE(steps[0].promptSeen);
     EXPECT_FALSE(steps[1].pending);
     EXPECT_TRUE(steps[1].promptSeen);
+    EXPECT_FALSE(steps[1].wakeSent); // taken back before the prompt was passed on
     EXPECT_FALSE(steps[2].promptSeen);
     driver.OnWrite(nullptr);
     EXPECT_TRUE(link.Close());
@@ -165,8 +185,8 @@ TEST_F(LinkTest, SecondCommandBeforeThePromptReplacesTheFirst) {
     ASSERT_TRUE(link.SendCommand("06 0"));
     ASSERT_TRUE(driver.WaitForWritten("\r"));
     // Wait until every wake-up was written, then let the device answer.
-    ASSERT_TRUE(WaitUntil([&] { return !link.hCommandPending.IsSet(); }));
-    ASSERT_TRUE(link.hWakeSent.Wait(kEventTimeoutMs));
+    ASSERT_TRUE(WaitUntil([&] { return !CommandPending().IsSet(); }));
+    ASSERT_TRUE(WakeSent().Wait(kEventTimeoutMs));
     driver.Feed(">");
     ASSERT_TRUE(driver.WaitForWritten("06 0\r"));
     const std::string written = driver.Written();
@@ -175,11 +195,98 @@ TEST_F(LinkTest, SecondCommandBeforeThePromptReplacesTheFirst) {
     EXPECT_TRUE(link.Close());
 }
 
+// The device has answered the wake-up of "06 1" when "06 0" comes; its purge swallows that
+// prompt. "06 0" must still get a wake-up of its own and go out once, and a later stray prompt
+// (a device restart) must not write anything unasked.
+TEST_F(LinkTest, CommandWhosePurgeSwallowsThePreviousPromptIsStillSentOnce) {
+    OpenAndForget();
+    driver.promptOnWake = false;
+    bool first = true;
+    driver.AfterWrite([&](std::string_view bytes) {
+        if (first && bytes == "\r") {
+            first = false;
+            driver.Feed(">");
+            link.SendCommand("06 0");
+            driver.promptOnWake = true;
+        }
+    });
+    ASSERT_TRUE(link.SendCommand("06 1"));
+    ASSERT_TRUE(driver.WaitForWritten("06 0\r"));
+    driver.AfterWrite(nullptr);
+    EXPECT_EQ(driver.Written(), "\r\r06 0\r");
+
+    driver.promptOnWake = false;
+    driver.Feed(">");
+    ASSERT_TRUE(driver.WaitForInputRead());
+    driver.promptOnWake = true;
+    SendAndWait("06 1");
+    EXPECT_EQ(driver.Written(), "\r\r06 0\r\r06 1\r");
+    EXPECT_TRUE(link.Close());
+}
+
+// Each command gets its own wake-up and prompt, and goes out exactly once.
+TEST_F(LinkTest, CommandSentWhileAnotherIsOnTheWireFollowsItOnce) {
+    OpenAndForget();
+    bool first = true;
+    driver.OnWrite([&](std::string_view bytes) {
+        if (first && bytes == "06 1") {
+            first = false;
+            link.SendCommand("06 0"); // arrives after the prompt of "06 1"
+        }
+    });
+    ASSERT_TRUE(link.SendCommand("06 1"));
+    ASSERT_TRUE(driver.WaitForWritten("06 0\r"));
+    SendAndWait("07 2");
+    driver.OnWrite(nullptr);
+    const std::string written = driver.Written();
+    EXPECT_EQ(written, "\r06 1\r\r06 0\r\r07 2\r");
+    EXPECT_TRUE(link.Close());
+}
+
+TEST_F(LinkTest, TakeRepliesEmptiesTheQueueAndItsSignalsInOneStep) {
+    OpenAndForget();
+    driver.Feed("<05 3 4 +25.00 600 5 1;# -20 +60;");
+    ASSERT_TRUE(WaitForReply("# -20 +60"));
+    EXPECT_FALSE(link.hReplyQueued.IsSet());
+    EXPECT_FALSE(link.hProgramLineQueued.IsSet());
+    EXPECT_EQ(TakeReplies(), (std::vector<std::string>{"<05 3 4 +25.00 600 5 1", "# -20 +60"}));
+    driver.Feed("# -10 +50;");
+    ASSERT_TRUE(link.hReplyQueued.Wait(kEventTimeoutMs));
+    EXPECT_EQ(link.TakeReplies(), std::vector<std::string>{"# -10 +50"});
+    EXPECT_TRUE(link.Close());
+}
+
+TEST_F(LinkTest, ReportCallbackRunsAfterEachFrameWithItsValuesStored) {
+    std::mutex mutex;
+    std::condition_variable called;
+    std::vector<std::uint16_t> seen;
+    link.SetReportCallback([&] {
+        std::lock_guard lock(mutex);
+        seen.push_back(link.GetValues().statusWord);
+        called.notify_all();
+    });
+    OpenAndForget();
+    driver.Feed("$ 1 0 +40.0 +21.0 +25.5 +39.8 0041;$ 0 1 +20.0 +21.0 +25.5 +19.8 0000;");
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(called.wait_for(lock, std::chrono::milliseconds(kEventTimeoutMs),
+                                    [&] { return seen.size() >= 2; }));
+        EXPECT_EQ(seen, (std::vector<std::uint16_t>{0x0041, 0x0000}));
+    }
+    link.SetReportCallback(nullptr);
+    const DeviceValues values = link.GetValues();
+    EXPECT_EQ(values.statusWord, 0x0000);
+    EXPECT_EQ(values.mode, 0);
+    EXPECT_TRUE(values.modeState);
+    EXPECT_EQ(values.tMainText, "+19.8");
+    EXPECT_TRUE(link.Close());
+}
+
 TEST_F(LinkTest, CommandLongerThanTheBufferIsRefusedWhole) {
     OpenAndForget();
     const std::string tooLong(NXLInterface::kMaxCommandLength + 1, '1');
     EXPECT_FALSE(link.SendCommand(tooLong.c_str()));
-    EXPECT_FALSE(link.hCommandPending.IsSet());
+    EXPECT_FALSE(CommandPending().IsSet());
     const std::string longest = "08 " + std::string(NXLInterface::kMaxCommandLength - 3, '9');
     SendAndWait(longest);
     EXPECT_EQ(driver.Written(), "\r" + longest + "\r");
@@ -210,7 +317,7 @@ TEST_F(LinkTest, TelemetryCommandsSwitchTheFraming) {
 }
 
 TEST_F(LinkTest, FailingWritesAreRetriedAtThePollPaceNotInATightLoop) {
-    link.SetTiming(LinkTiming{0, 200, 10});
+    link.SetTiming(LinkTiming{200, 200, 10});
     OpenAndForget();
     driver.FailCall("Write");
     ASSERT_TRUE(link.SendCommand("06 1"));
@@ -294,7 +401,7 @@ TEST_F(LinkTest, NotificationsUpdateTheDeviceValues) {
     ASSERT_TRUE(link.hStatusLocal.Wait(kEventTimeoutMs));
     ASSERT_TRUE(link.hProgramState.Wait(kEventTimeoutMs));
     ASSERT_TRUE(link.hLimits.Wait(kEventTimeoutMs));
-    ASSERT_TRUE(WaitUntil([&] { return HasReply("# -20 +60"); })); // queued after the signal
+    ASSERT_TRUE(WaitForReply("# -20 +60")); // queued after the signal
     EXPECT_TRUE(link.IsLocalControl());
     EXPECT_EQ(link.GetMode(), 1);
     EXPECT_DOUBLE_EQ(link.GetTAmbient(), 21.0);
@@ -306,7 +413,7 @@ TEST_F(LinkTest, NotificationsUpdateTheDeviceValues) {
     EXPECT_FLOAT_EQ(link.GetMaxLimit(), 60.0f);
     EXPECT_EQ(TakeReplies(), (std::vector<std::string>{"$ 1 0 +40.0 +21.0 +25.5 +39.8 0000",
                                                        "@ 3 04 +25.0 00600 05 001", "# -20 +60"}));
-    EXPECT_TRUE(link.hReplyQueued.IsSet());
+    EXPECT_FALSE(link.hReplyQueued.IsSet()); // taken with the lines
     EXPECT_FALSE(link.hProgramLineQueued.IsSet());
     EXPECT_TRUE(link.Close());
 }
@@ -323,7 +430,7 @@ TEST_F(LinkTest, TelemetrySwitchReplySetsExactlyOneSignal) {
         link.hTelemetryOn.Reset();
         driver.Feed(c.reply);
         ASSERT_TRUE(WaitAny({&link.hTelemetryOff, &link.hTelemetryOn}, kEventTimeoutMs));
-        ASSERT_TRUE(WaitUntil([&] { return HasReply(RemoveSemicolon(c.reply)); }));
+        ASSERT_TRUE(WaitForReply(RemoveSemicolon(c.reply)));
         EXPECT_EQ(link.hTelemetryOff.IsSet(), c.off) << c.reply;
         EXPECT_EQ(link.hTelemetryOn.IsSet(), !c.off) << c.reply;
         EXPECT_EQ(link.GetTelemetryPeriod(), c.period) << c.reply;

@@ -53,13 +53,7 @@ protected:
         return answer.Wait(kGenerousMs);
     }
 
-    std::vector<std::string> takeReplies() {
-        std::lock_guard lock(link.LinkLock);
-        std::vector<std::string> lines(link.Replies.begin(), link.Replies.end());
-        link.Replies.clear();
-        link.hReplyQueued.Reset();
-        return lines;
-    }
+    std::vector<std::string> takeReplies() { return link.TakeReplies(); }
 
     // Lets the device run period by period until the link has queued a telemetry line. The
     // link frames braces only from the burst after one that held '{' (a notification turns
@@ -215,7 +209,7 @@ TEST_F(LinkSession, pulledCableIsNoticedAndTheLinkReopensAfterPlugBack) {
 
 TEST_F(LinkSession, silentDeviceOpensWithoutIdentity) {
     LinkTiming timing;
-    timing.identityWindowSeconds = 0;
+    timing.identityWindowMs = 0;
     timing.pollMs = 2;
     timing.closePromptWaitMs = 50;
     link.SetTiming(timing);
