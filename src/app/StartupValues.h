@@ -31,4 +31,8 @@ bool CanWriteFolder(const QString& folder);
 StartupValues ReadStartupValues(const QString& executablePath,
                                 const FolderWritable& writable = CanWriteFolder);
 
+// Creates the data folder with every missing level (the per-user folder does not exist before
+// the first run). False when it cannot be made; the logs that then fail to open say so.
+bool CreateDataFolder(const QString& appDataPath);
+
 } // namespace qm
