@@ -8,6 +8,8 @@
 #include "RangeSlider.h"
 #include "RegulationStrip.h"
 #include "Ribbon.h"
+#include "SettingsKeys.h"
+#include "SettingsStorage.h"
 #include "Startup.h"
 #include "StartupValues.h"
 #include "TDM.h"
@@ -19,8 +21,10 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -94,6 +98,8 @@ private slots:
     void controlStatesReachTheirControls();
     void commandHistoryIsKeptForTheTerminal();
     void deviceCaptionShowsNoControlCharacters();
+    void storedPlacementFitsTheScreen_data();
+    void storedPlacementFitsTheScreen();
     void firstRunInAMissingPerUserFolderWritesBothLogs();
 
 private:
@@ -362,6 +368,56 @@ void tst_MainWindow::deviceCaptionShowsNoControlCharacters() {
     s.window->SetDeviceCaption(QStringLiteral("QM7350 FW 2.14\r\nSN 004711\r\n"), true);
     QCOMPARE(s.window->DeviceCaption->text(), QStringLiteral("QM7350 FW 2.14 SN 004711"));
     QCOMPARE(s.window->DeviceCaptionText(), QStringLiteral("QM7350 FW 2.14 SN 004711"));
+}
+
+void tst_MainWindow::storedPlacementFitsTheScreen_data() {
+    QTest::addColumn<QRect>("stored");
+    QTest::addColumn<bool>("fitWidth"); // the frame spans the screen's free width
+    QTest::addColumn<bool>("fitHeight");
+
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QTest::newRow("fits: kept") << QRect(30, 40, 700, 500) << false << false;
+    QTest::newRow("larger than the screen everywhere") << QRect(0, 0, 5000, 4000) << true << true;
+    QTest::newRow("too wide, centre on the screen")
+        << QRect(screen.left() - 500, 40, screen.width() + 1000, 500) << true << false;
+    QTest::newRow("too high, centre on the screen")
+        << QRect(30, screen.top() - 300, 700, screen.height() + 600) << false << true;
+}
+
+void tst_MainWindow::storedPlacementFitsTheScreen() {
+    QFETCH(QRect, stored);
+    QFETCH(bool, fitWidth);
+    QFETCH(bool, fitHeight);
+    {
+        SettingsStorage storage;
+        storage.SetFileName(settingsFile());
+        storage.WriteInteger(settings::kLeftPath, stored.left());
+        storage.WriteInteger(settings::kTopPath, stored.top());
+        storage.WriteInteger(settings::kWidthPath, stored.width());
+        storage.WriteInteger(settings::kHeightPath, stored.height());
+        QVERIFY(storage.Flush());
+    }
+    Session s(settingsFile());
+    s.window->show();
+    const QRect screen = s.window->screen()->availableGeometry();
+    const QRect frame = s.window->frameGeometry();
+    const QRect client = s.window->geometry();
+
+    QVERIFY(screen.contains(frame));
+    if (fitWidth) {
+        QCOMPARE(frame.left(), screen.left());
+        QCOMPARE(frame.width(), screen.width());
+    } else {
+        QCOMPARE(client.left(), stored.left());
+        QCOMPARE(client.width(), stored.width());
+    }
+    if (fitHeight) {
+        QCOMPARE(frame.top(), screen.top());
+        QCOMPARE(frame.height(), screen.height());
+    } else {
+        QCOMPARE(client.top(), stored.top());
+        QCOMPARE(client.height(), stored.height());
+    }
 }
 
 void tst_MainWindow::firstRunInAMissingPerUserFolderWritesBothLogs() {
