@@ -1,6 +1,7 @@
 #pragma once
 // Where the program keeps its files and the three settings needed before any window exists.
-// Filled once at start-up, before the first window; read everywhere afterwards.
+// Filled once at start-up, before the first window; afterwards only the options menu changes
+// them (the two logging switches).
 
 #include <QString>
 #include <functional>

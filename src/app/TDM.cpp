@@ -23,8 +23,8 @@ TDM::TDM(MainWindowAccess& window, Driver& driver, const LinkEnvironment& env, Q
 }
 
 TDM::~TDM() {
-    // Deleting the link does not close its device: the window's close handling has ended any
-    // session before.
+    // The window's close handling has ended any session before; deleting the link closes
+    // whatever is still open and ends its threads.
     Link.reset();
     AppStorage.Flush();
     delete PopupOptions;
