@@ -1,24 +1,40 @@
 #pragma once
 // Which of the window's regulation controls may be used, from the session and device state.
 
-#include <array>
-
 namespace qm {
+
+// What the operator set on the window that the rules depend on: the mode buttons.
+struct ControlInputs {
+    bool progChecked = false; // rbProg is checked
+    bool tempChecked = false; // rbTemp is checked
+};
 
 struct ControlConditions {
     bool sessionRunning = false;  // E: a session was started and not yet ended
     bool computerControl = false; // C: status bit 0x40, the device takes commands from us
     bool regulating = false;      // R: regulation is running
-    bool progChecked = false;     // rbProg is checked
-    bool tempChecked = false;     // rbTemp is checked
+    ControlInputs inputs;
 };
 
-struct ControlState {
-    const char* objectName;
-    bool enabled;
+// Whether each regulation control is enabled, one member per control, named as its objectName
+// (the ribbon pages are handled apart).
+struct ControlStates {
+    bool Pager = false;
+    bool cbTelemetry = false;
+    bool spinTelemetryPeriod = false;
+    bool btStart = false;
+    bool btStop = false;
+    bool edProgNum = false;
+    bool edSetPoint = false;
+    bool rbProg = false;
+    bool rbTemp = false;
+    bool btMinMaxSave = false;
+    bool btSetPointSave = false;
+    bool btProgNumSave = false;
+
+    bool operator==(const ControlStates&) const = default;
 };
 
-// The window's controls by objectName (the ribbon pages are handled apart) with their state.
-std::array<ControlState, 12> ControlStates(const ControlConditions& c);
+ControlStates ControlStatesFor(const ControlConditions& c);
 
 } // namespace qm

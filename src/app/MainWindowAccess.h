@@ -1,8 +1,13 @@
 #pragma once
 // What the data module may do to the main window. The window implements it; the data module
-// knows nothing else of it, so the two compile apart.
+// knows nothing else of it, so the two compile apart. Every control the data module reads or
+// sets has a typed call here: a control that is renamed or missing fails to compile or shows
+// in the window's tests, never is skipped unnoticed.
+
+#include "ControlRules.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QWidget;
@@ -15,12 +20,18 @@ class MainWindowAccess {
 public:
     virtual ~MainWindowAccess() = default;
 
-    // The window itself: its named controls are found by objectName.
+    // The window itself: the parent of the data module's dialogs, the target of the alarm
+    // colours and of the close that a language change asks for.
     virtual QWidget* Window() = 0;
     // A session was started by the session button and not yet ended.
     virtual bool SessionRunning() const = 0;
     // Enables or disables every page of the ribbon ToolBarPager.
     virtual void SetRibbonPagesEnabled(bool enabled) = 0;
+    // The regulation controls: what the operator set, and which of them may be used.
+    virtual ControlInputs ReadControlInputs() const = 0;
+    virtual void ApplyControlStates(const ControlStates& states) = 0;
+    // The command history, most recent first, for the terminal's command box.
+    virtual void SetCommandHistory(const QStringList& entries) = 0;
     // The quick-access device button: its text and its image (device open or not).
     virtual void SetDeviceCaption(const QString& text, bool deviceOpen) = 0;
     virtual QString DeviceCaptionText() const = 0;

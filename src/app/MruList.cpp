@@ -33,7 +33,6 @@ void MruList::Open() {
         if (!entry.isEmpty() && entries_.size() < kCapacity && !entries_.contains(entry))
             entries_.append(entry);
     }
-    open_ = true;
 }
 
 void MruList::Add(const QString& entry) {
@@ -46,11 +45,6 @@ void MruList::Add(const QString& entry) {
 void MruList::Clear() {
     entries_.clear();
     Save();
-}
-
-void MruList::Enumerate(const std::function<void(const QString&)>& visit) const {
-    for (const QString& entry : entries_)
-        visit(entry);
 }
 
 void MruList::Save() const {

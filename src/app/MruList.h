@@ -5,7 +5,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 namespace qm {
 
@@ -19,21 +18,18 @@ public:
     // Opens the store (creating the group when missing) and loads the entries. Throws AppError
     // "Unable to create MRU" when the store cannot be written.
     void Open();
-    bool IsOpen() const { return open_; }
 
     // Each change is written to the store at once. An empty text is not a command: ignored.
     void Add(const QString& entry);
     void Clear();
 
-    // Calls `visit` once per entry, the most recent first.
-    void Enumerate(const std::function<void(const QString&)>& visit) const;
+    // The most recent first.
     const QStringList& Entries() const { return entries_; }
 
 private:
     void Save() const;
 
     QStringList entries_;
-    bool open_ = false;
 };
 
 } // namespace qm

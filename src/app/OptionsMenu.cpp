@@ -111,9 +111,13 @@ void TDM::miHintPauseClick() {
 
 void TDM::miLogEventsClick(bool checked) {
     AppStartup().UseLogEvents = checked;
-    if (checked && !window_.EventLog())
-        window_.SetEventLog(std::make_unique<Log>(
-            (AppDataPath + QStringLiteral("/Log/EventLog.log")).toStdString()));
+    // An open log is continued; one that could not be opened is tried again.
+    if (!checked || (window_.EventLog() && window_.EventLog()->IsOpen()))
+        return;
+    const QString fileName = AppDataPath + QStringLiteral("/Log/EventLog.log");
+    window_.SetEventLog(std::make_unique<Log>(fileName.toStdString()));
+    if (!window_.EventLog()->IsOpen())
+        window_.SetStatusPanelText(1, UnopenedLogText(fileName));
 }
 
 void TDM::miLogDeviceClick(bool checked) {
@@ -121,8 +125,28 @@ void TDM::miLogDeviceClick(bool checked) {
     if (!Link)
         return;
     Link->SetLogDevice(checked);
-    if (checked && !Link->GetExchangeLog())
+    if (!checked)
+        return;
+    // The link keeps its log for its whole life: one that did not open stays closed.
+    if (!Link->GetExchangeLog())
         Link->CreateExchangeLog();
+    if (!Link->GetExchangeLog()->IsOpen())
+        window_.SetStatusPanelText(
+            1, UnopenedLogText(QString::fromStdString(Link->GetExchangeLog()->FileName())));
+}
+
+QString TDM::UnopenedLogText(const QString& fileName) {
+    return tr("Не удалось открыть журнал %1, записи в него не сохраняются.").arg(fileName);
+}
+
+void TDM::ReportUnopenedLogs() {
+    QStringList lines;
+    for (const Log* log : {window_.EventLog(), Link ? Link->GetExchangeLog() : nullptr}) {
+        if (log && !log->IsOpen())
+            lines << UnopenedLogText(QString::fromStdString(log->FileName()));
+    }
+    if (!lines.isEmpty())
+        ErrorBox(lines.join(u'\n'));
 }
 
 void TDM::LanguageItemClick(QAction* item) {

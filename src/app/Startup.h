@@ -27,8 +27,9 @@ QStringList DriverArguments(const LaunchOptions& options);
 
 // Copies the file locations into the data module and points its storage at the settings file.
 void PrepareDataModule(TDM& dm, const StartupValues& values);
-// The settings of the storage, the language and the device link's exchange log. A settings
-// value that is not an integer throws ConversionError.
+// The settings of the storage, the language and the device link's exchange log; then a log
+// that is meant to be written but did not open is reported. A settings value that is not an
+// integer throws ConversionError.
 void LoadDataModuleSettings(TDM& dm, const StartupValues& values);
 
 // The text the error display shows for an exception: an AppError's message, a standard

@@ -4,6 +4,7 @@
 #include "IniFile.h"
 #include "SettingsKeys.h"
 
+#include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -63,6 +64,11 @@ StartupValues ReadStartupValues(const QString& executablePath, const FolderWrita
     v.EventLogFileName = v.AppDataPath + "/Log/EventLog.log";
     ReadEarlySettings(v);
     return v;
+}
+
+bool CreateDataFolder(const QString& appDataPath) {
+    // An empty value means the root folder, which exists.
+    return appDataPath.isEmpty() || QDir().mkpath(appDataPath);
 }
 
 } // namespace qm

@@ -1,6 +1,7 @@
 #pragma once
 // Where the program keeps its files and the three settings needed before any window exists.
-// Filled once at start-up, before the first window; read everywhere afterwards.
+// Filled once at start-up, before the first window; afterwards only the options menu changes
+// them (the two logging switches).
 
 #include <QString>
 #include <functional>
@@ -30,5 +31,9 @@ bool CanWriteFolder(const QString& folder);
 // otherwise in the per-user data folder.
 StartupValues ReadStartupValues(const QString& executablePath,
                                 const FolderWritable& writable = CanWriteFolder);
+
+// Creates the data folder with every missing level (the per-user folder does not exist before
+// the first run). False when it cannot be made; the logs that then fail to open say so.
+bool CreateDataFolder(const QString& appDataPath);
 
 } // namespace qm

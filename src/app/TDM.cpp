@@ -4,13 +4,10 @@
 #include "Messages.h"
 #include "ToolTips.h"
 
-#include <QAbstractButton>
 #include <QAction>
-#include <QComboBox>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
-#include <QWidget>
 
 namespace qm {
 
@@ -26,8 +23,8 @@ TDM::TDM(MainWindowAccess& window, Driver& driver, const LinkEnvironment& env, Q
 }
 
 TDM::~TDM() {
-    // Deleting the link does not close its device: the window's close handling has ended any
-    // session before.
+    // The window's close handling has ended any session before; deleting the link closes
+    // whatever is still open and ends its threads.
     Link.reset();
     AppStorage.Flush();
     delete PopupOptions;
@@ -100,19 +97,9 @@ void TDM::actEnableControlsExecute() {
     c.sessionRunning = window_.SessionRunning();
     c.computerControl = Link && !Link->IsLocalControl(); // status bit 0x40
     c.regulating = Link && Link->GetModeState();
-    QWidget* window = window_.Window();
-    const auto isChecked = [window](const char* name) {
-        auto* button = window->findChild<QAbstractButton*>(QString::fromLatin1(name));
-        return button && button->isChecked();
-    };
-    c.progChecked = isChecked("rbProg");
-    c.tempChecked = isChecked("rbTemp");
-
+    c.inputs = window_.ReadControlInputs();
     window_.SetRibbonPagesEnabled(c.sessionRunning);
-    for (const ControlState& state : ControlStates(c)) {
-        if (auto* control = window->findChild<QWidget*>(QString::fromLatin1(state.objectName)))
-            control->setEnabled(state.enabled);
-    }
+    window_.ApplyControlStates(ControlStatesFor(c));
 }
 
 // --- Clear menu and command history ----------------------------------------------------------
@@ -144,15 +131,7 @@ void TDM::miMRUListClearClick() {
 }
 
 void TDM::FillCommandBox() {
-    // The terminal's box lists the history most recent first; what is being typed stays.
-    if (auto* box = window_.Window()->findChild<QComboBox*>(QStringLiteral("edSendCommand"))) {
-        const QString typed = box->currentText();
-        box->clear();
-        MruList.Enumerate([box](const QString& entry) { box->addItem(entry); });
-        if (box->isEditable())
-            box->setEditText(typed);
-    }
-    emit commandHistoryChanged();
+    window_.SetCommandHistory(MruList.Entries());
 }
 
 } // namespace qm

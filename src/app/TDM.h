@@ -82,16 +82,18 @@ public:
     // Writes the settings file, then starts the program again.
     void LaunchRestart();
 
-    // Puts a sent command at the front of the history and refills the terminal's command box.
+    // Puts a sent command at the front of the history and hands the history to the window.
     void AddToCommandHistory(const QString& command);
+
+    // At start-up: one message box through ErrorBox naming every log that is meant to be
+    // written but could not be opened; nothing when all open.
+    void ReportUnopenedLogs();
 
     const ToolTipPolicy& ToolTips() const { return *toolTips_; }
 
 signals:
     void memoClearRequested();
     void chartClearRequested();
-    // The history changed; the terminal's command box has been refilled from it.
-    void commandHistoryChanged();
 
 private:
     // Actions (TDM.cpp)
@@ -116,6 +118,7 @@ private:
     void miLogEventsClick(bool checked);
     void miLogDeviceClick(bool checked);
     void LanguageItemClick(QAction* item);
+    static QString UnopenedLogText(const QString& fileName);
 
     MainWindowAccess& window_;
     Driver& driver_;

@@ -1,7 +1,7 @@
-// qm7350: start-up. Fixes the file locations, loads the language before the first window,
-// creates the main window and then the data module, reads the settings and runs the event
-// loop until the main window closes. An error during start-up is shown and ends the program;
-// the exit code is always 0.
+// qm7350: start-up. Fixes the file locations and creates the data folder, loads the language
+// before the first window, creates the main window and then the data module, reads the settings
+// (reporting a log that does not open) and runs the event loop until the main window closes. An
+// error during start-up is shown and ends the program; the exit code is always 0.
 
 #include "AppLinkEnvironment.h"
 #include "DriverChoice.h"
@@ -19,6 +19,7 @@ namespace {
 void Run(qm::Application& app) {
     qm::StartupValues& values = qm::AppStartup();
     values = qm::ReadStartupValues(QCoreApplication::applicationFilePath());
+    qm::CreateDataFolder(values.AppDataPath); // before the window opens the event log
     qm::LoadLanguageModule(values.Language, values.ExecutablePath);
     const qm::LaunchOptions options = qm::ParseCommandLine(app); // --help in that language
 

@@ -24,12 +24,12 @@ bool RotateToBackup(const fs::path& file) {
     return !ec;
 }
 
-// Only the last level is created: a missing parent makes the open fail later.
-void CreateLastFolderLevel(const fs::path& file) {
+// A folder that cannot be made (e.g. a file stands in its path) shows as a log that is not open.
+void CreateFolders(const fs::path& file) {
     const fs::path folder = file.parent_path();
     std::error_code ec;
-    if (!folder.empty() && !fs::exists(folder, ec)) {
-        fs::create_directory(folder, ec);
+    if (!folder.empty()) {
+        fs::create_directories(folder, ec);
     }
 }
 
@@ -71,7 +71,7 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
 Log::Log(const std::string& fileName) : fileName_(fileName) {
     const fs::path file(fileName);
     const bool rotated = RotateToBackup(file);
-    CreateLastFolderLevel(file);
+    CreateFolders(file);
     // A file that could not be moved away is kept and continued, never emptied.
     stream_.open(file, std::ios::binary | (rotated ? std::ios::trunc : std::ios::app));
 }

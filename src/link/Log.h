@@ -14,9 +14,9 @@ namespace qm {
 
 class Log {
 public:
-    // Moves an existing file to its ".bak" name, creates the last folder level if it is
-    // missing and opens a fresh file. A file that could not be moved away is appended to,
-    // never truncated. When the file cannot be opened every write is discarded.
+    // Moves an existing file to its ".bak" name, creates every missing folder level and opens a
+    // fresh file. A file that could not be moved away is appended to, never truncated. When the
+    // file cannot be opened every write is discarded: the owner checks IsOpen and tells the user.
     explicit Log(const std::string& fileName);
     virtual ~Log() = default;
     Log(const Log&) = delete;

@@ -1,6 +1,7 @@
 // Construction, first showing and the data module's hold on the window.
 #include "TfrmThermostat.h"
 
+#include "DisplayText.h"
 #include "Lamp.h"
 #include "Log.h"
 #include "Messages.h"
@@ -11,11 +12,15 @@
 #include "Styler.h"
 #include "TDM.h"
 
+#include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QFrame>
 #include <QKeySequence>
 #include <QLabel>
+#include <QRadioButton>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -208,8 +213,33 @@ void TfrmThermostat::SetRibbonPagesEnabled(bool enabled) {
     ToolBarPager->SetPagesEnabled(enabled);
 }
 
+ControlInputs TfrmThermostat::ReadControlInputs() const {
+    return {Strip->rbProg->isChecked(), Strip->rbTemp->isChecked()};
+}
+
+void TfrmThermostat::ApplyControlStates(const ControlStates& states) {
+    Pager->setEnabled(states.Pager);
+    Strip->cbTelemetry->setEnabled(states.cbTelemetry);
+    Strip->spinTelemetryPeriod->setEnabled(states.spinTelemetryPeriod);
+    Strip->btStart->setEnabled(states.btStart);
+    Strip->btStop->setEnabled(states.btStop);
+    Strip->edProgNum->setEnabled(states.edProgNum);
+    Strip->edSetPoint->setEnabled(states.edSetPoint);
+    Strip->rbProg->setEnabled(states.rbProg);
+    Strip->rbTemp->setEnabled(states.rbTemp);
+    Strip->btMinMaxSave->setEnabled(states.btMinMaxSave);
+    Strip->btSetPointSave->setEnabled(states.btSetPointSave);
+    Strip->btProgNumSave->setEnabled(states.btProgNumSave);
+}
+
+void TfrmThermostat::SetCommandHistory(const QStringList& entries) {
+    // Kept here as well: the terminal page may be built after the history was first read.
+    commandHistory_ = entries;
+    emit CommandHistoryChanged(entries);
+}
+
 void TfrmThermostat::SetDeviceCaption(const QString& text, bool deviceOpen) {
-    DeviceCaption->setText(text);
+    DeviceCaption->setText(WithoutControlCharacters(text));
     if (dm_)
         DeviceCaption->setIcon(dm_->DeviceImage(deviceOpen));
 }

@@ -25,6 +25,31 @@ std::optional<int> StoredInteger(SettingsStorage& storage, const QString& path) 
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
+// A placement stored on a larger screen, or on one that is gone, must still open the whole
+// window in sight: its frame no larger than the screen's free area, and a side that had to
+// shrink starts at that area's edge. `placement` is the client area, `frame` the decorations
+// around it (none while the window system has not told them).
+QRect FitToScreen(QRect placement, const QMargins& frame) {
+    const QScreen* screen = QGuiApplication::screenAt(placement.center());
+    const bool screenGone = !screen;
+    if (screenGone)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return placement;
+    const QRect available = screen->availableGeometry().marginsRemoved(frame);
+    if (placement.width() > available.width()) {
+        placement.setLeft(available.left());
+        placement.setWidth(available.width());
+    }
+    if (placement.height() > available.height()) {
+        placement.setTop(available.top());
+        placement.setHeight(available.height());
+    }
+    if (screenGone)
+        placement.moveCenter(available.center());
+    return placement;
+}
+
 } // namespace
 
 void TfrmThermostat::CentreOnScreen() {
@@ -47,12 +72,11 @@ void TfrmThermostat::RestorePlacement() {
     const auto width = StoredInteger(storage, settings::kWidthPath);
     const auto height = StoredInteger(storage, settings::kHeightPath);
     if (left && top && width && height && *width > 0 && *height > 0) {
-        QRect placement(*left, *top, *width, *height);
-        // A placement on a screen that is gone would open the window out of sight.
-        const QScreen* primary = QGuiApplication::primaryScreen();
-        if (!QGuiApplication::screenAt(placement.center()) && primary)
-            placement.moveCenter(primary->availableGeometry().center());
-        setGeometry(placement);
+        const QMargins frame(geometry().left() - frameGeometry().left(),
+                             geometry().top() - frameGeometry().top(),
+                             frameGeometry().right() - geometry().right(),
+                             frameGeometry().bottom() - geometry().bottom());
+        setGeometry(FitToScreen(QRect(*left, *top, *width, *height), frame));
     } else {
         CentreOnScreen();
     }

@@ -41,6 +41,9 @@ public:
     QWidget* Window() override { return this; }
     bool SessionRunning() const override { return sessionRunning; }
     void SetRibbonPagesEnabled(bool enabled) override;
+    ControlInputs ReadControlInputs() const override;
+    void ApplyControlStates(const ControlStates& states) override;
+    void SetCommandHistory(const QStringList& entries) override;
     void SetDeviceCaption(const QString& text, bool deviceOpen) override;
     QString DeviceCaptionText() const override;
     void SetStatusPanelText(int panel, const QString& text) override;
@@ -61,6 +64,8 @@ public:
     void StatusBarResize();
 
     QString StatusPanelText(int panel) const;
+    // The command history for the terminal page, most recent first.
+    const QStringList& CommandHistory() const { return commandHistory_; }
 
     bool sessionRunning = false;
     bool linkLost = false;
@@ -94,6 +99,8 @@ signals:
     // The program sheet was shown while the link's session is active: the program editor reads
     // the selected program.
     void ProgramSheetShownInSession();
+    // The data module changed the command history: the terminal refills its command box.
+    void CommandHistoryChanged(const QStringList& entries);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -124,6 +131,7 @@ private:
     bool shown_ = false;
     bool closeHandled_ = false;
     QString statusPanelTexts_[kStatusPanelCount];
+    QStringList commandHistory_;
 };
 
 } // namespace qm

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -81,6 +82,26 @@ TEST_F(StartupValuesTest, UnwritableExecutableFolderFallsBackToPerUserFolder) {
     ASSERT_FALSE(perUser.isEmpty());
     EXPECT_EQ(v.AppDataPath, perUser);
     EXPECT_EQ(v.SettingsFileName, perUser + "/qm7350.cfg");
+}
+
+TEST_F(StartupValuesTest, FirstRunCreatesTheMissingPerUserFolder) {
+    const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", dir.filePath("home/.local/share").toUtf8());
+    const StartupValues v = ReadStartupValues(Exe(), [](const QString&) { return false; });
+    EXPECT_EQ(v.AppDataPath, dir.filePath("home/.local/share/qm7350"));
+    EXPECT_TRUE(CreateDataFolder(v.AppDataPath));
+    EXPECT_TRUE(QFileInfo(v.AppDataPath).isDir());
+    EXPECT_TRUE(CreateDataFolder(v.AppDataPath)); // an existing folder is fine
+    if (savedDataHome.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", savedDataHome);
+}
+
+TEST_F(StartupValuesTest, DataFolderUnderARegularFileCannotBeMade) {
+    WriteFile("blocker", "x");
+    EXPECT_FALSE(CreateDataFolder(dir.filePath("blocker/data")));
+    EXPECT_TRUE(CreateDataFolder(QString())); // the root
 }
 
 TEST_F(StartupValuesTest, InstallValueWinsOverAnUnwritableFolder) {

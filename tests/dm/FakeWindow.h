@@ -1,52 +1,35 @@
 #pragma once
-// A plain widget that stands in for the main window: it holds the named controls the data
-// module looks for, records what the data module does to it, and closes the way the main
-// window does (settings first, then the restart when the tag asks for it).
+// A plain widget that stands in for the main window: it records what the data module does to
+// it, answers with what the test set, and closes the way the main window does (settings first,
+// then the restart when the tag asks for it).
 
 #include "Log.h"
 #include "MainWindowAccess.h"
 #include "TDM.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDoubleSpinBox>
-#include <QRadioButton>
-#include <QSpinBox>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <optional>
 
 namespace qm::test {
 
 class FakeWindow : public QWidget, public MainWindowAccess {
 public:
     FakeWindow() {
-        auto* layout = new QVBoxLayout(this);
-        const auto add = [this, layout](QWidget* control, const char* name) {
-            control->setObjectName(QString::fromLatin1(name));
-            layout->addWidget(control);
-        };
-        add(new QStackedWidget, "Pager");
-        add(new QCheckBox, "cbTelemetry");
-        add(new QDoubleSpinBox, "spinTelemetryPeriod");
-        add(new QToolButton, "btStart");
-        add(new QToolButton, "btStop");
-        add(new QSpinBox, "edProgNum");
-        add(new QDoubleSpinBox, "edSetPoint");
-        add(new QRadioButton, "rbProg");
-        add(new QRadioButton, "rbTemp");
-        add(new QToolButton, "btMinMaxSave");
-        add(new QToolButton, "btSetPointSave");
-        add(new QToolButton, "btProgNumSave");
-        auto* commandBox = new QComboBox;
-        commandBox->setEditable(true);
-        add(commandBox, "edSendCommand");
+        // One glow button, for the looks and the tool tips.
+        btStart->setObjectName(QStringLiteral("btStart"));
+        (new QVBoxLayout(this))->addWidget(btStart);
     }
 
+    QToolButton* btStart = new QToolButton(this);
     TDM* dm = nullptr;
     bool sessionRunning = false;
     bool ribbonPagesEnabled = true;
+    ControlInputs controlInputs;
+    std::optional<ControlStates> controlStates; // what the data module applied last
+    QStringList commandHistory;
+    int commandHistoryUpdates = 0;
     QString deviceCaption;
     bool deviceOpen = false;
     QString statusPanels[3];
@@ -56,6 +39,12 @@ public:
     QWidget* Window() override { return this; }
     bool SessionRunning() const override { return sessionRunning; }
     void SetRibbonPagesEnabled(bool enabled) override { ribbonPagesEnabled = enabled; }
+    ControlInputs ReadControlInputs() const override { return controlInputs; }
+    void ApplyControlStates(const ControlStates& states) override { controlStates = states; }
+    void SetCommandHistory(const QStringList& entries) override {
+        commandHistory = entries;
+        ++commandHistoryUpdates;
+    }
     void SetDeviceCaption(const QString& text, bool open) override {
         deviceCaption = text;
         deviceOpen = open;

@@ -44,6 +44,29 @@ void WriteFile(const QString& path, const QByteArray& content) {
     file.write(content);
 }
 
+QStringList EnabledControls(const ControlStates& s) {
+    const std::pair<const char*, bool> controls[] = {
+        {"Pager", s.Pager},
+        {"cbTelemetry", s.cbTelemetry},
+        {"spinTelemetryPeriod", s.spinTelemetryPeriod},
+        {"btStart", s.btStart},
+        {"btStop", s.btStop},
+        {"edProgNum", s.edProgNum},
+        {"edSetPoint", s.edSetPoint},
+        {"rbProg", s.rbProg},
+        {"rbTemp", s.rbTemp},
+        {"btMinMaxSave", s.btMinMaxSave},
+        {"btSetPointSave", s.btSetPointSave},
+        {"btProgNumSave", s.btProgNumSave},
+    };
+    QStringList names;
+    for (const auto& [name, enabled] : controls) {
+        if (enabled)
+            names << QString::fromLatin1(name);
+    }
+    return names;
+}
+
 } // namespace
 
 class TestDataModule : public QObject {
@@ -133,31 +156,24 @@ private slots:
         QFETCH(QStringList, enabled);
 
         window_->sessionRunning = session;
+        window_->controlInputs = {progChecked, !progChecked};
         dm_->Link->SetStatusWord(static_cast<std::uint16_t>(statusWord));
         dm_->Link->SetModeAndState(1, running);
-        auto* rbProg = window_->findChild<QRadioButton*>("rbProg");
-        auto* rbTemp = window_->findChild<QRadioButton*>("rbTemp");
-        (progChecked ? rbProg : rbTemp)->setChecked(true);
-        const QStringList controls = {"Pager",        "cbTelemetry",    "spinTelemetryPeriod",
-                                      "btStart",      "btStop",         "edProgNum",
-                                      "edSetPoint",   "rbProg",         "rbTemp",
-                                      "btMinMaxSave", "btSetPointSave", "btProgNumSave"};
-        for (const QString& name : controls) // the opposite first, so every change shows
-            window_->findChild<QWidget*>(name)->setEnabled(!enabled.contains(name));
+        window_->controlStates = std::nullopt;
         window_->ribbonPagesEnabled = !session;
 
         dm_->actEnableControls->trigger();
 
-        for (const QString& name : controls)
-            QVERIFY2(window_->findChild<QWidget*>(name)->isEnabled() == enabled.contains(name),
-                     qPrintable(name));
+        QVERIFY(window_->controlStates);
+        QStringList shown = EnabledControls(*window_->controlStates);
+        shown.sort();
+        enabled.sort();
+        QCOMPARE(shown, enabled);
         QCOMPARE(window_->ribbonPagesEnabled, session);
-        QCOMPARE(rbProg->isChecked(), progChecked);
-        QCOMPARE(rbTemp->isChecked(), !progChecked);
     }
 
     void errorPaintIsRedUntilTheNextLook() {
-        auto* button = window_->findChild<QToolButton*>("btStart");
+        auto* button = window_->btStart;
         dm_->actErrorPaint->trigger();
 
         QCOMPARE(dm_->ToolbarStyler.Style(), Styler::kCustom);
@@ -240,7 +256,7 @@ private slots:
     void hintShowTogglesTooltipsAndStoresAtOnce() {
         StartDataModule();
         window_->show();
-        auto* button = window_->findChild<QToolButton*>("btStart");
+        auto* button = window_->btStart;
         button->setToolTip(QStringLiteral("<b>Старт</b>"));
         const auto requestTip = [button] {
             QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), button->mapToGlobal(QPoint(2, 2)));
@@ -342,6 +358,28 @@ private slots:
         QVERIFY(!dm_->Link->GetLogDevice());
     }
 
+    void logsSwitchedOnLaterThatDoNotOpenShowInTheStatusBar() {
+        // A file where the Log folder should be: no log can open under it.
+        WriteFile(dir_->filePath("Log"), "x");
+        AppStartup().UseLogEvents = false;
+        StartDataModule();
+        dm_->Link->SetLogFileName(dir_->filePath("Log/qm7350.log").toStdString());
+
+        Item("miLogEvents")->trigger();
+        QVERIFY(window_->eventLog && !window_->eventLog->IsOpen());
+        QVERIFY(window_->statusPanels[1].contains(dir_->filePath("Log/EventLog.log")));
+        Item("miLogDevice")->trigger();
+        QVERIFY(window_->statusPanels[1].contains(dir_->filePath("Log/qm7350.log")));
+
+        // Once the way is clear, switching event logging on again opens the log.
+        QVERIFY(QFile::remove(dir_->filePath("Log")));
+        window_->statusPanels[1].clear();
+        Item("miLogEvents")->trigger();
+        Item("miLogEvents")->trigger();
+        QVERIFY(window_->eventLog->IsOpen());
+        QVERIFY(window_->statusPanels[1].isEmpty());
+    }
+
     void applyLanguage_data() {
         QTest::addColumn<int>("id");
         QTest::addColumn<QString>("checked");
@@ -413,22 +451,16 @@ private slots:
 
     void commandHistoryKeepsTenMostRecentFirst() {
         StartDataModule();
-        auto* box = window_->findChild<QComboBox*>("edSendCommand");
-        QSignalSpy changed(dm_.get(), &TDM::commandHistoryChanged);
+        QCOMPARE(window_->commandHistoryUpdates, 1); // the stored history, at start-up
         for (int i = 1; i <= 11; ++i)
             dm_->AddToCommandHistory(QStringLiteral("06 %1").arg(i));
-        box->setEditText("14");
         dm_->AddToCommandHistory("06 5");
 
         const QStringList expected = {"06 5", "06 11", "06 10", "06 9", "06 8",
                                       "06 7", "06 6",  "06 4",  "06 3", "06 2"};
         QCOMPARE(dm_->MruList.Entries(), expected);
-        QStringList items;
-        for (int i = 0; i < box->count(); ++i)
-            items << box->itemText(i);
-        QCOMPARE(items, expected);
-        QCOMPARE(box->currentText(), QStringLiteral("14")); // what is being typed stays
-        QCOMPARE(changed.count(), 12);
+        QCOMPARE(window_->commandHistory, expected);
+        QCOMPARE(window_->commandHistoryUpdates, 13);
 
         MruList reopened;
         reopened.Open();
@@ -443,14 +475,13 @@ private slots:
         Item("miMRUListClear")->trigger();
 
         QVERIFY(dm_->MruList.Entries().isEmpty());
-        QCOMPARE(window_->findChild<QComboBox*>("edSendCommand")->count(), 0);
+        QVERIFY(window_->commandHistory.isEmpty());
         MruList reopened;
         reopened.Open();
         QVERIFY(reopened.Entries().isEmpty());
     }
 
-    void unwritableHistoryStoreEndsStartup()
-    {
+    void unwritableHistoryStoreEndsStartup() {
         // A file where the store's folder should be: not even root can create the store.
         const QString blocker = dir_->filePath("blocker");
         WriteFile(blocker, "x");
@@ -513,6 +544,29 @@ private slots:
         QCOMPARE(QString::fromStdString(dm_->Link->GetLogFileName()), values.ExchangeLogFileName);
         QVERIFY(dm_->Link->GetLogDevice());
         QVERIFY(QFile::exists(values.ExchangeLogFileName));
+    }
+
+    void startupReportsLogsThatDoNotOpenInOneMessage() {
+        WriteFile(dir_->filePath("Log"), "x");
+        StartupValues values;
+        values.AppDataPath = dir_->path();
+        values.SettingsFileName = SettingsFile();
+        values.ExchangeLogFileName = dir_->filePath("Log/qm7350.log");
+        values.Language = TDM::kRussian;
+        values.UseLogDevice = true;
+        AppStartup() = values;
+        window_->eventLog = std::make_unique<Log>(dir_->filePath("Log/EventLog.log").toStdString());
+        QStringList shown;
+        dm_->ErrorBox = [&shown](const QString& message) { shown << message; };
+
+        PrepareDataModule(*dm_, values);
+        LoadDataModuleSettings(*dm_, values);
+        window_->eventLog->WriteLine("lost");
+        dm_->Link->GetExchangeLog()->WriteLine("lost");
+
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown[0].contains(dir_->filePath("Log/EventLog.log")));
+        QVERIFY(shown[0].contains(values.ExchangeLogFileName));
     }
 
     void exceptionMessages() {

@@ -44,20 +44,26 @@ TEST(Log, FileThatCannotBeRotatedIsContinuedNotEmptied) {
     EXPECT_EQ(ReadFile(file), "old line\r\nnew line\r\n");
 }
 
-TEST(Log, CreatesOnlyTheLastFolderLevel) {
+TEST(Log, CreatesEveryMissingFolderLevel) {
     TempDir dir;
-    {
-        Log log((dir / "Log" / "EventLog.log").string());
-        EXPECT_TRUE(log.IsOpen());
-        log.WriteLine("a");
+    for (const char* name : {"Log/EventLog.log", "data/qm7350/Log/qm7350.log"}) {
+        {
+            Log log((dir / name).string());
+            EXPECT_TRUE(log.IsOpen()) << name;
+            log.WriteLine("a");
+        }
+        EXPECT_EQ(ReadFile(dir / name), "a\r\n") << name;
     }
-    EXPECT_EQ(ReadFile(dir / "Log" / "EventLog.log"), "a\r\n");
+}
 
-    Log unreachable((dir / "missing" / "Log" / "x.log").string());
-    EXPECT_FALSE(unreachable.IsOpen());
-    unreachable.WriteLine("discarded");
-    unreachable.WriteEntry("12:00:00.000", "discarded");
-    EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+TEST(Log, PathUnderARegularFileStaysClosedAndDiscardsWrites) {
+    TempDir dir;
+    WriteFile(dir / "blocker", "x");
+    Log blocked((dir / "blocker" / "Log" / "x.log").string());
+    EXPECT_FALSE(blocked.IsOpen());
+    blocked.WriteLine("discarded");
+    blocked.WriteEntry("12:00:00.000", "discarded");
+    EXPECT_EQ(ReadFile(dir / "blocker"), "x");
 }
 
 TEST(Log, EntriesAreTabSeparatedTrimmedAndEndInCrLf) {

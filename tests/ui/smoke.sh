@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Smoke run of the real window: run under xvfb-run.
 #   smoke.sh QM7350_EXECUTABLE GRAB_SCREEN_EXECUTABLE SCREENSHOT.png
-# Starts the program on the virtual thermostat with a throw-away home, waits for its main
-# window, saves a screenshot, ends it with SIGTERM and expects exit code 0.
+# Starts a copy of the program on the virtual thermostat with a throw-away home and a data folder
+# that does not exist yet (named by an install file beside the copy), so no earlier run's
+# settings count; waits for its main window, saves a screenshot, ends it with SIGTERM, expects
+# exit code 0 and the settings file and event log in the new data folder.
 set -euo pipefail
 program=$1
 grab=$2
@@ -16,9 +18,20 @@ export HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data \
        XDG_CACHE_HOME=$home/cache XDG_RUNTIME_DIR=$home/runtime QT_QPA_PLATFORM=xcb
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
-cd "$(dirname "$program")"
+bin=$home/bin
+data=$home/lab/qm7350
+mkdir -p "$bin"
+name=$(basename "$program")
+cp "$program" "$bin/"
+for language in ENU DEU; do
+    catalogue=$(dirname "$program")/$name.$language
+    if [ -f "$catalogue" ]; then cp "$catalogue" "$bin/"; fi
+done
+printf '[install]\nAppDataPath=%s\n' "$data" >"$bin/Install $name.log"
+
+cd "$bin"
 # Russian, the built-in language, whatever the machine's locale is.
-LANG=ru_RU.UTF-8 LC_ALL= LANGUAGE= "$program" --simulate &
+LANG=ru_RU.UTF-8 LC_ALL= LANGUAGE= "./$name" --simulate &
 pid=$!
 
 found=
@@ -46,4 +59,7 @@ if [ "$status" -ne 0 ]; then
     echo "exit code $status after SIGTERM, expected 0"
     exit 1
 fi
-echo "window seen, screenshot $screenshot, clean exit"
+for file in "$data/$name.cfg" "$data/Log/EventLog.log"; do
+    [ -f "$file" ] || { echo "missing after the run: $file"; exit 1; }
+done
+echo "window seen, screenshot $screenshot, clean exit, files in the new data folder"

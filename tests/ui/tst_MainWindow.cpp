@@ -4,18 +4,30 @@
 #include "AppLinkEnvironment.h"
 #include "DriverChoice.h"
 #include "Lamp.h"
+#include "Log.h"
 #include "RangeSlider.h"
 #include "RegulationStrip.h"
 #include "Ribbon.h"
+#include "SettingsKeys.h"
+#include "SettingsStorage.h"
+#include "Startup.h"
 #include "StartupValues.h"
 #include "TDM.h"
 #include "TfrmThermostat.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QRadioButton>
+#include <QScreen>
 #include <QSettings>
+#include <QSignalSpy>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -53,6 +65,11 @@ struct Session {
     std::unique_ptr<TfrmThermostat> window;
 };
 
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QColor PixelOf(QWidget* widget, QPoint at) {
     return widget->grab().toImage().pixelColor(at);
 }
@@ -78,6 +95,12 @@ private slots:
     void statusBarPanelsShareTheWidth();
     void statusPanelsShowOnlyBoldTags();
     void englishCatalogueTranslatesTheWindow();
+    void controlStatesReachTheirControls();
+    void commandHistoryIsKeptForTheTerminal();
+    void deviceCaptionShowsNoControlCharacters();
+    void storedPlacementFitsTheScreen_data();
+    void storedPlacementFitsTheScreen();
+    void firstRunInAMissingPerUserFolderWritesBothLogs();
 
 private:
     QString settingsFile() const { return dir_.filePath(QStringLiteral("qm7350.cfg")); }
@@ -290,6 +313,151 @@ void tst_MainWindow::englishCatalogueTranslatesTheWindow() {
         QVERIFY(!s.window->windowTitle().contains(QStringLiteral("Термостат")));
     }
     QCoreApplication::removeTranslator(&english);
+}
+
+void tst_MainWindow::controlStatesReachTheirControls() {
+    Session s(settingsFile());
+    const RegulationStrip& strip = *s.window->Strip;
+    const std::pair<bool ControlStates::*, QWidget*> controls[] = {
+        {&ControlStates::Pager, s.window->Pager},
+        {&ControlStates::cbTelemetry, strip.cbTelemetry},
+        {&ControlStates::spinTelemetryPeriod, strip.spinTelemetryPeriod},
+        {&ControlStates::btStart, strip.btStart},
+        {&ControlStates::btStop, strip.btStop},
+        {&ControlStates::edProgNum, strip.edProgNum},
+        {&ControlStates::edSetPoint, strip.edSetPoint},
+        {&ControlStates::rbProg, strip.rbProg},
+        {&ControlStates::rbTemp, strip.rbTemp},
+        {&ControlStates::btMinMaxSave, strip.btMinMaxSave},
+        {&ControlStates::btSetPointSave, strip.btSetPointSave},
+        {&ControlStates::btProgNumSave, strip.btProgNumSave},
+    };
+    s.window->SetRibbonPagesEnabled(true);
+    for (const auto& [member, control] : controls) {
+        ControlStates only;
+        only.*member = true;
+        s.window->ApplyControlStates(only);
+        for (const auto& [other, otherControl] : controls)
+            QVERIFY2(otherControl->isEnabled() == (other == member),
+                     qPrintable(control->objectName() + " / " + otherControl->objectName()));
+    }
+
+    strip.rbProg->setChecked(true);
+    QVERIFY(s.window->ReadControlInputs().progChecked);
+    QVERIFY(!s.window->ReadControlInputs().tempChecked);
+    strip.rbTemp->setChecked(true);
+    QVERIFY(!s.window->ReadControlInputs().progChecked);
+    QVERIFY(s.window->ReadControlInputs().tempChecked);
+}
+
+void tst_MainWindow::commandHistoryIsKeptForTheTerminal() {
+    QSettings(QStringLiteral("NXL"), QStringLiteral("QM7350")).clear();
+    Session s(settingsFile());
+    QSignalSpy changed(s.window.get(), &TfrmThermostat::CommandHistoryChanged);
+    s.dm->AddToCommandHistory(QStringLiteral("06 1"));
+    s.dm->AddToCommandHistory(QStringLiteral("07"));
+
+    const QStringList expected = {"07", "06 1"};
+    QCOMPARE(s.window->CommandHistory(), expected);
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(changed.last().at(0).toStringList(), expected);
+}
+
+void tst_MainWindow::deviceCaptionShowsNoControlCharacters() {
+    Session s(settingsFile());
+    s.window->SetDeviceCaption(QStringLiteral("QM7350 FW 2.14\r\nSN 004711\r\n"), true);
+    QCOMPARE(s.window->DeviceCaption->text(), QStringLiteral("QM7350 FW 2.14 SN 004711"));
+    QCOMPARE(s.window->DeviceCaptionText(), QStringLiteral("QM7350 FW 2.14 SN 004711"));
+}
+
+void tst_MainWindow::storedPlacementFitsTheScreen_data() {
+    QTest::addColumn<QRect>("stored");
+    QTest::addColumn<bool>("fitWidth"); // the frame spans the screen's free width
+    QTest::addColumn<bool>("fitHeight");
+
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QTest::newRow("fits: kept") << QRect(30, 40, 700, 500) << false << false;
+    QTest::newRow("larger than the screen everywhere") << QRect(0, 0, 5000, 4000) << true << true;
+    QTest::newRow("too wide, centre on the screen")
+        << QRect(screen.left() - 500, 40, screen.width() + 1000, 500) << true << false;
+    QTest::newRow("too high, centre on the screen")
+        << QRect(30, screen.top() - 300, 700, screen.height() + 600) << false << true;
+}
+
+void tst_MainWindow::storedPlacementFitsTheScreen() {
+    QFETCH(QRect, stored);
+    QFETCH(bool, fitWidth);
+    QFETCH(bool, fitHeight);
+    {
+        SettingsStorage storage;
+        storage.SetFileName(settingsFile());
+        storage.WriteInteger(settings::kLeftPath, stored.left());
+        storage.WriteInteger(settings::kTopPath, stored.top());
+        storage.WriteInteger(settings::kWidthPath, stored.width());
+        storage.WriteInteger(settings::kHeightPath, stored.height());
+        QVERIFY(storage.Flush());
+    }
+    Session s(settingsFile());
+    s.window->show();
+    const QRect screen = s.window->screen()->availableGeometry();
+    const QRect frame = s.window->frameGeometry();
+    const QRect client = s.window->geometry();
+
+    QVERIFY(screen.contains(frame));
+    if (fitWidth) {
+        QCOMPARE(frame.left(), screen.left());
+        QCOMPARE(frame.width(), screen.width());
+    } else {
+        QCOMPARE(client.left(), stored.left());
+        QCOMPARE(client.width(), stored.width());
+    }
+    if (fitHeight) {
+        QCOMPARE(frame.top(), screen.top());
+        QCOMPARE(frame.height(), screen.height());
+    } else {
+        QCOMPARE(client.top(), stored.top());
+        QCOMPARE(client.height(), stored.height());
+    }
+}
+
+void tst_MainWindow::firstRunInAMissingPerUserFolderWritesBothLogs() {
+    // An installed copy: its folder is not writable and the per-user folder does not exist yet.
+    QTemporaryDir home;
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("share")).toUtf8());
+    StartupValues values = ReadStartupValues(home.filePath(QStringLiteral("bin/qm7350")),
+                                             [](const QString&) { return false; });
+    if (dataHome.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", dataHome);
+    QVERIFY(values.AppDataPath.startsWith(home.filePath(QStringLiteral("share/"))));
+    QVERIFY(!QFileInfo::exists(values.AppDataPath));
+    values.UseLogDevice = true; // as a settings file that asks for the exchange log would
+    const StartupValues before = AppStartup();
+    AppStartup() = values;
+
+    // The steps of start-up, in its order.
+    QVERIFY(CreateDataFolder(values.AppDataPath));
+    DriverChoice driver(true, std::string());
+    AppLinkEnvironment environment;
+    auto window = std::make_unique<TfrmThermostat>();
+    TDM dm(*window, driver.driver(), environment);
+    QStringList shown;
+    dm.ErrorBox = [&shown](const QString& message) { shown << message; };
+    PrepareDataModule(dm, values);
+    window->SetDataModule(dm);
+    LoadDataModuleSettings(dm, values);
+    window->EventLog()->WriteLine("event");
+    dm.Link->GetExchangeLog()->WriteLine("exchange");
+    window.reset();
+    AppStartup() = before;
+
+    QCOMPARE(shown, QStringList());
+    QCOMPARE(ReadFile(values.AppDataPath + QStringLiteral("/Log/EventLog.log")),
+             QByteArray("event\r\n"));
+    QCOMPARE(ReadFile(values.AppDataPath + QStringLiteral("/Log/qm7350.log")),
+             QByteArray("exchange\r\n"));
 }
 
 QTEST_MAIN(tst_MainWindow)
