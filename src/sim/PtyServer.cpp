@@ -184,7 +184,11 @@ bool PtyServer::receiveFromClient() {
     if (buffer[0] == TIOCPKT_DATA) {
         model_.receive(std::string_view(buffer + 1, static_cast<std::size_t>(n - 1)));
     } else if ((buffer[0] & TIOCPKT_FLUSHREAD) != 0) {
-        model_.discardReadyOutput(); // the client purged its receive queue
+        // The client purged its receive queue: whatever was on its way is gone, so that the
+        // next answer is the first thing it reads.
+        outgoing_.clear();
+        outgoingSent_ = 0;
+        model_.discardReadyOutput();
     }
     return true;
 }

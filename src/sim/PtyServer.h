@@ -5,7 +5,7 @@
 // The device's output leaves its bounded transmit queue only as fast as the terminal takes it;
 // at most one read's worth waits here, so a client that reads slowly loses whole frames in the
 // model, never bytes in the middle of one. A purge of the client's receive queue drops what
-// the device has queued, as the in-process driver's purge does. Each path of a terminal goes to
+// is on its way and what the device has queued, as the in-process driver's purge does. Each path of a terminal goes to
 // standard output as one line; control messages go to standard error.
 //
 // Threads: one. The server sleeps in ppoll until the client or the control channel sends
