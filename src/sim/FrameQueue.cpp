@@ -28,21 +28,16 @@ bool FrameQueue::push(Millis due, std::string bytes, PieceKind kind) {
 }
 
 std::size_t FrameQueue::droppableTelemetryBytes() const {
-    std::size_t total = 0;
-    for (std::size_t i = frontBegun_ ? 1 : 0; i < pieces_.size(); ++i) {
-        if (pieces_[i].kind == PieceKind::Telemetry) {
-            total += pieces_[i].bytes.size();
-        }
-    }
-    return total;
+    const bool begunLine = frontBegun_ && pieces_.front().kind == PieceKind::Telemetry;
+    return telemetryBytes_ - (begunLine ? pieces_.front().bytes.size() : 0);
 }
 
-// Only called when dropping telemetry makes enough room.
+// Only called when dropping telemetry makes enough room. The oldest lines sit near the front.
 void FrameQueue::dropTelemetryFor(std::size_t size) {
     auto it = pieces_.begin() + (frontBegun_ ? 1 : 0);
     while (!fits(size, 0) && it != pieces_.end()) {
         if (it->kind == PieceKind::Telemetry) {
-            bytes_ -= it->bytes.size();
+            forget(*it);
             it = pieces_.erase(it);
         } else {
             ++it;
@@ -63,6 +58,9 @@ void FrameQueue::append(Millis due, std::string bytes, PieceKind kind) {
         due = std::max(due, pieces_.back().due);
     }
     bytes_ += bytes.size();
+    if (kind == PieceKind::Telemetry) {
+        telemetryBytes_ += bytes.size();
+    }
     pieces_.push_back({due, std::move(bytes), kind});
 }
 
@@ -89,6 +87,9 @@ std::size_t FrameQueue::read(char* buffer, std::size_t size, Millis now) {
         } else {
             piece.erase(0, n);
             bytes_ -= n;
+            if (pieces_.front().kind == PieceKind::Telemetry) {
+                telemetryBytes_ -= n;
+            }
             frontBegun_ = true;
         }
     }
@@ -111,8 +112,15 @@ Millis FrameQueue::nextDueAfter(Millis now, Millis none) const {
     return none;
 }
 
+void FrameQueue::forget(const Piece& piece) {
+    bytes_ -= piece.bytes.size();
+    if (piece.kind == PieceKind::Telemetry) {
+        telemetryBytes_ -= piece.bytes.size();
+    }
+}
+
 void FrameQueue::popFront() {
-    bytes_ -= pieces_.front().bytes.size();
+    forget(pieces_.front());
     pieces_.pop_front();
     frontBegun_ = false;
     if (pieces_.empty()) {

@@ -54,12 +54,14 @@ private:
     void dropTelemetryFor(std::size_t size);
     void reportOverflow(Millis due);
     void append(Millis due, std::string bytes, PieceKind kind);
+    void forget(const Piece& piece); // takes its bytes off the counts
     void popFront();
 
     const std::size_t capacity_;
     const std::string overflowReport_;
     std::deque<Piece> pieces_;
     std::size_t bytes_ = 0;
+    std::size_t telemetryBytes_ = 0;
     bool frontBegun_ = false; // a reader has taken part of the first piece
     bool overflowing_ = false;
 };
