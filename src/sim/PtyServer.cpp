@@ -104,14 +104,7 @@ void PtyServer::removeLink() {
 int PtyServer::run(const volatile std::sig_atomic_t& stop, const sigset_t& waitMask) {
     while (stop == 0) {
         model_.advanceTo(clock_.now());
-        if (!terminal_) {
-            model_.discardReadyOutput(); // nobody on the line
-            std::string error;
-            if (std::chrono::steady_clock::now() >= *plugBackAt_ && !plugIn(&error)) {
-                complain(error);
-                return 1;
-            }
-        } else if (!sendToClient()) {
+        if (!moveOutput()) {
             return 1;
         }
         pollfd fds[2];
@@ -141,6 +134,20 @@ int PtyServer::run(const volatile std::sig_atomic_t& stop, const sigset_t& waitM
         }
     }
     return 0;
+}
+
+// To the client, or, while the plug is pulled, nowhere until it goes back in.
+bool PtyServer::moveOutput() {
+    if (terminal_) {
+        return sendToClient();
+    }
+    model_.discardReadyOutput();
+    std::string error;
+    if (std::chrono::steady_clock::now() >= *plugBackAt_ && !plugIn(&error)) {
+        complain(error);
+        return false;
+    }
+    return true;
 }
 
 std::chrono::milliseconds PtyServer::sleepTime() const {

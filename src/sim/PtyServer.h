@@ -5,8 +5,8 @@
 // The device's output leaves its bounded transmit queue only as fast as the terminal takes it;
 // at most one read's worth waits here, so a client that reads slowly loses whole frames in the
 // model, never bytes in the middle of one. A purge of the client's receive queue drops what
-// is on its way and what the device has queued, as the in-process driver's purge does. Each path of a terminal goes to
-// standard output as one line; control messages go to standard error.
+// is on its way and what the device has queued, as the in-process driver's purge does. Each path of
+// a terminal goes to standard output as one line; control messages go to standard error.
 //
 // Threads: one. The server sleeps in ppoll until the client or the control channel sends
 // something, the terminal can take more, the model's next timed event is due or a pulled plug
@@ -47,6 +47,7 @@ private:
 
     bool plugIn(std::string* error);
     void pullPlug(double seconds);
+    bool moveOutput();
     bool serveTerminal(short events);
     bool receiveFromClient();
     bool sendToClient();
