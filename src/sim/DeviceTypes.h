@@ -21,6 +21,7 @@ inline constexpr std::uint8_t kErrorTypingTimeout = 0x02;
 inline constexpr std::uint8_t kErrorUnknownCommand = 0x08;
 inline constexpr std::uint8_t kErrorBadParameters = 0x10;
 inline constexpr std::uint8_t kErrorLocalControl = 0x20;
+inline constexpr std::uint8_t kErrorTransmitOverflow = 0x80;
 
 inline constexpr int kProgramCount = 10;
 inline constexpr int kLineCount = 11;

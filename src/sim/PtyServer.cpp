@@ -1,14 +1,13 @@
 #include "PtyServer.h"
 
+#include "SymbolicLink.h"
+
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <poll.h>
-#include <termios.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace qm::sim {
@@ -18,96 +17,266 @@ namespace {
 // Changes that cannot be foreseen (a temperature crossing a status threshold) are looked
 // for at least this often.
 constexpr std::chrono::milliseconds kLongestSleep{500};
+// A full terminal is looked at again this often, should its wake-up not come.
+constexpr std::chrono::milliseconds kFullTerminalRetry{20};
+constexpr std::size_t kChunk = 4096;
+
+void complain(const std::string& text) {
+    std::fprintf(stderr, "qm7350-sim: %s\n", text.c_str());
+}
 
 std::string systemError(const char* what) {
     return std::string(what) + ": " + std::strerror(errno);
 }
 
-} // namespace
+timespec toTimespec(std::chrono::milliseconds ms) {
+    return {static_cast<time_t>(ms.count() / 1000),
+            static_cast<long>(ms.count() % 1000) * 1000000L};
+}
 
-PtyServer::~PtyServer() {
-    if (slave_ >= 0) {
-        ::close(slave_);
+// Reading a terminal from a background process group would stop the whole program (SIGTTIN),
+// so the control channel waits while the shell has the terminal.
+bool inBackgroundOf(int fd) {
+    if (::isatty(fd) == 0) {
+        return false;
     }
-    if (master_ >= 0) {
-        ::close(master_);
+    const pid_t foreground = ::tcgetpgrp(fd);
+    return foreground >= 0 && foreground != ::getpgrp();
+}
+
+void setFault(Thermostat& model, FaultKind fault, bool on) {
+    switch (fault) {
+    case FaultKind::Adc:
+        model.setAdcFault(on);
+        break;
+    case FaultKind::DcDc:
+        model.setDcDcFault(on);
+        break;
+    case FaultKind::Heatsink:
+        model.setHeatsinkOverheat(on);
+        break;
     }
 }
 
+} // namespace
+
+PtyServer::PtyServer(Thermostat& model, const ScaledClock& clock, std::string linkPath)
+    : model_(model), clock_(clock), linkPath_(std::move(linkPath)) {}
+
+PtyServer::~PtyServer() {
+    removeLink();
+}
+
 bool PtyServer::open(std::string* error) {
-    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
-        *error = systemError("cannot create a pseudo-terminal");
+    return plugIn(error);
+}
+
+bool PtyServer::plugIn(std::string* error) {
+    auto terminal = std::make_unique<PseudoTerminal>();
+    if (!terminal->open(error) ||
+        (!linkPath_.empty() && !pointLinkAt(linkPath_, terminal->slavePath(), error))) {
         return false;
     }
-    const char* name = ::ptsname(master_);
-    if (name == nullptr) {
-        *error = systemError("cannot name the pseudo-terminal");
-        return false;
-    }
-    slavePath_ = name;
-    slave_ = ::open(name, O_RDWR | O_NOCTTY);
-    termios raw{};
-    if (slave_ < 0 || ::tcgetattr(slave_, &raw) != 0) {
-        *error = systemError("cannot open the pseudo-terminal");
-        return false;
-    }
-    ::cfmakeraw(&raw);
-    if (::tcsetattr(slave_, TCSANOW, &raw) != 0 ||
-        ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK) != 0) {
-        *error = systemError("cannot set up the pseudo-terminal");
-        return false;
-    }
+    terminal_ = std::move(terminal);
+    plugBackAt_.reset();
+    std::printf("%s\n", terminal_->slavePath().c_str());
+    std::fflush(stdout);
     return true;
+}
+
+// The client's port fails at once; what was on its way is lost.
+void PtyServer::pullPlug(double seconds) {
+    removeLink();
+    terminal_.reset();
+    outgoing_.clear();
+    outgoingSent_ = 0;
+    const auto delay = std::chrono::duration<double>(seconds);
+    plugBackAt_ = std::chrono::steady_clock::now() +
+                  std::chrono::duration_cast<std::chrono::steady_clock::duration>(delay);
+}
+
+void PtyServer::removeLink() {
+    if (!linkPath_.empty() && terminal_) {
+        removeLinkTo(linkPath_, terminal_->slavePath());
+    }
 }
 
 int PtyServer::run(const volatile std::sig_atomic_t& stop, const sigset_t& waitMask) {
     while (stop == 0) {
         model_.advanceTo(clock_.now());
-        sendToClient();
-        const auto sleep = std::min(clock_.wallTimeUntil(model_.nextEventTime()), kLongestSleep);
-        const timespec timeout{static_cast<time_t>(sleep.count() / 1000),
-                               static_cast<long>(sleep.count() % 1000) * 1000000L};
-        pollfd client{master_, POLLIN, 0};
-        const int ready = ::ppoll(&client, 1, &timeout, &waitMask);
-        if (ready < 0 && errno != EINTR) {
-            std::fprintf(stderr, "qm7350-sim: %s\n", systemError("poll").c_str());
+        if (!moveOutput()) {
             return 1;
         }
-        if (ready > 0 && !receiveFromClient()) {
+        pollfd fds[2];
+        nfds_t count = 0;
+        if (terminal_) {
+            const bool waiting = outgoingSent_ < outgoing_.size();
+            fds[count++] = {terminal_->master(),
+                            static_cast<short>(POLLIN | (waiting ? POLLOUT : 0)), 0};
+        }
+        const bool control = controlOpen_ && !inBackgroundOf(STDIN_FILENO);
+        if (control) {
+            fds[count++] = {STDIN_FILENO, POLLIN, 0};
+        }
+        const timespec timeout = toTimespec(sleepTime());
+        if (::ppoll(fds, count, &timeout, &waitMask) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            complain(systemError("poll"));
             return 1;
+        }
+        if (terminal_ && fds[0].revents != 0 && !serveTerminal(fds[0].revents)) {
+            return 1;
+        }
+        if (control && fds[count - 1].revents != 0) {
+            readControl();
         }
     }
     return 0;
 }
 
-bool PtyServer::receiveFromClient() {
-    char buffer[1024];
-    const ssize_t n = ::read(master_, buffer, sizeof buffer);
-    if (n < 0 && errno != EAGAIN && errno != EINTR) {
-        std::fprintf(stderr, "qm7350-sim: %s\n", systemError("read").c_str());
-        return false;
+// To the client, or, while the plug is pulled, nowhere until it goes back in.
+bool PtyServer::moveOutput() {
+    if (terminal_) {
+        return sendToClient();
     }
-    if (n > 0) {
-        model_.advanceTo(clock_.now());
-        model_.receive(std::string_view(buffer, static_cast<std::size_t>(n)));
+    model_.discardReadyOutput();
+    std::string error;
+    if (std::chrono::steady_clock::now() >= *plugBackAt_ && !plugIn(&error)) {
+        complain(error);
+        return false;
     }
     return true;
 }
 
-// What the terminal cannot take (nobody reads it) is lost, like bytes on an unread line.
-void PtyServer::sendToClient() {
-    const std::string bytes = model_.readAll();
-    std::size_t sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t n = ::write(master_, bytes.data() + sent, bytes.size() - sent);
-        if (n <= 0) {
-            if (n < 0 && errno == EINTR) {
-                continue;
+std::chrono::milliseconds PtyServer::sleepTime() const {
+    using std::chrono::milliseconds;
+    milliseconds sleep = std::min(clock_.wallTimeUntil(model_.nextEventTime()), kLongestSleep);
+    if (outgoingSent_ < outgoing_.size()) {
+        sleep = std::min(sleep, kFullTerminalRetry);
+    }
+    if (plugBackAt_) {
+        const auto left =
+            std::chrono::ceil<milliseconds>(*plugBackAt_ - std::chrono::steady_clock::now());
+        sleep = std::clamp(left, milliseconds(0), sleep);
+    }
+    return sleep;
+}
+
+// The server holds the slave open, so the master reports no hang-up; an error is the end.
+bool PtyServer::serveTerminal(short events) {
+    if ((events & POLLIN) != 0) {
+        return receiveFromClient();
+    }
+    if ((events & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
+        complain("the pseudo-terminal failed");
+        return false;
+    }
+    return true;
+}
+
+// Packet mode: a read brings either TIOCPKT_DATA and the client's bytes, or a status byte.
+bool PtyServer::receiveFromClient() {
+    char buffer[1 + 1024];
+    const ssize_t n = ::read(terminal_->master(), buffer, sizeof buffer);
+    if (n < 0 && errno != EAGAIN && errno != EINTR) {
+        complain(systemError("read"));
+        return false;
+    }
+    if (n <= 0) {
+        return true;
+    }
+    model_.advanceTo(clock_.now());
+    if (buffer[0] == TIOCPKT_DATA) {
+        model_.receive(std::string_view(buffer + 1, static_cast<std::size_t>(n - 1)));
+    } else if ((buffer[0] & TIOCPKT_FLUSHREAD) != 0) {
+        // The client purged its receive queue: whatever was on its way is gone, so that the
+        // next answer is the first thing it reads.
+        outgoing_.clear();
+        outgoingSent_ = 0;
+        model_.discardReadyOutput();
+    }
+    return true;
+}
+
+// Takes from the model only what the terminal can take; the rest waits in the model's queue.
+bool PtyServer::sendToClient() {
+    for (;;) {
+        if (outgoingSent_ == outgoing_.size()) {
+            outgoing_.resize(kChunk);
+            outgoing_.resize(model_.read(outgoing_.data(), kChunk));
+            outgoingSent_ = 0;
+            if (outgoing_.empty()) {
+                return true;
             }
-            break;
         }
-        sent += static_cast<std::size_t>(n);
+        const ssize_t n = ::write(terminal_->master(), outgoing_.data() + outgoingSent_,
+                                  outgoing_.size() - outgoingSent_);
+        if (n > 0) {
+            outgoingSent_ += static_cast<std::size_t>(n);
+        } else if (n == 0 || errno == EAGAIN) {
+            return true; // full: wait until the client reads
+        } else if (errno != EINTR) {
+            complain(systemError("write"));
+            return false;
+        }
+    }
+}
+
+void PtyServer::readControl() {
+    char buffer[512];
+    const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
+        return;
+    }
+    // At the end of the channel the device goes on serving.
+    controlOpen_ = n > 0;
+    const auto lines =
+        n > 0 ? controlLines_.feed(std::string_view(buffer, static_cast<std::size_t>(n)))
+              : controlLines_.finish();
+    model_.advanceTo(clock_.now());
+    for (const ControlLines::Line& line : lines) {
+        ControlCommand command;
+        std::string error;
+        if (line.tooLong) {
+            complain("control line too long: " + line.text);
+        } else if (!parseControlLine(line.text, &command, &error)) {
+            complain(error);
+        } else {
+            apply(command);
+        }
+    }
+}
+
+void PtyServer::apply(const ControlCommand& command) {
+    switch (command.action) {
+    case ControlAction::Nothing:
+        break;
+    case ControlAction::Pull:
+        pullPlug(command.seconds);
+        break;
+    case ControlAction::Local:
+        model_.setLocalControl(command.on);
+        break;
+    case ControlAction::PanelLimits:
+        model_.setPanelLimits(command.low, command.high);
+        break;
+    case ControlAction::Fault:
+        setFault(model_, command.fault, command.on);
+        break;
+    case ControlAction::Error:
+        model_.sendErrorReply(command.mask);
+        break;
+    case ControlAction::Silent:
+        model_.setSilent(command.on);
+        break;
+    case ControlAction::Noise:
+        model_.setNoise(command.on);
+        break;
+    case ControlAction::Help:
+        std::fputs(controlHelp(), stderr);
+        break;
     }
 }
 

@@ -1,44 +1,72 @@
 #pragma once
-// Serves a Thermostat on a pseudo-terminal, for qm7350-sim.
+// Serves a Thermostat on a pseudo-terminal, for qm7350-sim, with a control channel on standard
+// input (ControlCommand.h) and, on request, a stable symbolic link to the current terminal.
 //
-// The server keeps a descriptor of the slave side open itself, so the master never sees a
-// hang-up while no client has the terminal open, and puts the slave in raw mode so CR and
-// every other byte pass unchanged. It sleeps in ppoll until the client sends something or
-// the model's next timed event is due.
+// The device's output leaves its bounded transmit queue only as fast as the terminal takes it;
+// at most one read's worth waits here, so a client that reads slowly loses whole frames in the
+// model, never bytes in the middle of one. A purge of the client's receive queue drops what
+// is on its way and what the device has queued, as the in-process driver's purge does. Each path of
+// a terminal goes to standard output as one line; control messages go to standard error.
+//
+// Threads: one. The server sleeps in ppoll until the client or the control channel sends
+// something, the terminal can take more, the model's next timed event is due or a pulled plug
+// goes back in.
 
 #include "Clock.h"
+#include "ControlCommand.h"
+#include "PseudoTerminal.h"
 #include "Thermostat.h"
 
+#include <chrono>
 #include <csignal>
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace qm::sim {
 
 class PtyServer {
 public:
-    PtyServer(Thermostat& model, const ScaledClock& clock) : model_(model), clock_(clock) {}
-    ~PtyServer();
+    // linkPath: where to keep a symbolic link to the current terminal; empty for none.
+    PtyServer(Thermostat& model, const ScaledClock& clock, std::string linkPath = {});
+    ~PtyServer(); // removes the link
     PtyServer(const PtyServer&) = delete;
     PtyServer& operator=(const PtyServer&) = delete;
 
-    // Creates the pseudo-terminal; false with a message on failure.
+    // Creates the first terminal and the link and prints the terminal's path; false with a
+    // message on failure.
     bool open(std::string* error);
-    const std::string& slavePath() const { return slavePath_; }
 
     // Serves until `stop` becomes non-zero. Signals are expected blocked outside the wait;
     // waitMask is the mask during it (so a signal can only arrive while waiting). Returns 0,
-    // or 1 with a message on stderr when the terminal fails.
+    // or 1 with a message on stderr when a terminal fails.
     int run(const volatile std::sig_atomic_t& stop, const sigset_t& waitMask);
 
 private:
+    using SteadyTime = std::chrono::steady_clock::time_point;
+
+    bool plugIn(std::string* error);
+    void pullPlug(double seconds);
+    bool moveOutput();
+    bool serveTerminal(short events);
     bool receiveFromClient();
-    void sendToClient();
+    bool sendToClient();
+    void readControl();
+    void apply(const ControlCommand& command);
+    std::chrono::milliseconds sleepTime() const;
+    void removeLink();
 
     Thermostat& model_;
     const ScaledClock& clock_;
-    int master_ = -1;
-    int slave_ = -1;
-    std::string slavePath_;
+    const std::string linkPath_;
+
+    std::unique_ptr<PseudoTerminal> terminal_; // none while the plug is pulled
+    std::optional<SteadyTime> plugBackAt_;
+    std::string outgoing_; // taken from the model, not yet taken by the terminal
+    std::size_t outgoingSent_ = 0;
+
+    bool controlOpen_ = true;
+    ControlLines controlLines_;
 };
 
 } // namespace qm::sim

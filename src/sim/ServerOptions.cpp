@@ -72,7 +72,10 @@ bool parseServerOptions(const std::vector<std::string>& args, ServerOptions* opt
                 *error = "--latency takes a whole number of milliseconds, 0 or more";
                 return false;
             }
-        } else if (arg == "--identity" || arg == "--time-scale" || arg == "--latency") {
+        } else if (arg == "--link" && hasValue && !args[i + 1].empty()) {
+            options->linkPath = args[++i];
+        } else if (arg == "--identity" || arg == "--time-scale" || arg == "--latency" ||
+                   arg == "--link") {
             *error = arg + " needs a value";
             return false;
         } else {
@@ -88,6 +91,8 @@ const char* serverUsage() {
            "Serves a virtual QM7350 thermostat on a pseudo-terminal. The first line of output\n"
            "is the terminal's path; open it with qm7350 --port PATH or any serial terminal\n"
            "(CR ends a command). Runs until interrupted (Ctrl+C) or terminated.\n"
+           "Standard input takes control commands, one a line (\"help\" lists them); each\n"
+           "new terminal after a \"pull\" prints its path as another line.\n"
            "\n"
            "Options:\n"
            "  --identity TEXT   identity text (default \"QM7350 FW 2.14 SN 004711\")\n"
@@ -96,6 +101,7 @@ const char* serverUsage() {
            "  --local           start under local (front-panel) control\n"
            "  --latency MS      hold every answer back by MS milliseconds of device time\n"
            "  --noise           stray bytes between frames\n"
+           "  --link PATH       keep a symbolic link PATH to the current terminal\n"
            "  --help            this text\n";
 }
 

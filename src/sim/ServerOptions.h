@@ -11,6 +11,7 @@ namespace qm::sim {
 struct ServerOptions {
     ThermostatOptions device;
     double timeScale = 1.0;
+    std::string linkPath; // a symbolic link to the current terminal; empty for none
     bool help = false;
 };
 

@@ -53,12 +53,10 @@ int main(int argc, char** argv) {
     const sigset_t waitMask = catchStopSignals();
     ScaledClock clock(options.timeScale);
     Thermostat model(options.device);
-    PtyServer server(model, clock);
+    PtyServer server(model, clock, options.linkPath);
     if (!server.open(&error)) {
         std::fprintf(stderr, "qm7350-sim: %s\n", error.c_str());
         return 1;
     }
-    std::printf("%s\n", server.slavePath().c_str());
-    std::fflush(stdout);
     return server.run(stopRequested, waitMask);
 }

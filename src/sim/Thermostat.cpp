@@ -23,8 +23,10 @@ constexpr char kPrompt = '>';
 } // namespace
 
 Thermostat::Thermostat(ThermostatOptions options)
-    : options_(std::move(options)), computerControl_(!options_.localControl),
-      masterMode_(options_.masterMode), latency_(options_.latency), noise_(options_.noise) {
+    : options_(std::move(options)),
+      output_(kOutputCapacity, errorReply(kErrorTransmitOverflow) + "\r\n"),
+      computerControl_(!options_.localControl), masterMode_(options_.masterMode),
+      latency_(options_.latency), noise_(options_.noise) {
     temperatures_ = {options_.ambient, options_.ambient, options_.ambient};
     std::copy(kDemoProgram.begin(), kDemoProgram.end(), programs_[0].begin());
     announced_ = stateKey();
@@ -47,25 +49,12 @@ void Thermostat::receive(std::string_view bytes) {
 
 std::size_t Thermostat::available() const {
     std::lock_guard lock(mutex_);
-    return readyBytes();
+    return output_.readyBytes(now_);
 }
 
 std::size_t Thermostat::read(char* buffer, std::size_t size) {
     std::lock_guard lock(mutex_);
-    std::size_t copied = 0;
-    while (copied < size && !output_.empty() && output_.front().due <= now_) {
-        std::string& piece = output_.front().bytes;
-        const std::size_t n = std::min(size - copied, piece.size());
-        std::copy_n(piece.begin(), n, buffer + copied);
-        copied += n;
-        outputBytes_ -= n;
-        if (n == piece.size()) {
-            output_.pop_front();
-        } else {
-            piece.erase(0, n);
-        }
-    }
-    return copied;
+    return output_.read(buffer, size, now_);
 }
 
 std::string Thermostat::readAll() {
@@ -76,10 +65,7 @@ std::string Thermostat::readAll() {
 
 void Thermostat::discardReadyOutput() {
     std::lock_guard lock(mutex_);
-    while (!output_.empty() && output_.front().due <= now_) {
-        outputBytes_ -= output_.front().bytes.size();
-        output_.pop_front();
-    }
+    output_.discardReady(now_);
 }
 
 Millis Thermostat::now() const {
@@ -89,14 +75,8 @@ Millis Thermostat::now() const {
 
 Millis Thermostat::nextEventTime() const {
     std::lock_guard lock(mutex_);
-    Millis next = nextModelEvent();
-    for (const Output& piece : output_) {
-        if (piece.due > now_) {
-            next = std::min(next, piece.due);
-            break; // due times never decrease along the queue
-        }
-    }
-    return next;
+    const Millis next = nextModelEvent();
+    return output_.nextDueAfter(now_, next);
 }
 
 void Thermostat::setLocalControl(bool local) {
@@ -161,6 +141,11 @@ void Thermostat::setNoise(bool on) {
 void Thermostat::injectErrorReply(std::uint8_t mask) {
     std::lock_guard lock(mutex_);
     injectedError_ = mask;
+}
+
+void Thermostat::sendErrorReply(std::uint8_t mask) {
+    std::lock_guard lock(mutex_);
+    sendSpontaneous(errorReply(mask));
 }
 
 void Thermostat::injectOversizeFrame() {

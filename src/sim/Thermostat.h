@@ -5,18 +5,20 @@
 // The model keeps its own time and runs only when told: advanceTo(t) lets the thermal model,
 // the program, the telemetry and the periodic reports run up to device time t (milliseconds
 // since power-up, as a Clock tells it). Output is held back by the answer latency and becomes
-// readable once the model's time reaches it.
+// readable once the model's time reaches it. It waits in a bounded transmit queue of whole
+// frames (FrameQueue): a reader that falls behind loses whole telemetry lines first, then whole
+// frames, and gets one transmit-overflow error reply per episode.
 //
 // Thread safety: every public operation takes the model's one mutex, so the link's threads
 // (through SimDriver) and the application's fault switches may call it from any thread.
 
 #include "Clock.h"
 #include "DeviceTypes.h"
+#include "FrameQueue.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -50,7 +52,7 @@ public:
     static constexpr Millis kTypingTimeout = 5000;        // from the last typed character
     static constexpr Millis kStatusInterval = 10000;      // the steady status report
     static constexpr Millis kPhysicsStep = 100;           // thermal model resolution
-    static constexpr std::size_t kOutputCapacity = 65536; // the bridge's receive buffer
+    static constexpr std::size_t kOutputCapacity = 65536; // the transmit queue, in bytes
     static constexpr std::size_t kOversizeFrameLength = 1100;
     static constexpr int kDefaultTelemetryPeriod = 10; // tenths of a second
 
@@ -85,6 +87,7 @@ public:
     void setLatency(Millis latency);
     void setNoise(bool on);
     void injectErrorReply(std::uint8_t mask); // answers the next command with this error
+    void sendErrorReply(std::uint8_t mask);   // sends an error reply now, unasked
     void injectOversizeFrame();               // one frame longer than the link can hold
 
     // --- Inspection ---
@@ -121,12 +124,11 @@ private:
     StatusReport statusReport() const;
     ProgramState programState() const;
     // Output (ThermostatOutput.cpp)
-    void send(std::string bytes);
+    void send(std::string bytes, PieceKind kind = PieceKind::Other);
     void sendReply(const std::string& frame);
-    void sendSpontaneous(const std::string& frame);
+    void sendSpontaneous(const std::string& frame, PieceKind kind = PieceKind::Other);
     void sendStatus();
     void announceChanges();
-    std::size_t readyBytes() const;
 
     struct StateKey {
         int mode = 0;
@@ -136,11 +138,6 @@ private:
         bool operator==(const StateKey&) const = default;
     };
     StateKey stateKey() const;
-
-    struct Output {
-        Millis due = 0;
-        std::string bytes;
-    };
 
     mutable std::mutex mutex_;
     const ThermostatOptions options_;
@@ -153,8 +150,7 @@ private:
     std::optional<std::uint8_t> injectedError_;
 
     // Output, in order, each piece readable from its due time on
-    std::deque<Output> output_;
-    std::size_t outputBytes_ = 0;
+    FrameQueue output_;
 
     // Regulation
     int mode_ = 0;

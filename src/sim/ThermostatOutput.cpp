@@ -16,28 +16,17 @@ constexpr char kNoiseBytes[] = {'\0', '\a', '\x7f', '\xff', '*',  '~',
 
 } // namespace
 
-void Thermostat::send(std::string bytes) {
-    if (silent_ || bytes.empty()) {
-        return;
+void Thermostat::send(std::string bytes, PieceKind kind) {
+    if (!silent_) {
+        output_.push(now_ + latency_, std::move(bytes), kind);
     }
-    // A full receive buffer loses what arrives, as the bridge's would.
-    if (outputBytes_ + bytes.size() > kOutputCapacity) {
-        return;
-    }
-    // Later output never overtakes earlier output, even when the latency was shortened.
-    Millis due = now_ + latency_;
-    if (!output_.empty()) {
-        due = std::max(due, output_.back().due);
-    }
-    outputBytes_ += bytes.size();
-    output_.push_back({due, std::move(bytes)});
 }
 
 void Thermostat::sendReply(const std::string& frame) {
     send(" " + frame + "\r\n");
 }
 
-void Thermostat::sendSpontaneous(const std::string& frame) {
+void Thermostat::sendSpontaneous(const std::string& frame, PieceKind kind) {
     std::string bytes;
     if (noise_) {
         const std::size_t count = 1 + noiseSource_() % 3;
@@ -45,7 +34,7 @@ void Thermostat::sendSpontaneous(const std::string& frame) {
             bytes += kNoiseBytes[noiseSource_() % sizeof kNoiseBytes];
         }
     }
-    send(bytes + frame + "\r\n");
+    send(bytes + frame + "\r\n", kind);
 }
 
 void Thermostat::sendStatus() {
@@ -69,17 +58,6 @@ Thermostat::StateKey Thermostat::stateKey() const {
     const StatusReport status = statusReport();
     return {status.mode, status.running, static_cast<int>(std::lround(status.setPoint * 10)),
             status.statusWord};
-}
-
-std::size_t Thermostat::readyBytes() const {
-    std::size_t ready = 0;
-    for (const Output& piece : output_) {
-        if (piece.due > now_) {
-            break;
-        }
-        ready += piece.bytes.size();
-    }
-    return ready;
 }
 
 } // namespace qm::sim

@@ -63,7 +63,8 @@ void Thermostat::runDueEvents() {
         nextTelemetry_ += telemetryPeriod_ * 100;
         const long seconds = static_cast<long>(now_ / 1000);
         sendSpontaneous(masterMode_ ? telemetryExtended(seconds, temperatures_)
-                                    : telemetrySimple(seconds, temperatures_));
+                                    : telemetrySimple(seconds, temperatures_),
+                        PieceKind::Telemetry);
     }
 }
 

@@ -1,6 +1,7 @@
 // The in-process driver: device list, opening, the byte path, and the cable.
 #include "SimDriver.h"
 #include "Clock.h"
+#include "SimTestUtil.h"
 #include "Thermostat.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,25 @@ TEST_F(SimDriverTest, bytesGoThroughTheModelAtTheClocksTime) {
     EXPECT_EQ(read(handle), "");
     clock.advance(1);
     EXPECT_EQ(read(handle), "{ 1 22.0 22.0 22.0 }\r\n");
+}
+
+// Reads of 100 bytes, each after a minute of telemetry: the device's queue overflows, and
+// lines are lost whole, never the one a read stopped in the middle of.
+TEST_F(SimDriverTest, aReaderThatFallsBehindGetsWholeFramesInSmallReads) {
+    const DriverHandle handle = open();
+    write(handle, "\r02 1 10\r");
+    std::string stream;
+    for (int i = 0; i < 100; ++i) {
+        clock.advance(60 * 1000);
+        char buffer[100];
+        std::uint32_t got = 0;
+        ASSERT_EQ(driver.Read(handle, buffer, sizeof buffer, &got), DRV_OK);
+        stream.append(buffer, got);
+    }
+    stream += read(handle);
+    EXPECT_EQ(test::firstBrokenLine(stream, "<02 01 010;"), "");
+    EXPECT_NE(stream.find("<ERROR-80;"), std::string::npos);
+    EXPECT_NE(stream.find("{ 6000 22.0 22.0 22.0 }"), std::string::npos) << "the newest line";
 }
 
 TEST_F(SimDriverTest, purgeDropsWhatWasReceivedAndClosedPortsLoseOutput) {

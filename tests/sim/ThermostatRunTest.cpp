@@ -185,12 +185,34 @@ TEST(ThermostatTelemetry, masterModeSendsResistancesToo) {
     EXPECT_EQ(device.readAll(), "{ 1 108.57 22.0 108.57 22.0 108.57 22.0 }\r\n");
 }
 
-TEST(ThermostatTelemetry, unreadOutputIsBoundedByTheReceiveBuffer) {
-    Thermostat device;
+// An hour of telemetry at 1 s and a hundred long replies are twice what the queue holds.
+TEST(ThermostatTelemetry, aStalledReaderLosesOldTelemetryLinesWholeAndHearsOfItOnce) {
+    const std::string identity = "QM7350 " + std::string(200, 'X');
+    Thermostat device({.identity = identity});
     replyTo(device, "02 1 10");
-    device.advanceTo(4 * 3600 * 1000);
+    std::string commands;
+    for (int i = 0; i < 100; ++i) {
+        commands += "\r03\r";
+    }
+    device.receive(commands);
+    device.advanceTo(3600 * 1000);
     EXPECT_LE(device.available(), Thermostat::kOutputCapacity);
-    EXPECT_GT(device.available(), Thermostat::kOutputCapacity - 100);
+    std::string out = device.readAll();
+
+    EXPECT_EQ(test::firstBrokenLine(out, "<03 " + identity + ";"), "");
+    const auto replies = framesOf(out, '<');
+    EXPECT_EQ(std::count(replies.begin(), replies.end(), "<03 " + identity + ";"), 100);
+    EXPECT_EQ(std::count(replies.begin(), replies.end(), "<ERROR-80;"), 1);
+    EXPECT_EQ(framesOf(out, '$').size(), 360u) << "status reports are kept";
+    const auto telemetry = framesOf(out, '{');
+    EXPECT_LT(telemetry.size(), 3600u);
+    EXPECT_EQ(telemetry.back(), "{ 3600 22.0 22.0 22.0 }") << "the newest lines are kept";
+
+    device.advanceTo(2 * 3600 * 1000);
+    out = device.readAll();
+    EXPECT_EQ(test::firstBrokenLine(out, "(?!)"), "");
+    EXPECT_EQ(framesOf(out, '<'), std::vector<std::string>{"<ERROR-80;"})
+        << "read empty, the queue starts a new episode";
 }
 
 TEST(ThermostatNoise, strayBytesStayOutsideFrames) {

@@ -104,7 +104,9 @@ struct CommandCase {
     const char* reply;
 };
 
-void PrintTo(const CommandCase& c, std::ostream* os) { *os << '"' << c.command << '"'; }
+void PrintTo(const CommandCase& c, std::ostream* os) {
+    *os << '"' << c.command << '"';
+}
 
 class ThermostatCommand : public testing::TestWithParam<CommandCase> {};
 
@@ -191,7 +193,9 @@ struct LocalCase {
     bool allowed;
 };
 
-void PrintTo(const LocalCase& c, std::ostream* os) { *os << '"' << c.command << '"'; }
+void PrintTo(const LocalCase& c, std::ostream* os) {
+    *os << '"' << c.command << '"';
+}
 
 class UnderLocalControl : public testing::TestWithParam<LocalCase> {};
 
