@@ -83,6 +83,10 @@
         <translation>Die Einstellungsdatei %1 konnte nicht geschrieben werden.</translation>
     </message>
     <message>
+        <source>Не удалось открыть журнал %1, записи в него не сохраняются.</source>
+        <translation>Das Protokoll %1 konnte nicht geöffnet werden; seine Einträge werden nicht gespeichert.</translation>
+    </message>
+    <message>
         <source>Не удалось перезапустить программу.</source>
         <translation>Das Programm konnte nicht neu gestartet werden.</translation>
     </message>

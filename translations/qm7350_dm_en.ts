@@ -83,6 +83,10 @@
         <translation>The settings file %1 could not be written.</translation>
     </message>
     <message>
+        <source>Не удалось открыть журнал %1, записи в него не сохраняются.</source>
+        <translation>The log %1 could not be opened; its entries are not saved.</translation>
+    </message>
+    <message>
         <source>Не удалось перезапустить программу.</source>
         <translation>The program could not be restarted.</translation>
     </message>
