@@ -3,7 +3,9 @@
 #include "FormatSettings.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTranslator>
 #include <memory>
 
@@ -45,15 +47,26 @@ void Install(std::unique_ptr<Catalogue> catalogue) {
 
 } // namespace
 
+QString InstalledDataFolder(const QString& executablePath) {
+    return QDir::cleanPath(QFileInfo(executablePath).path() + "/" +
+                           QStringLiteral(QM7350_DATA_FROM_BIN));
+}
+
 QString LoadLanguageModule(int languageId, const QString& executablePath) {
     const QString name = LanguageAbbreviation(languageId);
-    for (const QString& extension : {name, name.left(2)}) {
-        if (extension.isEmpty())
-            break;
-        const QString path = executablePath + "." + extension;
-        if (std::unique_ptr<Catalogue> catalogue = LoadCatalogue(path)) {
-            Install(std::move(catalogue));
-            return path;
+    if (name.isEmpty()) {
+        Install(nullptr);
+        return {};
+    }
+    const QString installed =
+        InstalledDataFolder(executablePath) + "/" + QFileInfo(executablePath).fileName();
+    for (const QString& base : {executablePath, installed}) {
+        for (const QString& extension : {name, name.left(2)}) {
+            const QString path = base + "." + extension;
+            if (std::unique_ptr<Catalogue> catalogue = LoadCatalogue(path)) {
+                Install(std::move(catalogue));
+                return path;
+            }
         }
     }
     Install(nullptr);

@@ -1,11 +1,16 @@
 #pragma once
 // Language catalogues beside the executable: "<executable>.ENU", or "<executable>.EN" when the
-// three-letter one is missing or unreadable. The built-in texts are Russian, so Russian needs
-// none.
+// three-letter one is missing or unreadable; then the same names in the installed data folder
+// (<prefix>/share/qm7350 for <prefix>/bin/qm7350). The built-in texts are Russian, so Russian
+// needs none.
 
 #include <QString>
 
 namespace qm {
+
+// The installed data folder of the program at this path, e.g. /usr/share/qm7350 for
+// /usr/bin/qm7350.
+QString InstalledDataFolder(const QString& executablePath);
 
 // Loads and installs the catalogue of the language, replacing one installed by an earlier
 // call (the last call wins). Returns the loaded file's path, or empty when none was loaded.

@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "Errors.h"
+#include "LanguageModule.h"
 #include "StartupValues.h"
 #include "TDM.h"
 
@@ -11,7 +12,18 @@
 
 namespace qm {
 
-LaunchOptions ParseCommandLine(const QApplication& app) {
+Q_LOGGING_CATEGORY(lcStartup, "qm7350.startup", QtWarningMsg)
+
+namespace {
+
+void SetApplicationIdentity() {
+    QCoreApplication::setApplicationName(QStringLiteral("qm7350"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QM7350_VERSION));
+}
+
+} // namespace
+
+LaunchOptions ParseCommandLine(const QCoreApplication& app) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QApplication::translate("Startup", "Программа управления термостатом QM7350."));
@@ -38,6 +50,33 @@ LaunchOptions ParseCommandLine(const QApplication& app) {
         std::exit(EXIT_FAILURE);
     }
     return options;
+}
+
+bool IsConsoleRequest(const QStringList& arguments) {
+    static const QStringList textOnly = {"-h", "-?", "--help", "--help-all", "-v", "--version"};
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == QStringLiteral("--"))
+            break; // what follows are not options
+        if (textOnly.contains(arguments[i]))
+            return true;
+    }
+    return false;
+}
+
+void AnswerConsoleRequest(int& argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    SetApplicationIdentity();
+    const StartupValues values = ReadStartupValues(QCoreApplication::applicationFilePath());
+    LoadLanguageModule(values.Language, values.ExecutablePath);
+    ParseCommandLine(app);
+}
+
+void ReportStarted(const StartupValues& values, const QString& catalogue) {
+    const QString line = QStringLiteral("ready; data folder %1; language %2; catalogue %3")
+                             .arg(values.AppDataPath)
+                             .arg(values.Language)
+                             .arg(catalogue.isEmpty() ? QStringLiteral("built in") : catalogue);
+    qCInfo(lcStartup).noquote() << line;
 }
 
 QStringList DriverArguments(const LaunchOptions& options) {
@@ -91,8 +130,8 @@ int RunGuarded(const std::function<void()>& body,
 }
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
-    setApplicationName(QStringLiteral("qm7350"));
-    setApplicationVersion(QStringLiteral(QM7350_VERSION));
+    SetApplicationIdentity();
+    setDesktopFileName(QStringLiteral("qm7350")); // the installed qm7350.desktop
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

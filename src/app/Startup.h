@@ -3,6 +3,7 @@
 // stays a short list of steps and the pieces can be tested.
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QString>
 #include <QStringList>
 #include <exception>
@@ -20,7 +21,20 @@ struct LaunchOptions {
 };
 
 // Handles --help and --version (printing and ending the process) and usage errors.
-LaunchOptions ParseCommandLine(const QApplication& app);
+LaunchOptions ParseCommandLine(const QCoreApplication& app);
+
+// --- Answers without a display ---------------------------------------------------------------
+// --help and --version print text only, so they are answered before the graphical application
+// exists: over ssh or in a script there is no display to connect to.
+bool IsConsoleRequest(const QStringList& arguments);
+// Prints the answer in the language of the settings and ends the process. Returns only when
+// the parser took the option for the value of another one (e.g. "--port --help").
+void AnswerConsoleRequest(int& argc, char** argv);
+
+// Start-up's own log lines, off unless QT_LOGGING_RULES="qm7350.startup.info=true".
+Q_DECLARE_LOGGING_CATEGORY(lcStartup)
+// Says where the files are and which catalogue was loaded, once the program is ready to run.
+void ReportStarted(const StartupValues& values, const QString& catalogue);
 
 // The options that choose the driver, as they must be given again to a restarted program.
 QStringList DriverArguments(const LaunchOptions& options);

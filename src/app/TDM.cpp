@@ -1,7 +1,7 @@
 #include "TDM.h"
 
 #include "ControlRules.h"
-#include "Messages.h"
+#include "OpenFailure.h"
 #include "ToolTips.h"
 
 #include <QAction>
@@ -63,13 +63,21 @@ void TDM::actDeviceStartExecute() {
         Link = std::make_unique<NXLInterface>(driver_, env_);
     window_.SetDeviceCaption(window_.DeviceCaptionText(), false);
     if (!Link->Open()) {
-        window_.SetDeviceCaption(LoadStr2(8), false);
+        ReportOpenFailure();
         return;
     }
     const QString identity = QString::fromUtf8(Link->GetIdentity());
     window_.SetDeviceCaption(identity, true);
     window_.SetStatusPanelText(0, QStringLiteral("<b>") + identity);
     Link->StartSession();
+}
+
+void TDM::ReportOpenFailure() {
+    const DriverStatus status = Link->GetLastStatus();
+    const QString text = OpenFailureText(status, driver_.FailedOpenPort());
+    window_.SetDeviceCaption(text, false);
+    if (IsPermissionDenied(status)) // the operator's fix is outside the program: keep it on record
+        Link->WriteExchangeEntry(text.toStdString());
 }
 
 void TDM::actDeviceStopExecute() {

@@ -99,6 +99,7 @@ private:
     // Actions (TDM.cpp)
     void CreateActions();
     void actDeviceStartExecute();
+    void ReportOpenFailure(); // in the device caption; a refused permission also in the log
     void actDeviceStopExecute();
     void actErrorPaintExecute();
     void actEnableControlsExecute();

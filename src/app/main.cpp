@@ -20,7 +20,7 @@ void Run(qm::Application& app) {
     qm::StartupValues& values = qm::AppStartup();
     values = qm::ReadStartupValues(QCoreApplication::applicationFilePath());
     qm::CreateDataFolder(values.AppDataPath); // before the window opens the event log
-    qm::LoadLanguageModule(values.Language, values.ExecutablePath);
+    const QString catalogue = qm::LoadLanguageModule(values.Language, values.ExecutablePath);
     const qm::LaunchOptions options = qm::ParseCommandLine(app); // --help in that language
 
     qm::DriverChoice driver(options.simulate, options.port.toStdString());
@@ -36,6 +36,7 @@ void Run(qm::Application& app) {
     qm::LoadDataModuleSettings(*dm, values);
 
     qm::TerminationSignals closeOnSignal([&window] { window->close(); });
+    qm::ReportStarted(values, catalogue);
     window->show();
     app.exec();
 }
@@ -43,6 +44,9 @@ void Run(qm::Application& app) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Text-only answers need no display.
+    if (qm::IsConsoleRequest(QStringList(argv, argv + argc)))
+        qm::AnswerConsoleRequest(argc, argv);
     qm::Application app(argc, argv);
     return qm::RunGuarded([&app] { Run(app); });
 }

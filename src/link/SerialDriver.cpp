@@ -88,21 +88,6 @@ bool HasNoModemLines(int error) {
     return error == ENOTTY || error == EINVAL;
 }
 
-DriverStatus OpenError(int error) {
-    switch (error) {
-    case ENOENT:
-    case ENODEV:
-    case ENXIO:
-        return DRV_DEVICE_NOT_FOUND;
-    case EMFILE:
-    case ENFILE:
-    case ENOMEM:
-        return DRV_INSUFFICIENT_RESOURCES;
-    default:
-        return DRV_DEVICE_NOT_OPENED;
-    }
-}
-
 // Raw 8-bit line, no echo or translation; reads never block in the kernel (poll does the
 // waiting). CLOCAL: the bridge's carrier-detect line means nothing to the instrument.
 bool MakeRaw(int fd) {
@@ -267,6 +252,24 @@ DriverDeviceInfo ToDeviceInfo(const SerialPortInfo& port, DriverHandle openHandl
     return info;
 }
 
+DriverStatus OpenErrorStatus(int error) {
+    switch (error) {
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+        return DRV_DEVICE_NOT_FOUND;
+    case EACCES: // the node's mode or group keeps this user out
+    case EPERM:
+        return DRV_PERMISSION_DENIED;
+    case EMFILE:
+    case ENFILE:
+    case ENOMEM:
+        return DRV_INSUFFICIENT_RESOURCES;
+    default:
+        return DRV_DEVICE_NOT_OPENED;
+    }
+}
+
 // --- Opening and closing ---------------------------------------------------------------------
 
 SerialDriver::SerialDriver(std::string fixedPort) : fixedPort_(std::move(fixedPort)) {}
@@ -281,11 +284,15 @@ std::shared_ptr<SerialDriver::Port> SerialDriver::Find(DriverHandle handle) {
 
 DriverStatus SerialDriver::OpenPath(const std::string& path, DriverHandle* handle) {
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return OpenError(errno);
-    if (!MakeRaw(fd)) { // not a terminal, or one that refuses raw mode
+    DriverStatus status = fd < 0 ? OpenErrorStatus(errno) : DRV_OK;
+    if (fd >= 0 && !MakeRaw(fd)) { // not a terminal, or one that refuses raw mode
         ::close(fd);
-        return DRV_DEVICE_NOT_OPENED;
+        status = DRV_DEVICE_NOT_OPENED;
+    }
+    if (status != DRV_OK) {
+        std::lock_guard guard(lock_);
+        failedOpenPort_ = path;
+        return status;
     }
     auto port = std::make_shared<Port>(fd, path, Canonical(path));
     std::lock_guard guard(lock_);
@@ -595,6 +602,11 @@ DriverStatus SerialDriver::GetPortName(DriverHandle handle, std::string* portNam
         return DRV_INVALID_PARAMETER;
     *portName = port->path;
     return DRV_OK;
+}
+
+std::string SerialDriver::FailedOpenPort() const {
+    std::lock_guard guard(lock_);
+    return failedOpenPort_;
 }
 
 } // namespace qm

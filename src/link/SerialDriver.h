@@ -5,9 +5,10 @@
 //
 // Threads: the link calls Read and GetStatus from its read thread, Write from its write thread
 // and Purge, the set-up calls and Close from the user-interface thread, all on the same handle.
-// `lock_` guards the handle table and the last device list; it is never held across a blocking
-// call. Each open handle is a shared Port: an I/O call copies it out of the table, so a Close
-// that races with a Read only removes the handle; the fd is closed when the last user drops it.
+// `lock_` guards the handle table, the last device list and the last failed path; it is never held
+// across a blocking call. Each open handle is a shared Port: an I/O call copies it out of the
+// table, so a Close that races with a Read only removes the handle; the fd is closed when the last
+// user drops it.
 
 #include "Driver.h"
 
@@ -50,6 +51,10 @@ std::vector<SerialPortInfo> MergeFixedPort(const std::string& fixedPort,
 
 // One record of the device list, text fields cut to fit their zero-terminated arrays.
 DriverDeviceInfo ToDeviceInfo(const SerialPortInfo& port, DriverHandle openHandle);
+
+// The status of an open(2) that failed with `error`: a missing device, a device this user may
+// not open, too few resources, or any other refusal.
+DriverStatus OpenErrorStatus(int error);
 
 // --- The driver ------------------------------------------------------------------------------
 
@@ -100,6 +105,7 @@ public:
     DriverStatus CreateDeviceInfoList(std::uint32_t* count) override;
     DriverStatus GetDeviceInfoList(DriverDeviceInfo* list, std::uint32_t* count) override;
     DriverStatus GetPortName(DriverHandle handle, std::string* portName) override;
+    std::string FailedOpenPort() const override;
 
 private:
     struct Port; // an open port: fd, paths, time-outs
@@ -116,6 +122,7 @@ private:
     DriverHandle nextHandle_ = 1; // never reused, so a stale handle stays invalid
     std::vector<SerialPortInfo> deviceList_;
     bool deviceListBuilt_ = false;
+    std::string failedOpenPort_; // the path of the last open that failed
 };
 
 } // namespace qm

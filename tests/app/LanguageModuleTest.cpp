@@ -1,6 +1,7 @@
 #include "LanguageModule.h"
 #include "Messages.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -68,6 +69,40 @@ TEST_F(LanguageModuleTest, LastCallWins) {
     EXPECT_EQ(LoadStr2(26), "Aus");
     LoadLanguageModule(1049, exe);
     EXPECT_EQ(LoadStr2(26), "Выкл.");
+}
+
+// An installed program: <prefix>/bin/qm7350 and its catalogues in <prefix>/share/qm7350.
+class InstalledLanguageModuleTest : public LanguageModuleTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(QDir().mkpath(bin));
+        ASSERT_TRUE(QDir().mkpath(data));
+    }
+    void PutInstalled(const QString& catalogue, const QString& extension) {
+        ASSERT_TRUE(QFile::copy(catalogueDir + "/" + catalogue, data + "/qm7350." + extension));
+    }
+
+    const QString bin = dir.filePath("usr/bin");
+    const QString data = dir.filePath("usr/share/qm7350");
+    const QString installedExe = bin + "/qm7350";
+};
+
+TEST_F(InstalledLanguageModuleTest, DataFolderIsFoundFromTheExecutablesFolder) {
+    EXPECT_EQ(InstalledDataFolder("/usr/bin/qm7350"), "/usr/share/qm7350");
+    EXPECT_EQ(InstalledDataFolder(installedExe), data);
+}
+
+TEST_F(InstalledLanguageModuleTest, CatalogueOfTheDataFolderIsLoadedWhenNoneIsBesideTheProgram) {
+    PutInstalled("messages_de.qm", "DEU");
+    EXPECT_EQ(LoadLanguageModule(1031, installedExe), data + "/qm7350.DEU");
+    EXPECT_EQ(LoadStr2(21), "Programm");
+}
+
+TEST_F(InstalledLanguageModuleTest, CatalogueBesideTheProgramWinsOverTheDataFolder) {
+    PutInstalled("messages_de.qm", "DEU");
+    ASSERT_TRUE(QFile::copy(catalogueDir + "/messages_en.qm", installedExe + ".DE"));
+    EXPECT_EQ(LoadLanguageModule(1031, installedExe), installedExe + ".DE");
+    EXPECT_EQ(LoadStr2(21), "Program"); // the English stand-in beside it, not the German one
 }
 
 // Every message is translated and keeps its format arguments, tags and line feeds.

@@ -12,6 +12,7 @@
 #include <functional>
 #include <poll.h>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -342,7 +343,19 @@ TEST(SerialDriver, OpenFailuresNameTheirCause) {
         DriverHandle handle = 77;
         EXPECT_EQ(driver.OpenByDescription(c.description, &handle), c.status) << c.fixedPort;
         EXPECT_EQ(handle, 0u);
+        EXPECT_EQ(driver.FailedOpenPort(), c.fixedPort); // the search tried no port
     }
+}
+
+// Root opens any node whatever its mode, so this runs only for an ordinary user.
+TEST_F(SerialDriverOnPty, ANodeThisUserMayNotOpenIsPermissionDeniedAndNamed) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may open any node";
+    ASSERT_EQ(::chmod(pty.SlavePath().c_str(), 0), 0);
+    SerialDriver driver{pty.SlavePath()};
+    DriverHandle handle = 0;
+    EXPECT_EQ(driver.OpenByDescription(kThermostatDescription, &handle), DRV_PERMISSION_DENIED);
+    EXPECT_EQ(driver.FailedOpenPort(), pty.SlavePath());
 }
 
 TEST(SerialDriver, ListingThisMachineSucceedsEvenWithoutUsbPorts) {

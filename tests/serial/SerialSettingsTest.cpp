@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -140,6 +141,21 @@ TEST(ToDeviceInfo, CutsLongTextsToTheirZeroTerminatedFields) {
     EXPECT_STREQ(fits.description, kThermostatDescription);
     EXPECT_STREQ(fits.serialNumber, "");
     EXPECT_EQ(fits.handle, 0u);
+}
+
+TEST(OpenErrorStatus, TellsAMissingDeviceFromARefusedOne) {
+    const struct {
+        int error;
+        DriverStatus status;
+    } cases[] = {
+        {ENOENT, DRV_DEVICE_NOT_FOUND},       {ENODEV, DRV_DEVICE_NOT_FOUND},
+        {ENXIO, DRV_DEVICE_NOT_FOUND},        {EACCES, DRV_PERMISSION_DENIED},
+        {EPERM, DRV_PERMISSION_DENIED},       {EMFILE, DRV_INSUFFICIENT_RESOURCES},
+        {ENFILE, DRV_INSUFFICIENT_RESOURCES}, {ENOMEM, DRV_INSUFFICIENT_RESOURCES},
+        {EBUSY, DRV_DEVICE_NOT_OPENED},       {EIO, DRV_DEVICE_NOT_OPENED},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OpenErrorStatus(c.error), c.status) << std::strerror(c.error);
 }
 
 } // namespace

@@ -25,6 +25,7 @@ enum : DriverStatus {
     DRV_INVALID_BAUD_RATE = 7,
     DRV_NOT_SUPPORTED = 8,
     DRV_OTHER_ERROR = 9,
+    DRV_PERMISSION_DENIED = 10, // the device is there, but this user may not open it
 };
 
 // Purge masks.
@@ -101,6 +102,9 @@ public:
     virtual DriverStatus GetDeviceInfoList(DriverDeviceInfo* list, std::uint32_t* count) = 0;
     // The system name of the device's port, e.g. /dev/ttyUSB0.
     virtual DriverStatus GetPortName(DriverHandle handle, std::string* portName) = 0;
+    // The system name of the port that the last failed open tried, so that a refusal can name
+    // it; empty when no open failed or the backend has no such name.
+    virtual std::string FailedOpenPort() const { return {}; }
 };
 
 } // namespace qm

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds the Debian package: installs what is missing, makes a release build without tests and
+# packs it with CPack. The package's dependencies are found from the binaries (dpkg-shlibdeps).
+#   scripts/package.sh   ->  build/package/qm7350_<version>_<arch>.deb
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/install-deps.sh
+
+build=build/package
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_BUILD_TESTS=OFF
+cmake --build "$build" -j "$(nproc)"
+(cd "$build" && cpack -G DEB)
+package=$(ls "$build"/qm7350_*.deb)
+dpkg-deb --info "$package" | sed -n '/Package:/,$p'
+echo "$package"

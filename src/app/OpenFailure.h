@@ -1,0 +1,19 @@
+#pragma once
+// What the operator reads when the thermostat does not open. A device that is there but that
+// this user may not open gets its own plain words with the fix; anything else stays "not
+// found" (message 8).
+
+#include "Driver.h"
+
+#include <QString>
+#include <string>
+
+namespace qm {
+
+bool IsPermissionDenied(DriverStatus status);
+
+// The text for a failed open: `port` names the device the driver tried (empty: unknown, then
+// the thermostat's USB description stands in for it).
+QString OpenFailureText(DriverStatus status, const std::string& port);
+
+} // namespace qm

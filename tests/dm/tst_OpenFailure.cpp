@@ -1,0 +1,116 @@
+// A thermostat that is plugged in but that this user may not open: the device caption and the
+// exchange log say so and name the fix, instead of "not found".
+
+#include "FakeLink.h"
+#include "FakeWindow.h"
+
+#include "Messages.h"
+#include "OpenFailure.h"
+#include "TDM.h"
+
+#include <QAction>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace qm;
+
+namespace {
+
+class RefusingDriver : public test::NoDeviceDriver {
+public:
+    DriverStatus status = DRV_PERMISSION_DENIED;
+    DriverStatus OpenByDescription(const std::string&, DriverHandle*) override { return status; }
+    std::string FailedOpenPort() const override { return "/dev/ttyUSB3"; }
+};
+
+} // namespace
+
+class TestOpenFailure : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+    RefusingDriver driver_;
+    test::FixedEnvironment env_;
+
+    QString ExchangeLog() const { return dir_.filePath(QStringLiteral("Log/qm7350.log")); }
+
+private slots:
+    void initTestCase() {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
+    }
+
+    void permissionDeniedNamesThePortAndTheFixInCaptionAndExchangeLog() {
+        test::FakeWindow window;
+        TDM dm(window, driver_, env_);
+        window.dm = &dm;
+        dm.Link->SetLogFileName(ExchangeLog().toStdString());
+        dm.Link->SetLogDevice(true);
+        dm.Link->CreateExchangeLog();
+
+        dm.actDeviceStart->trigger();
+
+        const QString expected = OpenFailureText(DRV_PERMISSION_DENIED, "/dev/ttyUSB3");
+        QCOMPARE(window.deviceCaption, expected);
+        QVERIFY(window.deviceCaption.contains(QStringLiteral("/dev/ttyUSB3")));
+        QVERIFY(window.deviceCaption.contains(QStringLiteral("udev")));
+        QVERIFY(window.deviceCaption.contains(QStringLiteral("dialout")));
+        QVERIFY(!window.deviceOpen);
+        QVERIFY(!dm.Link->IsSessionActive());
+
+        QFile log(ExchangeLog());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString written = QString::fromUtf8(log.readAll());
+        QVERIFY2(written.contains("\t" + expected + "\r\n"), qPrintable(written));
+        window.dm = nullptr;
+    }
+
+    void otherOpenFailuresKeepNotFoundAndLogNothing() {
+        test::FakeWindow window;
+        TDM dm(window, driver_, env_);
+        window.dm = &dm;
+        dm.Link->SetLogFileName(ExchangeLog().toStdString());
+        dm.Link->SetLogDevice(true);
+        dm.Link->CreateExchangeLog(); // a fresh file: the previous one went to .bak
+        driver_.status = DRV_DEVICE_NOT_OPENED;
+
+        dm.actDeviceStart->trigger();
+
+        QCOMPARE(window.deviceCaption, LoadStr2(8));
+        QFile log(ExchangeLog());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QCOMPARE(log.size(), 0);
+        window.dm = nullptr;
+        driver_.status = DRV_PERMISSION_DENIED;
+    }
+
+    void onlyPermissionDeniedHasItsOwnText_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("permission");
+        QTest::newRow("permission denied") << int(DRV_PERMISSION_DENIED) << true;
+        for (const DriverStatus other :
+             {DRV_INVALID_HANDLE, DRV_DEVICE_NOT_FOUND, DRV_DEVICE_NOT_OPENED, DRV_IO_ERROR,
+              DRV_INSUFFICIENT_RESOURCES, DRV_INVALID_PARAMETER, DRV_NOT_SUPPORTED,
+              DRV_OTHER_ERROR})
+            QTest::newRow(qPrintable(QString::number(other))) << int(other) << false;
+    }
+
+    void onlyPermissionDeniedHasItsOwnText() {
+        QFETCH(int, status);
+        QFETCH(bool, permission);
+        QCOMPARE(IsPermissionDenied(status), permission);
+        const QString text = OpenFailureText(status, "/dev/ttyUSB0");
+        QCOMPARE(text == LoadStr2(8), !permission);
+        QCOMPARE(text.contains(QStringLiteral("/dev/ttyUSB0")), permission);
+    }
+
+    void anUnknownPortIsNamedByTheThermostatsDescription() {
+        QVERIFY(OpenFailureText(DRV_PERMISSION_DENIED, std::string())
+                    .contains(QLatin1String(kThermostatDescription)));
+    }
+};
+
+QTEST_MAIN(TestOpenFailure)
+#include "tst_OpenFailure.moc"

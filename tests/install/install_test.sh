@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# The installed program: `cmake --install` into a throw-away DESTDIR, then
+#   - the layout under the prefix, and nothing else;
+#   - the desktop entry (desktop-file-validate) and the udev rule (udevadm verify, or a parse
+#     check where udevadm has no verify);
+#   - --help and --version without a display, an unknown option's exit code 1;
+#   - started as a user who may not write the program's folder, with German chosen in the
+#     per-user settings: the German catalogue comes from the data folder, the files go to the
+#     per-user data folder, and SIGTERM ends the offscreen window with exit code 0.
+#   install_test.sh BUILD_DIR
+set -euo pipefail
+build=$1
+prefix=/usr
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+chmod 755 "$work" # the unprivileged run below must reach the installed files
+root=$work/root
+fail() { echo "FAIL: $*"; exit 1; }
+
+DESTDIR=$root cmake --install "$build" --prefix "$prefix" >/dev/null
+bin=$root$prefix/bin
+data=$root$prefix/share/qm7350
+
+# --- Layout ---------------------------------------------------------------------------------
+expected=(
+    "$prefix/bin/qm7350"
+    "$prefix/bin/qm7350-sim"
+    "$prefix/lib/udev/rules.d/60-qm7350.rules"
+    "$prefix/share/applications/qm7350.desktop"
+    "$prefix/share/icons/hicolor/scalable/apps/qm7350.svg"
+    "$prefix/share/man/man1/qm7350.1.gz"
+    "$prefix/share/qm7350/qm7350.DEU"
+    "$prefix/share/qm7350/qm7350.ENU"
+)
+installed=$(cd "$root" && find . -type f -o -type l | sed 's/^\.//' | LC_ALL=C sort)
+if [ "$installed" != "$(printf '%s\n' "${expected[@]}" | LC_ALL=C sort)" ]; then
+    printf 'installed:\n%s\nexpected:\n' "$installed"; printf '%s\n' "${expected[@]}"
+    fail "the installed files differ from the layout"
+fi
+for program in qm7350 qm7350-sim; do
+    [ -x "$bin/$program" ] || fail "$program is not executable"
+done
+gzip -t "$root$prefix/share/man/man1/qm7350.1.gz" || fail "the manual page is not gzip"
+zcat "$root$prefix/share/man/man1/qm7350.1.gz" | grep -q '^\.TH QM7350 1' ||
+    fail "the manual page has no .TH QM7350 1 header"
+echo "layout: ${#expected[@]} files"
+
+# --- Desktop entry and udev rule ------------------------------------------------------------
+command -v desktop-file-validate >/dev/null ||
+    fail "desktop-file-validate is missing (package desktop-file-utils)"
+desktop-file-validate "$root$prefix/share/applications/qm7350.desktop" ||
+    fail "desktop-file-validate"
+grep -qx 'Icon=qm7350' "$root$prefix/share/applications/qm7350.desktop" || fail "Icon"
+grep -qx 'Exec=qm7350' "$root$prefix/share/applications/qm7350.desktop" || fail "Exec"
+
+# Every line a comma-separated list of KEY[{attr}] OP "value"; matches compare, the rest assign.
+parse_udev_rules() {
+    local line rest key op number=0
+    local -r token='^[[:space:]]*([A-Z_]+)(\{[^}]*\})?[[:space:]]*(==|!=|\+=|-=|:=|=)[[:space:]]*"([^"]*)"[[:space:]]*(,(.*))?$'
+    while IFS= read -r line || [ -n "$line" ]; do
+        number=$((number + 1))
+        [[ $line =~ ^[[:space:]]*(#.*)?$ ]] && continue
+        rest=$line
+        while [ -n "${rest//[[:space:]]/}" ]; do
+            [[ $rest =~ $token ]] || { echo "line $number: cannot parse: $rest"; return 1; }
+            key=${BASH_REMATCH[1]} op=${BASH_REMATCH[3]} rest=${BASH_REMATCH[6]}
+            case $key in
+            ACTION | DEVPATH | KERNEL | KERNELS | SUBSYSTEM | SUBSYSTEMS | DRIVER | DRIVERS | \
+                ATTRS | TAGS | TEST | PROGRAM | RESULT | CONST)
+                [[ $op == "==" || $op == "!=" ]] || { echo "line $number: $key $op"; return 1; } ;;
+            OWNER | GROUP | MODE | SECLABEL | RUN | LABEL | GOTO | IMPORT | OPTIONS)
+                [[ $op != "==" && $op != "!=" ]] || { echo "line $number: $key $op"; return 1; } ;;
+            NAME | SYMLINK | ATTR | SYSCTL | ENV | TAG) ;;
+            *) echo "line $number: unknown key $key"; return 1 ;;
+            esac
+        done
+    done <"$1"
+}
+rule=$root$prefix/lib/udev/rules.d/60-qm7350.rules
+if udevadm verify --help >/dev/null 2>&1; then
+    udevadm verify "$rule" || fail "udevadm verify"
+    echo "udev rule: udevadm verify"
+else
+    parse_udev_rules "$rule" || fail "the udev rule does not parse"
+    echo "udev rule: parse check (no udevadm verify here)"
+fi
+for part in 'SUBSYSTEM=="tty"' 'ATTRS{product}=="THERMOSTAT QM7350"' 'TAG+="uaccess"' \
+    'SYMLINK+="qm7350"'; do
+    grep -F "$part" "$rule" | grep -qv '^#' || fail "the udev rule lacks $part"
+done
+
+# --- Answers without a display --------------------------------------------------------------
+home=$work/home
+mkdir -p "$home/runtime" && chmod 700 "$home/runtime"
+export HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data \
+    XDG_CACHE_HOME=$home/cache XDG_RUNTIME_DIR=$home/runtime LANG=C.UTF-8 LC_ALL= LANGUAGE=
+headless() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@"; }
+
+version=$(headless "$bin/qm7350" --version) || fail "--version without a display: exit $?"
+[[ $version == "qm7350 "[0-9]* ]] || fail "--version printed: $version"
+headless "$bin/qm7350" --help | grep -q -- '--port' || fail "--help without a display"
+status=0
+QT_QPA_PLATFORM=offscreen "$bin/qm7350" --no-such-option 2>"$work/unknown.txt" || status=$?
+[ "$status" -eq 1 ] || fail "an unknown option: exit $status, expected 1"
+grep -q 'no-such-option' "$work/unknown.txt" || fail "an unknown option is not named"
+echo "--version, --help without a display; unknown option exit 1"
+
+# --- The installed program at work ----------------------------------------------------------
+# As a user who may not write the program's folder: root may write anywhere, so root runs it as
+# nobody; anyone else makes the folder read-only.
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+    chown -R nobody:nogroup "$home"
+else
+    chmod a-w "$bin"
+fi
+user_data=$XDG_DATA_HOME/qm7350
+run_as_user() { "${as_user[@]}" "$@"; }
+run_as_user mkdir -p "$user_data"
+printf '[Parameters]\r\nLanguage=1031\r\n' | run_as_user tee "$user_data/qm7350.cfg" >/dev/null
+
+headless "${as_user[@]}" "$bin/qm7350" --help | grep -qF 'Steuerprogramm für den Thermostat' ||
+    fail "--help is not German with Language=1031"
+
+log=$work/run.txt
+QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="qm7350.startup.info=true" \
+    "${as_user[@]}" "$bin/qm7350" --simulate 2>"$log" &
+pid=$!
+for _ in $(seq 1 600); do
+    grep -q 'ready; data folder' "$log" && break
+    kill -0 "$pid" 2>/dev/null || { cat "$log"; fail "the program ended before it was ready"; }
+    sleep 0.1
+done
+grep -q 'ready; data folder' "$log" || { kill -KILL "$pid"; cat "$log"; fail "not ready in 60 s"; }
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+ready=$(grep 'ready; data folder' "$log")
+echo "$ready"
+[ "$status" -eq 0 ] || { cat "$log"; fail "exit code $status after SIGTERM, expected 0"; }
+[[ $ready == *"data folder $user_data;"* ]] || fail "the data folder is not $user_data"
+[[ $ready == *"language 1031;"* ]] || fail "the language is not 1031"
+[[ $ready == *"catalogue $data/qm7350.DEU" ]] || fail "the catalogue is not $data/qm7350.DEU"
+[ -f "$user_data/Log/EventLog.log" ] || fail "no event log in $user_data"
+grep -q 'Language=1031' "$user_data/qm7350.cfg" || fail "the settings lost the language"
+[ -z "$(find "$bin" -newer "$log" -print -quit)" ] || fail "the program wrote into $bin"
+echo "installed program: German from the data folder, files in the per-user folder, clean exit"
