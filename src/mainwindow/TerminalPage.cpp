@@ -1,0 +1,107 @@
+#include "TerminalPage.h"
+
+#include "NXLInterface.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace qm {
+
+TerminalPage::TerminalPage(QWidget* sheet, QWidget* chart, LinkLookup link, HistoryAdd addToHistory,
+                           QObject* parent)
+    : QObject(parent), link_(std::move(link)), addToHistory_(std::move(addToHistory)) {
+    Memo1 = new QPlainTextEdit;
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    Memo1->setMaximumBlockCount(kMemoLineLimit);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+
+    auto* split = new QSplitter(Qt::Horizontal);
+    split->addWidget(Memo1);
+    split->addWidget(chart);
+    split->setStretchFactor(1, 1);
+
+    auto* column = new QVBoxLayout(sheet);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(CreateCommandRow());
+    column->addWidget(split, 1);
+}
+
+QWidget* TerminalPage::CreateCommandRow() {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    edSendCommand = new QComboBox;
+    edSendCommand->setObjectName(QStringLiteral("edSendCommand"));
+    edSendCommand->setEditable(true);
+    // The history decides the list; Enter only sends.
+    edSendCommand->setInsertPolicy(QComboBox::NoInsert);
+    edSendCommand->setFixedWidth(kCommandBoxWidth);
+
+    btSendCommand = new QToolButton;
+    btSendCommand->setObjectName(QStringLiteral("btSendCommand"));
+    btSendCommand->setText(tr("Послать"));
+
+    btTerminalClear = new QToolButton;
+    btTerminalClear->setObjectName(QStringLiteral("btTerminalClear"));
+    btTerminalClear->setText(tr("Очистить"));
+    btTerminalClear->setPopupMode(QToolButton::InstantPopup);
+
+    lbCommandMessage = new QLabel;
+    lbCommandMessage->setObjectName(QStringLiteral("lbCommandMessage"));
+    lbCommandMessage->setStyleSheet(QStringLiteral("color: #c00000;"));
+
+    layout->addWidget(edSendCommand);
+    layout->addWidget(btSendCommand);
+    layout->addWidget(btTerminalClear);
+    layout->addWidget(lbCommandMessage, 1);
+
+    connect(btSendCommand, &QToolButton::clicked, this, &TerminalPage::btSendCommandClick);
+    // edSendCommandKeyPress: Enter acts as a click on the send button.
+    connect(edSendCommand->lineEdit(), &QLineEdit::returnPressed, btSendCommand,
+            &QToolButton::click);
+    return row;
+}
+
+void TerminalPage::SetClearMenu(QMenu* menu) {
+    btTerminalClear->setMenu(menu);
+}
+
+void TerminalPage::SetHistory(const QStringList& entries) {
+    const QString typed = edSendCommand->currentText();
+    edSendCommand->clear();
+    edSendCommand->addItems(entries);
+    edSendCommand->setEditText(typed);
+}
+
+void TerminalPage::AppendLine(const QString& line) {
+    Memo1->appendPlainText(line);
+}
+
+void TerminalPage::ClearMemo() {
+    Memo1->clear();
+}
+
+void TerminalPage::btSendCommandClick() {
+    const QString text = edSendCommand->currentText();
+    const QByteArray command = text.toUtf8();
+    if (static_cast<std::size_t>(command.size()) > NXLInterface::kMaxCommandLength) {
+        lbCommandMessage->setText(
+            tr("Команда длиннее %1 символов не отправлена").arg(NXLInterface::kMaxCommandLength));
+        return;
+    }
+    lbCommandMessage->clear();
+    if (NXLInterface* link = link_())
+        link->SendCommand(command.constData(), 1);
+    addToHistory_(text);
+}
+
+} // namespace qm

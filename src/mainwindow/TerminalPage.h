@@ -1,0 +1,63 @@
+#pragma once
+// The terminal sheet: the command box with its history, the send and clear buttons, the text
+// area of received lines and, to its right, the terminal chart.
+//
+// Runs on the user-interface thread. The link is looked up at every send: the data module may
+// create it only when a session starts.
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QToolButton;
+class QWidget;
+
+namespace qm {
+
+class NXLInterface;
+
+class TerminalPage : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kCommandBoxWidth = 402;
+    // Older lines scroll out, so a week of telemetry cannot grow the text without bound.
+    static constexpr int kMemoLineLimit = 100000;
+
+    using LinkLookup = std::function<NXLInterface*()>;
+    using HistoryAdd = std::function<void(const QString& command)>;
+
+    // Lays the page out on `sheet`, with `chart` to the right of the text area.
+    TerminalPage(QWidget* sheet, QWidget* chart, LinkLookup link, HistoryAdd addToHistory,
+                 QObject* parent = nullptr);
+
+    // The command history changed: the box's list shows it, most recent first; the typed text
+    // stays.
+    void SetHistory(const QStringList& entries);
+    // A received line.
+    void AppendLine(const QString& line);
+    void ClearMemo();
+    void SetClearMenu(QMenu* menu);
+
+    // Sends the box's text unchanged and records it in the history; a text longer than the
+    // link takes is refused with a message and neither sent nor recorded.
+    void btSendCommandClick();
+
+    QComboBox* edSendCommand = nullptr;
+    QToolButton* btSendCommand = nullptr;
+    QToolButton* btTerminalClear = nullptr;
+    QLabel* lbCommandMessage = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+
+private:
+    QWidget* CreateCommandRow();
+
+    LinkLookup link_;
+    HistoryAdd addToHistory_;
+};
+
+} // namespace qm
