@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -65,10 +66,20 @@ QWidget* TerminalPage::CreateCommandRow() {
     layout->addWidget(lbCommandMessage, 1);
 
     connect(btSendCommand, &QToolButton::clicked, this, &TerminalPage::btSendCommandClick);
-    // edSendCommandKeyPress: Enter acts as a click on the send button.
-    connect(edSendCommand->lineEdit(), &QLineEdit::returnPressed, btSendCommand,
-            &QToolButton::click);
+    // Not returnPressed: the combo box hands an unhandled Enter back to its line edit, which
+    // then emits it a second time.
+    edSendCommand->lineEdit()->installEventFilter(this);
     return row;
+}
+
+// edSendCommandKeyPress: Enter acts as a click on the send button; the key goes on.
+bool TerminalPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edSendCommand->lineEdit() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            btSendCommand->click();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void TerminalPage::SetClearMenu(QMenu* menu) {

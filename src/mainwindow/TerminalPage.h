@@ -53,6 +53,9 @@ public:
     QLabel* lbCommandMessage = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* CreateCommandRow();
 
