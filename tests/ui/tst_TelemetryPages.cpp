@@ -17,10 +17,13 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -134,6 +137,7 @@ private slots:
     void pointsGoToMonitorAlwaysAndTerminalWhenShown();
     void firstPointSetsBothAxes();
     void monitorStopsFollowingWhenZoomedUntilAskedAgain();
+    void toolBarCopiesAndReadsOutUnderTheMouse();
     void telemetryClickSendsAndMovesToMonitor_data();
     void telemetryClickSendsAndMovesToMonitor();
     void switchingOffKeepsRowsAndOnEmptiesThem();
@@ -212,6 +216,25 @@ void TelemetryPagesTest::monitorStopsFollowingWhenZoomedUntilAskedAgain() {
     charts.TeeCommander1Follow->trigger();
     QVERIFY(charts.FollowingNewest());
     QCOMPARE(f.chart("Chart2")->xAxis->range().upper, 2100.0);
+}
+
+void TelemetryPagesTest::toolBarCopiesAndReadsOutUnderTheMouse() {
+    Fixture f;
+    QVERIFY(f.ok);
+    f.ShowInSession();
+    f.activate(f.window->Monitor);
+    QVERIFY(f.Telemetry(1000, 25.0));
+    TelemetryCharts& charts = f.telemetry().Charts();
+    charts.ReplotNow();
+    QCustomPlot* chart = f.chart("Chart2");
+    const QPoint middle(chart->xAxis->coordToPixel(1050), chart->yAxis->coordToPixel(25.0));
+    QTest::mouseMove(chart, middle);
+    QCOMPARE(charts.TeeCommander1Label->text(), QStringLiteral("время %1   T %2 °C")
+                                                    .arg(QLocale::system().toString(1050.0, 'f', 0),
+                                                         QLocale::system().toString(25.0, 'f', 1)));
+    QGuiApplication::clipboard()->clear();
+    charts.TeeCommander1Copy->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->image().size(), chart->size());
 }
 
 void TelemetryPagesTest::telemetryClickSendsAndMovesToMonitor_data() {
