@@ -69,8 +69,17 @@ QString SafeFileNamePart(QString text) {
     return text;
 }
 
+// hh:mm:ss by hand: the file has hundreds of thousands of rows.
 void AppendTime(QByteArray& line, const QTime& time) {
-    line += time.toString(QStringLiteral("HH:mm:ss")).toLatin1();
+    const auto two = [&line](int value) {
+        line += static_cast<char>('0' + value / 10);
+        line += static_cast<char>('0' + value % 10);
+    };
+    two(time.hour());
+    line += ':';
+    two(time.minute());
+    line += ':';
+    two(time.second());
 }
 
 } // namespace
@@ -92,18 +101,28 @@ QByteArray CsvHeaderLine(CsvLayout layout) {
 }
 
 QByteArray CsvRowLine(CsvLayout layout, const CsvReport& report) {
-    const TelemetryRecord& r = report.record;
     QByteArray line;
-    AppendTime(line, report.time);
-    line += ';' + QByteArray::number(r.deviceTime);
+    AppendCsvRow(line, layout, report);
+    return line;
+}
+
+void AppendCsvRow(QByteArray& text, CsvLayout layout, const CsvReport& report) {
+    const TelemetryRecord& r = report.record;
+    AppendTime(text, report.time);
+    text += ';';
+    text += QByteArray::number(r.deviceTime);
+    const auto real = [&text](double value) {
+        text += ';';
+        text += CsvReal(value);
+    };
     if (layout == CsvLayout::Simple) {
-        line += ';' + CsvReal(r.tMain);
+        real(r.tMain);
     } else {
         // The file's column order, not the record's.
         for (double value : {r.tAmbient, r.tMain, r.tHeatsink, r.rAmbient, r.rMain, r.rHeatsink})
-            line += ';' + CsvReal(value);
+            real(value);
     }
-    return line + "\r\n";
+    text += "\r\n";
 }
 
 QString ProposedCsvFileName(const QString& appDataPath, const QString& identity,
@@ -122,7 +141,7 @@ QByteArray CsvTables::FileText(CsvLayout layout) const {
     QByteArray text = CsvHeaderLine(layout);
     text.reserve(static_cast<qsizetype>(reports_.size()) * 64 + text.size());
     for (const CsvReport& report : reports_)
-        text += CsvRowLine(layout, report);
+        AppendCsvRow(text, layout, report);
     return text;
 }
 

@@ -32,6 +32,7 @@ QByteArray CsvReal(double value);
 // The header line and one row line, each ended by CR LF.
 QByteArray CsvHeaderLine(CsvLayout layout);
 QByteArray CsvRowLine(CsvLayout layout, const CsvReport& report);
+void AppendCsvRow(QByteArray& text, CsvLayout layout, const CsvReport& report);
 
 // The file name offered by the export: "<identity> <date> <time>.csv" in the data folder. The
 // date and time use the language's short formats with their separators turned into '-';

@@ -48,8 +48,10 @@ bool TelemetryMonitor::TerminalShown() const {
 }
 
 void TelemetryMonitor::OnTelemetry(const TelemetryRecord& record) {
+    // The link knows the earliest device time once it has parsed a line.
     const NXLInterface* link = link_();
-    const double origin = link ? link->GetTimeOrigin() : record.deviceTime;
+    const bool known = link && link->GetTimeOrigin() != NXLInterface::kNoTimeOrigin;
+    const double origin = known ? link->GetTimeOrigin() : record.deviceTime;
     charts_.AddPoint(origin, record.deviceTime, record.tMain, TerminalShown());
     tables_.Append(QTime::currentTime(), record);
 }

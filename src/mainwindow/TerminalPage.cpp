@@ -10,6 +10,10 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSplitter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -21,8 +25,13 @@ TerminalPage::TerminalPage(QWidget* sheet, QWidget* chart, LinkLookup link, Hist
     Memo1 = new QPlainTextEdit;
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
-    Memo1->setMaximumBlockCount(kMemoLineLimit);
+    // Nothing here is undone; an undo history would keep every dropped line.
+    Memo1->setUndoRedoEnabled(false);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    pendingTimer_ = new QTimer(this);
+    pendingTimer_->setSingleShot(true);
+    pendingTimer_->setInterval(0);
+    connect(pendingTimer_, &QTimer::timeout, this, &TerminalPage::ShowPendingLines);
 
     auto* split = new QSplitter(Qt::Horizontal);
     split->addWidget(Memo1);
@@ -94,10 +103,34 @@ void TerminalPage::SetHistory(const QStringList& entries) {
 }
 
 void TerminalPage::AppendLine(const QString& line) {
-    Memo1->appendPlainText(line);
+    pendingLines_.append(line);
+    if (!pendingTimer_->isActive())
+        pendingTimer_->start();
+}
+
+void TerminalPage::ShowPendingLines() {
+    // Only the newest lines can stay; older ones would scroll out at once.
+    if (pendingLines_.size() > kMemoLineLimit)
+        pendingLines_.remove(0, pendingLines_.size() - kMemoLineLimit);
+    Memo1->appendPlainText(pendingLines_.join(u'\n'));
+    pendingLines_.clear();
+    DropOldestLines();
+}
+
+// Old lines go in large steps: removing them line by line as new ones come costs more with
+// every line the text holds.
+void TerminalPage::DropOldestLines() {
+    QTextDocument* text = Memo1->document();
+    if (text->blockCount() <= kMemoLineLimit + kMemoTrimStep)
+        return;
+    QTextCursor cursor(text);
+    cursor.setPosition(text->findBlockByNumber(text->blockCount() - kMemoLineLimit).position(),
+                       QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
 }
 
 void TerminalPage::ClearMemo() {
+    pendingLines_.clear();
     Memo1->clear();
 }
 

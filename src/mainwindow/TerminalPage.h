@@ -14,6 +14,7 @@ class QComboBox;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class QTimer;
 class QToolButton;
 class QWidget;
 
@@ -25,8 +26,10 @@ class TerminalPage : public QObject {
     Q_OBJECT
 public:
     static constexpr int kCommandBoxWidth = 402;
-    // Older lines scroll out, so a week of telemetry cannot grow the text without bound.
+    // Older lines scroll out, so a week of telemetry cannot grow the text without bound: at
+    // least the newest kMemoLineLimit lines stay, and at most kMemoTrimStep more.
     static constexpr int kMemoLineLimit = 100000;
+    static constexpr int kMemoTrimStep = 10000;
 
     using LinkLookup = std::function<NXLInterface*()>;
     using HistoryAdd = std::function<void(const QString& command)>;
@@ -38,7 +41,8 @@ public:
     // The command history changed: the box's list shows it, most recent first; the typed text
     // stays.
     void SetHistory(const QStringList& entries);
-    // A received line.
+    // A received line. Lines are shown in one go when control returns to the event loop: one
+    // append per drain costs far less than one per line.
     void AppendLine(const QString& line);
     void ClearMemo();
     void SetClearMenu(QMenu* menu);
@@ -59,8 +63,13 @@ protected:
 private:
     QWidget* CreateCommandRow();
 
+    void ShowPendingLines();
+    void DropOldestLines();
+
     LinkLookup link_;
     HistoryAdd addToHistory_;
+    QStringList pendingLines_;
+    QTimer* pendingTimer_ = nullptr;
 };
 
 } // namespace qm

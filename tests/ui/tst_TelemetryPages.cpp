@@ -31,6 +31,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include <condition_variable>
@@ -150,6 +152,7 @@ private slots:
     void historyIsMostRecentFirstAndTenLong();
     void overlongCommandIsRefusedVisibly();
     void clearMenuEmptiesTextAndTerminalChart();
+    void textAreaKeepsTheNewestLines();
 
 private:
     QTemporaryDir dir_;
@@ -176,9 +179,9 @@ void TelemetryPagesTest::pointsGoToMonitorAlwaysAndTerminalWhenShown() {
     // Every line is shown in the terminal, telemetry or not.
     QVERIFY(f.Receive("$ 1 0 +40.0 +21.0 +25.5 +39.8 0041;", 1));
     QCOMPARE(f.points("Chart2"), 2);
-    QCOMPARE(f.terminal().Memo1->toPlainText(),
-             QStringLiteral("{ 1000 22.5 31.0 25.3 }\n{ 1001 22.5 31.0 25.4 }\n"
-                            "$ 1 0 +40.0 +21.0 +25.5 +39.8 0041"));
+    QTRY_COMPARE(f.terminal().Memo1->toPlainText(),
+                 QStringLiteral("{ 1000 22.5 31.0 25.3 }\n{ 1001 22.5 31.0 25.4 }\n"
+                                "$ 1 0 +40.0 +21.0 +25.5 +39.8 0041"));
 }
 
 void TelemetryPagesTest::firstPointSetsBothAxes() {
@@ -464,9 +467,26 @@ void TelemetryPagesTest::clearMenuEmptiesTextAndTerminalChart() {
     menu->findChild<QAction*>(QStringLiteral("miChartClear"))->trigger();
     QCOMPARE(f.points("Chart1"), 0);
     QCOMPARE(f.points("Chart2"), 1);
-    QVERIFY(!f.terminal().Memo1->toPlainText().isEmpty());
+    QTRY_VERIFY(!f.terminal().Memo1->toPlainText().isEmpty());
     menu->findChild<QAction*>(QStringLiteral("miMemoClear"))->trigger();
     QVERIFY(f.terminal().Memo1->toPlainText().isEmpty());
+}
+
+void TelemetryPagesTest::textAreaKeepsTheNewestLines() {
+    Fixture f;
+    TerminalPage& terminal = f.terminal();
+    const auto receive = [&](int first, int count) {
+        for (int i = first; i < first + count; ++i)
+            terminal.AppendLine(QString::number(i));
+    };
+    QTextDocument* text = terminal.Memo1->document();
+    receive(0, TerminalPage::kMemoLineLimit);
+    QTRY_COMPARE(text->blockCount(), TerminalPage::kMemoLineLimit);
+    receive(TerminalPage::kMemoLineLimit, TerminalPage::kMemoTrimStep + 1);
+    QTRY_COMPARE(text->lastBlock().text(),
+                 QString::number(TerminalPage::kMemoLineLimit + TerminalPage::kMemoTrimStep));
+    QCOMPARE(text->blockCount(), TerminalPage::kMemoLineLimit);
+    QCOMPARE(text->firstBlock().text(), QString::number(TerminalPage::kMemoTrimStep + 1));
 }
 
 QTEST_MAIN(TelemetryPagesTest)
