@@ -11,6 +11,10 @@
 #include "StartupValues.h"
 #include "Styler.h"
 #include "TDM.h"
+// Telemetry and terminal pages
+#include "ReplyDrain.h"
+#include "TelemetryMonitor.h"
+#include "TerminalPage.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -52,6 +56,7 @@ TfrmThermostat::TfrmThermostat(QWidget* parent) : QMainWindow(parent) {
     CreateRibbon();
     CreatePager();
     CreateStatusBar();
+    CreateTelemetryPages();
 
     auto* shortcut = new QShortcut(QKeySequence(Qt::Key_F9), this);
     shortcut->setContext(Qt::ApplicationShortcut);
@@ -192,6 +197,7 @@ void TfrmThermostat::SetDataModule(TDM& dm) {
     OptionsButton->setMenu(dm.PopupOptions);
     DeviceCaption->setIcon(dm.DeviceImage(false));
     AttachStylers();
+    ConnectTelemetryToDataModule(dm);
 }
 
 void TfrmThermostat::showEvent(QShowEvent* event) {

@@ -22,6 +22,9 @@ namespace qm {
 
 class Lamp;
 class RegulationStrip;
+class ReplyDrain;
+class TelemetryMonitor;
+class TerminalPage;
 class Ribbon;
 class TDM;
 
@@ -132,6 +135,20 @@ private:
     bool closeHandled_ = false;
     QString statusPanelTexts_[kStatusPanelCount];
     QStringList commandHistory_;
+
+    // --- Telemetry and terminal pages (TelemetryPages.cpp) ---
+public:
+    // Received lines go through Drain; the monitor and terminal pages take them from there.
+    ReplyDrain& Drain() const { return *replyDrain_; }
+    TelemetryMonitor& Telemetry() const { return *telemetry_; }
+    TerminalPage& TerminalSheet() const { return *terminal_; }
+
+private:
+    void CreateTelemetryPages();
+    void ConnectTelemetryToDataModule(TDM& dm);
+    std::unique_ptr<ReplyDrain> replyDrain_;
+    std::unique_ptr<TelemetryMonitor> telemetry_;
+    std::unique_ptr<TerminalPage> terminal_;
 };
 
 } // namespace qm

@@ -1,0 +1,58 @@
+#pragma once
+// The two telemetry tables kept for the CSV export, and the text of their files.
+//
+// CsvData holds TIME, DEVICE_TIME and TEMPERATURE; CsvDataAdvanced holds every value of the
+// extended report. Both grow by one row per telemetry report, so one list of reports serves
+// both: each report keeps the local time it arrived at.
+
+#include "Protocol.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+
+#include <vector>
+
+namespace qm {
+
+struct FormatSettings;
+
+struct CsvReport {
+    QTime time; // local time the row was added
+    TelemetryRecord record;
+};
+
+enum class CsvLayout { Simple, Advanced }; // CsvData, CsvDataAdvanced
+
+// A real as the files write it: at most 15 significant digits, no trailing zeros, '.' as the
+// decimal separator whatever the language, exponent notation below 0.00001 or beyond 15
+// integer digits (24, 24.5, -12, 0.125, 1E-6).
+QByteArray CsvReal(double value);
+// The header line and one row line, each ended by CR LF.
+QByteArray CsvHeaderLine(CsvLayout layout);
+QByteArray CsvRowLine(CsvLayout layout, const CsvReport& report);
+void AppendCsvRow(QByteArray& text, CsvLayout layout, const CsvReport& report);
+
+// The file name offered by the export: "<identity> <date> <time>.csv" in the data folder. The
+// date and time use the language's short formats with their separators turned into '-';
+// path separators and control characters become '_', so the name cannot leave the folder.
+QString ProposedCsvFileName(const QString& appDataPath, const QString& identity,
+                            const QDateTime& now, const FormatSettings& formats);
+
+class CsvTables {
+public:
+    void Clear() { reports_.clear(); }
+    void Append(const QTime& time, const TelemetryRecord& record) {
+        reports_.push_back({time, record});
+    }
+    bool Empty() const { return reports_.empty(); }
+    std::size_t RowCount() const { return reports_.size(); }
+    // The whole file: header and every row.
+    QByteArray FileText(CsvLayout layout) const;
+
+private:
+    std::vector<CsvReport> reports_;
+};
+
+} // namespace qm

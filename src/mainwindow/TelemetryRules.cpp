@@ -1,0 +1,44 @@
+#include "TelemetryRules.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qm {
+namespace {
+
+constexpr double kTemperatureMargin = 2.0;
+constexpr double kEmptyAxisMax = 50.0;
+constexpr double kTimeLead = 100.0;
+
+} // namespace
+
+QString TelemetrySwitchCommand(bool on, double periodSeconds) {
+    const auto tenths = static_cast<int>(std::trunc(periodSeconds * 10.0));
+    return QStringLiteral("02 %1 %2").arg(on ? 1 : 0).arg(tenths);
+}
+
+bool IsTelemetryFrame(std::string_view line) {
+    return line.size() >= 2 && line.front() == '{' && line.back() == '}';
+}
+
+void RunningMinMax::Add(double value) {
+    if (empty_) {
+        min_ = max_ = value;
+        empty_ = false;
+        return;
+    }
+    min_ = std::min(min_, value);
+    max_ = std::max(max_, value);
+}
+
+AxisRange TemperatureAxis(const RunningMinMax& values) {
+    if (values.Empty())
+        return {0.0, kEmptyAxisMax};
+    return {values.Min() - kTemperatureMargin, values.Max() + kTemperatureMargin};
+}
+
+AxisRange TimeAxis(double origin, double newest) {
+    return {origin, newest + kTimeLead};
+}
+
+} // namespace qm

@@ -1,0 +1,46 @@
+#pragma once
+// Small rules of the telemetry stream: the switch command, which received lines are telemetry,
+// and the axis ranges of the live charts.
+
+#include <QString>
+
+#include <string_view>
+
+namespace qm {
+
+// "02 <on> <period in tenths>" for the telemetry switch; the period field's seconds are
+// truncated to whole tenths (2.5 s gives 25, 25.5 s gives 255).
+QString TelemetrySwitchCommand(bool on, double periodSeconds);
+
+// Only a frame in braces is a telemetry line; replies and notifications that share the stream
+// must not become points.
+bool IsTelemetryFrame(std::string_view line);
+
+struct AxisRange {
+    double lower = 0.0;
+    double upper = 0.0;
+    bool operator==(const AxisRange&) const = default;
+};
+
+// The smallest and largest value seen so far, kept as points arrive, so a week of points
+// never needs a rescan.
+class RunningMinMax {
+public:
+    void Add(double value);
+    void Clear() { empty_ = true; }
+    bool Empty() const { return empty_; }
+    double Min() const { return min_; }
+    double Max() const { return max_; }
+
+private:
+    bool empty_ = true;
+    double min_ = 0.0;
+    double max_ = 0.0;
+};
+
+// Left axis: 2 degrees of margin around every value seen; 0 to 50 before the first point.
+AxisRange TemperatureAxis(const RunningMinMax& values);
+// Bottom axis: from the earliest device time to 100 time units beyond the newest point.
+AxisRange TimeAxis(double origin, double newest);
+
+} // namespace qm

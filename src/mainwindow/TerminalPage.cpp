@@ -1,0 +1,151 @@
+#include "TerminalPage.h"
+
+#include "NXLInterface.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace qm {
+
+TerminalPage::TerminalPage(QWidget* sheet, QWidget* chart, LinkLookup link, HistoryAdd addToHistory,
+                           QObject* parent)
+    : QObject(parent), link_(std::move(link)), addToHistory_(std::move(addToHistory)) {
+    Memo1 = new QPlainTextEdit;
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    // Nothing here is undone; an undo history would keep every dropped line.
+    Memo1->setUndoRedoEnabled(false);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    pendingTimer_ = new QTimer(this);
+    pendingTimer_->setSingleShot(true);
+    pendingTimer_->setInterval(0);
+    connect(pendingTimer_, &QTimer::timeout, this, &TerminalPage::ShowPendingLines);
+
+    auto* split = new QSplitter(Qt::Horizontal);
+    split->addWidget(Memo1);
+    split->addWidget(chart);
+    split->setStretchFactor(1, 1);
+
+    auto* column = new QVBoxLayout(sheet);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(CreateCommandRow());
+    column->addWidget(split, 1);
+}
+
+QWidget* TerminalPage::CreateCommandRow() {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    edSendCommand = new QComboBox;
+    edSendCommand->setObjectName(QStringLiteral("edSendCommand"));
+    edSendCommand->setEditable(true);
+    // The history decides the list; Enter only sends.
+    edSendCommand->setInsertPolicy(QComboBox::NoInsert);
+    edSendCommand->setFixedWidth(kCommandBoxWidth);
+
+    btSendCommand = new QToolButton;
+    btSendCommand->setObjectName(QStringLiteral("btSendCommand"));
+    btSendCommand->setText(tr("Послать"));
+
+    btTerminalClear = new QToolButton;
+    btTerminalClear->setObjectName(QStringLiteral("btTerminalClear"));
+    btTerminalClear->setText(tr("Очистить"));
+    btTerminalClear->setPopupMode(QToolButton::InstantPopup);
+
+    lbCommandMessage = new QLabel;
+    lbCommandMessage->setObjectName(QStringLiteral("lbCommandMessage"));
+    lbCommandMessage->setStyleSheet(QStringLiteral("color: #c00000;"));
+
+    layout->addWidget(edSendCommand);
+    layout->addWidget(btSendCommand);
+    layout->addWidget(btTerminalClear);
+    layout->addWidget(lbCommandMessage, 1);
+
+    connect(btSendCommand, &QToolButton::clicked, this, &TerminalPage::btSendCommandClick);
+    // Not returnPressed: the combo box hands an unhandled Enter back to its line edit, which
+    // then emits it a second time.
+    edSendCommand->lineEdit()->installEventFilter(this);
+    return row;
+}
+
+// edSendCommandKeyPress: Enter acts as a click on the send button; the key goes on.
+bool TerminalPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edSendCommand->lineEdit() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            btSendCommand->click();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TerminalPage::SetClearMenu(QMenu* menu) {
+    btTerminalClear->setMenu(menu);
+}
+
+void TerminalPage::SetHistory(const QStringList& entries) {
+    const QString typed = edSendCommand->currentText();
+    edSendCommand->clear();
+    edSendCommand->addItems(entries);
+    edSendCommand->setEditText(typed);
+}
+
+void TerminalPage::AppendLine(const QString& line) {
+    pendingLines_.append(line);
+    if (!pendingTimer_->isActive())
+        pendingTimer_->start();
+}
+
+void TerminalPage::ShowPendingLines() {
+    // Only the newest lines can stay; older ones would scroll out at once.
+    if (pendingLines_.size() > kMemoLineLimit)
+        pendingLines_.remove(0, pendingLines_.size() - kMemoLineLimit);
+    Memo1->appendPlainText(pendingLines_.join(u'\n'));
+    pendingLines_.clear();
+    DropOldestLines();
+}
+
+// Old lines go in large steps: removing them line by line as new ones come costs more with
+// every line the text holds.
+void TerminalPage::DropOldestLines() {
+    QTextDocument* text = Memo1->document();
+    if (text->blockCount() <= kMemoLineLimit + kMemoTrimStep)
+        return;
+    QTextCursor cursor(text);
+    cursor.setPosition(text->findBlockByNumber(text->blockCount() - kMemoLineLimit).position(),
+                       QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+}
+
+void TerminalPage::ClearMemo() {
+    pendingLines_.clear();
+    Memo1->clear();
+}
+
+void TerminalPage::btSendCommandClick() {
+    const QString text = edSendCommand->currentText();
+    const QByteArray command = text.toUtf8();
+    if (static_cast<std::size_t>(command.size()) > NXLInterface::kMaxCommandLength) {
+        lbCommandMessage->setText(
+            tr("Команда длиннее %1 символов не отправлена").arg(NXLInterface::kMaxCommandLength));
+        return;
+    }
+    lbCommandMessage->clear();
+    if (NXLInterface* link = link_())
+        link->SendCommand(command.constData(), 1);
+    addToHistory_(text);
+}
+
+} // namespace qm

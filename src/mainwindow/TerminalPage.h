@@ -1,0 +1,75 @@
+#pragma once
+// The terminal sheet: the command box with its history, the send and clear buttons, the text
+// area of received lines and, to its right, the terminal chart.
+//
+// Runs on the user-interface thread. The link is looked up at every send: the data module may
+// create it only when a session starts.
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QTimer;
+class QToolButton;
+class QWidget;
+
+namespace qm {
+
+class NXLInterface;
+
+class TerminalPage : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kCommandBoxWidth = 402;
+    // Older lines scroll out, so a week of telemetry cannot grow the text without bound: at
+    // least the newest kMemoLineLimit lines stay, and at most kMemoTrimStep more.
+    static constexpr int kMemoLineLimit = 100000;
+    static constexpr int kMemoTrimStep = 10000;
+
+    using LinkLookup = std::function<NXLInterface*()>;
+    using HistoryAdd = std::function<void(const QString& command)>;
+
+    // Lays the page out on `sheet`, with `chart` to the right of the text area.
+    TerminalPage(QWidget* sheet, QWidget* chart, LinkLookup link, HistoryAdd addToHistory,
+                 QObject* parent = nullptr);
+
+    // The command history changed: the box's list shows it, most recent first; the typed text
+    // stays.
+    void SetHistory(const QStringList& entries);
+    // A received line. Lines are shown in one go when control returns to the event loop: one
+    // append per drain costs far less than one per line.
+    void AppendLine(const QString& line);
+    void ClearMemo();
+    void SetClearMenu(QMenu* menu);
+
+    // Sends the box's text unchanged and records it in the history; a text longer than the
+    // link takes is refused with a message and neither sent nor recorded.
+    void btSendCommandClick();
+
+    QComboBox* edSendCommand = nullptr;
+    QToolButton* btSendCommand = nullptr;
+    QToolButton* btTerminalClear = nullptr;
+    QLabel* lbCommandMessage = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* CreateCommandRow();
+
+    void ShowPendingLines();
+    void DropOldestLines();
+
+    LinkLookup link_;
+    HistoryAdd addToHistory_;
+    QStringList pendingLines_;
+    QTimer* pendingTimer_ = nullptr;
+};
+
+} // namespace qm

@@ -1,0 +1,493 @@
+// The monitor and terminal pages in the real window offscreen, with the data module's link on a
+// scripted driver: points, axes, the telemetry switch, the CSV export and the terminal.
+
+#include "FakeDriver.h"
+#include "FakeEnvironment.h"
+#include "NXLInterface.h"
+#include "RegulationStrip.h"
+#include "ReplyDrain.h"
+#include "Ribbon.h"
+#include "StartupValues.h"
+#include "TDM.h"
+#include "TelemetryMonitor.h"
+#include "TerminalPage.h"
+#include "TfrmThermostat.h"
+
+#include <qcustomplot.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QToolButton>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+using namespace qm;
+
+namespace {
+
+constexpr int kGenerousMs = 5000; // matters only when a test fails
+
+// The window and its data module, the link open on a scripted driver.
+struct Fixture {
+    Fixture() {
+        driver.SetReply("03", "03 <03 QM7350 FW 2.14 SN 004711;\r\n");
+        window = std::make_unique<TfrmThermostat>();
+        dm = std::make_unique<TDM>(*window, driver, environment);
+        window->SetDataModule(*dm);
+        link().SetTiming(LinkTiming{200, 200, 2});
+        ok = link().Open();
+        link().SetReportCallback([this] {
+            std::lock_guard lock(mutex);
+            ++frames;
+            framed.notify_all();
+        });
+    }
+    ~Fixture() {
+        link().SetReportCallback(nullptr);
+        window.reset();
+        dm.reset();
+    }
+
+    NXLInterface& link() const { return *dm->Link; }
+    Ribbon& ribbon() const { return *window->ToolBarPager; }
+    TelemetryMonitor& telemetry() const { return window->Telemetry(); }
+    TerminalPage& terminal() const { return window->TerminalSheet(); }
+    QCustomPlot* chart(const char* name) const { return window->findChild<QCustomPlot*>(name); }
+    int points(const char* chartName) const { return chart(chartName)->graph(0)->dataCount(); }
+    void activate(QWidget* page) const { ribbon().SetActivePage(ribbon().IndexOf(page)); }
+    // Shown as during a session, so the pages and the telemetry box take input.
+    void ShowInSession() const {
+        window->show();
+        window->sessionRunning = true;
+        dm->actEnableControls->trigger();
+    }
+
+    // The device sends `bytes` holding `count` frames; the window drains them.
+    bool Receive(std::string_view bytes, int count) {
+        {
+            std::unique_lock lock(mutex);
+            const int target = frames + count;
+            driver.Feed(bytes);
+            if (!framed.wait_for(lock, std::chrono::milliseconds(kGenerousMs),
+                                 [&] { return frames >= target; }))
+                return false;
+        }
+        window->Drain().Drain(link());
+        return true;
+    }
+    bool Telemetry(int time, double tMain) {
+        link().telemetryStream = true;
+        const std::string line = "{ " + std::to_string(time) + " 22.5 31.0 " +
+                                 QByteArray::number(tMain).toStdString() + " }";
+        return Receive(line, 1);
+    }
+    int WrittenCount(const std::string& command) const {
+        const std::string written = driver.Written();
+        int count = 0;
+        for (auto at = written.find(command); at != std::string::npos;
+             at = written.find(command, at + 1))
+            ++count;
+        return count;
+    }
+
+    test::FakeDriver driver;
+    test::FakeEnvironment environment;
+    std::unique_ptr<TfrmThermostat> window;
+    std::unique_ptr<TDM> dm;
+    bool ok = false;
+    std::mutex mutex;
+    std::condition_variable framed;
+    int frames = 0;
+};
+
+QStringList Lines(const QByteArray& text) {
+    QStringList lines = QString::fromUtf8(text).split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TelemetryPagesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void pointsGoToMonitorAlwaysAndTerminalWhenShown();
+    void firstPointSetsBothAxes();
+    void monitorStopsFollowingWhenZoomedUntilAskedAgain();
+    void toolBarCopiesAndReadsOutUnderTheMouse();
+    void telemetryClickSendsAndMovesToMonitor_data();
+    void telemetryClickSendsAndMovesToMonitor();
+    void switchingOffKeepsRowsAndOnEmptiesThem();
+    void exportWritesTheTableOfTheLayout_data();
+    void exportWritesTheTableOfTheLayout();
+    void savingTwiceWritesTwoFilesAndKeepsTheRows();
+    void unwritableTargetShowsTheReasonAndLeavesNoFile();
+    void emptyTablesSaveNothing();
+    void enterSendsOnceAndKeepsTheText();
+    void historyIsMostRecentFirstAndTenLong();
+    void overlongCommandIsRefusedVisibly();
+    void clearMenuEmptiesTextAndTerminalChart();
+    void textAreaKeepsTheNewestLines();
+
+private:
+    QTemporaryDir dir_;
+};
+
+void TelemetryPagesTest::initTestCase() {
+    QVERIFY(dir_.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.filePath("settings"));
+    AppStartup().UseLogEvents = false;
+    AppStartup().AppDataPath = dir_.filePath(QStringLiteral("data"));
+}
+
+void TelemetryPagesTest::pointsGoToMonitorAlwaysAndTerminalWhenShown() {
+    Fixture f;
+    QVERIFY(f.ok);
+    QVERIFY(f.Telemetry(1000, 25.3));
+    QCOMPARE(f.points("Chart2"), 1);
+    QCOMPARE(f.points("Chart1"), 0);
+    f.window->ApplicationEvents1ShortCut(); // F9 shows the terminal page's tab
+    QVERIFY(f.Telemetry(1001, 25.4));
+    QCOMPARE(f.points("Chart2"), 2);
+    QCOMPARE(f.points("Chart1"), 1);
+    QCOMPARE(f.telemetry().Tables().RowCount(), 2u);
+    // Every line is shown in the terminal, telemetry or not.
+    QVERIFY(f.Receive("$ 1 0 +40.0 +21.0 +25.5 +39.8 0041;", 1));
+    QCOMPARE(f.points("Chart2"), 2);
+    QTRY_COMPARE(f.terminal().Memo1->toPlainText(),
+                 QStringLiteral("{ 1000 22.5 31.0 25.3 }\n{ 1001 22.5 31.0 25.4 }\n"
+                                "$ 1 0 +40.0 +21.0 +25.5 +39.8 0041"));
+}
+
+void TelemetryPagesTest::firstPointSetsBothAxes() {
+    Fixture f;
+    QVERIFY(f.ok);
+    QCOMPARE(f.chart("Chart2")->yAxis->range().upper, 50.0);
+    QVERIFY(f.Telemetry(1000, 25.3));
+    f.telemetry().Charts().ReplotNow();
+    const QCPRange bottom = f.chart("Chart2")->xAxis->range();
+    const QCPRange left = f.chart("Chart2")->yAxis->range();
+    QCOMPARE(bottom.lower, 1000.0);
+    QCOMPARE(bottom.upper, 1100.0);
+    QCOMPARE(left.lower, 23.3);
+    QCOMPARE(left.upper, 27.3);
+    QVERIFY(f.Telemetry(1010, 30.0));
+    QVERIFY(f.Telemetry(1020, 20.0));
+    f.telemetry().Charts().ReplotNow();
+    QCOMPARE(f.chart("Chart2")->xAxis->range().upper, 1120.0);
+    QCOMPARE(f.chart("Chart2")->yAxis->range().lower, 18.0);
+    QCOMPARE(f.chart("Chart2")->yAxis->range().upper, 32.0);
+    QCOMPARE(f.chart("Chart2")->xAxis->label(), QStringLiteral("time"));
+}
+
+void TelemetryPagesTest::monitorStopsFollowingWhenZoomedUntilAskedAgain() {
+    Fixture f;
+    QVERIFY(f.ok);
+    QVERIFY(f.Telemetry(1000, 25.0));
+    TelemetryCharts& charts = f.telemetry().Charts();
+    charts.ReplotNow();
+    f.chart("Chart2")->xAxis->scaleRange(0.5); // what the wheel does
+    QVERIFY(!charts.FollowingNewest());
+    QVERIFY(f.Telemetry(2000, 25.0));
+    charts.ReplotNow();
+    QVERIFY(f.chart("Chart2")->xAxis->range().upper < 2100.0);
+    charts.TeeCommander1Follow->trigger();
+    QVERIFY(charts.FollowingNewest());
+    QCOMPARE(f.chart("Chart2")->xAxis->range().upper, 2100.0);
+}
+
+void TelemetryPagesTest::toolBarCopiesAndReadsOutUnderTheMouse() {
+    Fixture f;
+    QVERIFY(f.ok);
+    f.ShowInSession();
+    f.activate(f.window->Monitor);
+    QVERIFY(f.Telemetry(1000, 25.0));
+    TelemetryCharts& charts = f.telemetry().Charts();
+    charts.ReplotNow();
+    QCustomPlot* chart = f.chart("Chart2");
+    const QPoint middle(chart->xAxis->coordToPixel(1050), chart->yAxis->coordToPixel(25.0));
+    QTest::mouseMove(chart, middle);
+    QCOMPARE(charts.TeeCommander1Label->text(), QStringLiteral("время %1   T %2 °C")
+                                                    .arg(QLocale::system().toString(1050.0, 'f', 0),
+                                                         QLocale::system().toString(25.0, 'f', 1)));
+    QGuiApplication::clipboard()->clear();
+    charts.TeeCommander1Copy->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->image().size(), chart->size());
+}
+
+void TelemetryPagesTest::telemetryClickSendsAndMovesToMonitor_data() {
+    QTest::addColumn<QString>("startPage");
+    QTest::addColumn<bool>("terminalShown");
+    QTest::addColumn<QString>("endPage");
+    QTest::newRow("program page") << "Program" << false << "Monitor";
+    QTest::newRow("journal page") << "LogTab" << false << "Monitor";
+    QTest::newRow("monitor page") << "Monitor" << false << "Monitor";
+    QTest::newRow("terminal page active") << "Terminal" << true << "Terminal";
+    QTest::newRow("terminal shown, journal active") << "LogTab" << true << "Monitor";
+}
+
+void TelemetryPagesTest::telemetryClickSendsAndMovesToMonitor() {
+    QFETCH(QString, startPage);
+    QFETCH(bool, terminalShown);
+    QFETCH(QString, endPage);
+    Fixture f;
+    QVERIFY(f.ok);
+    if (terminalShown)
+        f.window->ApplicationEvents1ShortCut();
+    f.activate(f.window->findChild<QWidget*>(startPage));
+    f.telemetry().OnTelemetry({1000, 0, 0, 25.0, 0, 0, 0});
+    f.window->Strip->spinTelemetryPeriod->setValue(2.5);
+
+    f.window->Strip->cbTelemetry->setChecked(true);
+    QCOMPARE(f.ribbon().ActivePage()->objectName(), endPage);
+    QVERIFY(f.telemetry().Tables().Empty());
+    QVERIFY(f.link().telemetryStream);
+    QVERIFY(f.driver.WaitForWritten("02 1 25\r"));
+}
+
+void TelemetryPagesTest::switchingOffKeepsRowsAndOnEmptiesThem() {
+    Fixture f;
+    QVERIFY(f.ok);
+    QCheckBox* box = f.window->Strip->cbTelemetry;
+    f.window->Strip->spinTelemetryPeriod->setValue(1.0);
+    f.ShowInSession();
+    QTest::mouseClick(box, Qt::LeftButton); // the operator's click
+    QVERIFY(box->isChecked());
+    QVERIFY(f.driver.WaitForWritten("02 1 10\r"));
+    QVERIFY(f.Telemetry(1000, 25.0));
+    QVERIFY(f.Telemetry(1001, 25.1));
+
+    box->setChecked(false); // as the polling cycle does
+    QVERIFY(f.driver.WaitForWritten("02 0 10\r"));
+    QVERIFY(!f.link().telemetryStream);
+    QCOMPARE(f.telemetry().Tables().RowCount(), 2u);
+    QCOMPARE(f.points("Chart2"), 2);
+
+    box->setChecked(true);
+    QVERIFY(f.telemetry().Tables().Empty());
+    QCOMPARE(f.points("Chart2"), 2); // the monitor chart keeps the run
+}
+
+void TelemetryPagesTest::exportWritesTheTableOfTheLayout_data() {
+    QTest::addColumn<bool>("masterMode");
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("row");
+    QTest::newRow("simple") << false << "TIME;DEVICE_TIME;TEMPERATURE"
+                            << "1000;24";
+    QTest::newRow("extended") << true
+                              << "TIME;DEVICE_TIME;T_AMBIENT;T_MAIN;T_HEATSINK;R_AMBIENT;R_MAIN;"
+                                 "R_HEATSINK"
+                              << "1000;22.5;24;31;0;0;0";
+}
+
+void TelemetryPagesTest::exportWritesTheTableOfTheLayout() {
+    QFETCH(bool, masterMode);
+    QFETCH(QString, header);
+    QFETCH(QString, row);
+    Fixture f;
+    QVERIFY(f.ok);
+    f.link().SetMasterMode(false);
+    QVERIFY(f.Telemetry(1000, 24.0));
+    QVERIFY(f.Telemetry(1001, 24.5));
+    QVERIFY(f.Telemetry(1002, -12.0));
+    f.link().SetMasterMode(masterMode);
+
+    QString proposed;
+    const QString target = dir_.filePath(QStringLiteral("export/new folder/run.csv"));
+    f.telemetry().FileSave = [&](const QString& offered) {
+        proposed = offered;
+        return target;
+    };
+    f.telemetry().TeeCommander1SaveClick();
+    QCOMPARE(QFileInfo(proposed).absolutePath(), AppStartup().AppDataPath);
+    QVERIFY(QFileInfo(proposed).fileName().startsWith(QStringLiteral("QM7350 FW 2.14 SN 004711 ")));
+    QVERIFY(proposed.endsWith(QStringLiteral(".csv")));
+
+    const QStringList lines = Lines(ReadFile(target));
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[0], header);
+    QVERIFY(
+        QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d;")).match(lines[1]).hasMatch());
+    QCOMPARE(lines[1].mid(9), row);
+    QVERIFY(lines[2].contains(QStringLiteral(";1001;")));
+    QVERIFY(lines[2].contains(QStringLiteral(";24.5")));
+}
+
+void TelemetryPagesTest::savingTwiceWritesTwoFilesAndKeepsTheRows() {
+    Fixture f;
+    QVERIFY(f.ok);
+    QVERIFY(f.Telemetry(1000, 24.0));
+    QVERIFY(f.Telemetry(1001, 24.5));
+    QStringList targets = {dir_.filePath(QStringLiteral("twice/a.csv")),
+                           dir_.filePath(QStringLiteral("twice/b.csv"))};
+    f.telemetry().FileSave = [&](const QString&) { return targets.takeFirst(); };
+    f.telemetry().Charts().TeeCommander1Save->trigger();
+    f.telemetry().Charts().TeeCommander1Save->trigger();
+    const QByteArray first = ReadFile(dir_.filePath(QStringLiteral("twice/a.csv")));
+    QCOMPARE(Lines(first).size(), 3);
+    QCOMPARE(ReadFile(dir_.filePath(QStringLiteral("twice/b.csv"))).mid(0, 30), first.mid(0, 30));
+    QCOMPARE(f.telemetry().Tables().RowCount(), 2u);
+}
+
+void TelemetryPagesTest::unwritableTargetShowsTheReasonAndLeavesNoFile() {
+    Fixture f;
+    QVERIFY(f.ok);
+    QVERIFY(f.Telemetry(1000, 24.0));
+    // A file where a folder should be: no folder can be made there, not even by root.
+    const QString blocker = dir_.filePath(QStringLiteral("blocker"));
+    QFile file(blocker);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString target = blocker + QStringLiteral("/run.csv");
+    QString message;
+    f.telemetry().FileSave = [&](const QString&) { return target; };
+    f.telemetry().ErrorBox = [&](const QString& text) { message = text; };
+    f.telemetry().TeeCommander1SaveClick();
+    QVERIFY2(message.contains(target), qPrintable(message));
+    QVERIFY(!QFile::exists(target));
+    QCOMPARE(f.telemetry().Tables().RowCount(), 1u);
+
+    // An existing file that cannot be replaced keeps its content and leaves no temporary file.
+    const QString folder = dir_.filePath(QStringLiteral("kept"));
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/run.csv"))); // a folder in the way
+    message.clear();
+    f.telemetry().FileSave = [&](const QString&) { return folder + QStringLiteral("/run.csv"); };
+    f.telemetry().TeeCommander1SaveClick();
+    QVERIFY(!message.isEmpty());
+    QCOMPARE(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+             QStringList{QStringLiteral("run.csv")});
+}
+
+void TelemetryPagesTest::emptyTablesSaveNothing() {
+    Fixture f;
+    bool asked = false;
+    f.telemetry().FileSave = [&](const QString&) {
+        asked = true;
+        return QString();
+    };
+    f.telemetry().TeeCommander1SaveClick();
+    QVERIFY(!asked);
+}
+
+void TelemetryPagesTest::enterSendsOnceAndKeepsTheText() {
+    QSettings(QStringLiteral("NXL"), QStringLiteral("QM7350")).clear();
+    Fixture f;
+    QVERIFY(f.ok);
+    QComboBox* box = f.terminal().edSendCommand;
+    QCOMPARE(box->width(), 402);
+    box->setEditText(QStringLiteral("06 1"));
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    QVERIFY(f.driver.WaitForWritten("06 1\r"));
+    QCOMPARE(box->currentText(), QStringLiteral("06 1"));
+    QCOMPARE(box->count(), 1);
+    QCOMPARE(box->itemText(0), QStringLiteral("06 1"));
+    // Sent once: a later command finds one "06 1" before it on the line.
+    box->setEditText(QStringLiteral("07"));
+    f.terminal().btSendCommand->click();
+    QVERIFY(f.driver.WaitForWritten("07\r"));
+    QCOMPARE(f.WrittenCount("06 1\r"), 1);
+}
+
+void TelemetryPagesTest::historyIsMostRecentFirstAndTenLong() {
+    QSettings(QStringLiteral("NXL"), QStringLiteral("QM7350")).clear();
+    Fixture f;
+    QComboBox* box = f.terminal().edSendCommand;
+    const auto send = [&](const QString& text) {
+        box->setEditText(text);
+        f.terminal().btSendCommand->click();
+    };
+    for (int i = 0; i < 11; ++i)
+        send(QStringLiteral("0%1").arg(i));
+    QCOMPARE(box->count(), 10);
+    QCOMPARE(box->itemText(0), QStringLiteral("010"));
+    QCOMPARE(box->itemText(9), QStringLiteral("01")); // "00" dropped
+    send(QStringLiteral("05"));
+    QCOMPARE(box->count(), 10);
+    QCOMPARE(box->itemText(0), QStringLiteral("05"));
+    QCOMPARE(box->itemText(1), QStringLiteral("010"));
+    QCOMPARE(box->currentText(), QStringLiteral("05"));
+}
+
+void TelemetryPagesTest::overlongCommandIsRefusedVisibly() {
+    QSettings(QStringLiteral("NXL"), QStringLiteral("QM7350")).clear();
+    Fixture f;
+    QVERIFY(f.ok);
+    f.ShowInSession();
+    f.window->ApplicationEvents1ShortCut();
+    f.activate(f.window->Terminal);
+    QComboBox* box = f.terminal().edSendCommand;
+    const QString longCommand(32, u'7');
+    box->setEditText(longCommand);
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    QVERIFY(!f.terminal().lbCommandMessage->text().isEmpty());
+    QCOMPARE(box->count(), 0);
+    QCOMPARE(box->currentText(), longCommand);
+    // 31 characters go out, and the message goes away.
+    box->setEditText(longCommand.left(31));
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    QVERIFY(f.driver.WaitForWritten(longCommand.left(31).toStdString() + "\r"));
+    QCOMPARE(f.WrittenCount(longCommand.toStdString()), 0);
+    QVERIFY(f.terminal().lbCommandMessage->text().isEmpty());
+    QCOMPARE(box->count(), 1);
+}
+
+void TelemetryPagesTest::clearMenuEmptiesTextAndTerminalChart() {
+    Fixture f;
+    QVERIFY(f.ok);
+    f.window->ApplicationEvents1ShortCut();
+    QVERIFY(f.Telemetry(1000, 25.0));
+    QCOMPARE(f.points("Chart1"), 1);
+    QMenu* menu = f.terminal().btTerminalClear->menu();
+    QVERIFY(menu);
+    menu->findChild<QAction*>(QStringLiteral("miChartClear"))->trigger();
+    QCOMPARE(f.points("Chart1"), 0);
+    QCOMPARE(f.points("Chart2"), 1);
+    QTRY_VERIFY(!f.terminal().Memo1->toPlainText().isEmpty());
+    menu->findChild<QAction*>(QStringLiteral("miMemoClear"))->trigger();
+    QVERIFY(f.terminal().Memo1->toPlainText().isEmpty());
+}
+
+void TelemetryPagesTest::textAreaKeepsTheNewestLines() {
+    Fixture f;
+    TerminalPage& terminal = f.terminal();
+    const auto receive = [&](int first, int count) {
+        for (int i = first; i < first + count; ++i)
+            terminal.AppendLine(QString::number(i));
+    };
+    QTextDocument* text = terminal.Memo1->document();
+    receive(0, TerminalPage::kMemoLineLimit);
+    QTRY_COMPARE(text->blockCount(), TerminalPage::kMemoLineLimit);
+    receive(TerminalPage::kMemoLineLimit, TerminalPage::kMemoTrimStep + 1);
+    QTRY_COMPARE(text->lastBlock().text(),
+                 QString::number(TerminalPage::kMemoLineLimit + TerminalPage::kMemoTrimStep));
+    QCOMPARE(text->blockCount(), TerminalPage::kMemoLineLimit);
+    QCOMPARE(text->firstBlock().text(), QString::number(TerminalPage::kMemoTrimStep + 1));
+}
+
+QTEST_MAIN(TelemetryPagesTest)
+#include "tst_TelemetryPages.moc"
