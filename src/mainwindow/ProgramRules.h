@@ -76,8 +76,8 @@ struct ProgramPreview {
     };
     std::vector<PreviewStep> steps;
     End end = End::InvalidLine;
-    int endLine = 0;           // the invalid line, or the line the repetition starts from
-    std::int64_t passTime = 0; // seconds of one pass through the steps
+    int endLine = 0;              // the invalid line, or the line the repetition starts from
+    std::int64_t passTime = 0;    // seconds of one pass through the steps
     std::vector<int> unreachable; // valid lines the walk never comes to
 };
 

@@ -21,6 +21,7 @@ class QToolButton;
 namespace qm {
 
 class Lamp;
+class ProgramEditor;
 class RegulationStrip;
 class Ribbon;
 class TDM;
@@ -132,6 +133,16 @@ private:
     bool closeHandled_ = false;
     QString statusPanelTexts_[kStatusPanelCount];
     QStringList commandHistory_;
+
+    // --- Program editor (ProgramPage.cpp) ---
+public:
+    // Program-line replies and link reports go to ProgramEditor::ParseProgramLineReply and
+    // ProgramEditor::OnLinkReport.
+    ProgramEditor& ProgramPage() const { return *programEditor_; }
+
+private:
+    void CreateProgramPage();
+    std::unique_ptr<ProgramEditor> programEditor_;
 };
 
 } // namespace qm
