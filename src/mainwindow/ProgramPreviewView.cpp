@@ -23,6 +23,7 @@ ProgramPreviewView::ProgramPreviewView(QWidget* parent)
     plot_->addGraph();
     plot_->graph(0)->setPen(QPen(Qt::blue, 2));
     plot_->xAxis->setLabel(tr("время, с"));
+    plot_->xAxis->ticker()->setTickCount(4); // long programs have wide tick labels
     plot_->yAxis->setLabel(tr("°C"));
     plot_->setMinimumSize(240, 160);
     auto* column = new QVBoxLayout(this);
