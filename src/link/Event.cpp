@@ -33,6 +33,11 @@ bool Event::IsSet() const {
     return set_;
 }
 
+unsigned long Event::SetCount() const {
+    std::lock_guard lock(group_.mutex);
+    return setCount_;
+}
+
 bool Event::Wait(int timeoutMs) const {
     std::unique_lock lock(group_.mutex);
     const unsigned long setCount = setCount_;

@@ -26,6 +26,9 @@ public:
     // Waits up to timeoutMs for the event; true when it is set, or was set during the wait
     // (a waiter is released by Set even if another thread resets the event at once).
     bool Wait(int timeoutMs) const;
+    // How often the event was set so far. Two readings tell whether it was set in between, even
+    // when another party reset it before this one looked.
+    unsigned long SetCount() const;
 
 private:
     friend bool WaitAny(std::initializer_list<const Event*>, int);

@@ -15,6 +15,8 @@
 #include "ReplyDrain.h"
 #include "TelemetryMonitor.h"
 #include "TerminalPage.h"
+// Program editor
+#include "ProgramEditor.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -65,6 +67,7 @@ TfrmThermostat::TfrmThermostat(QWidget* parent) : QMainWindow(parent) {
     if (AppStartup().UseLogEvents)
         eventLog = std::make_unique<Log>(AppStartup().EventLogFileName.toStdString());
     ErrorColor = QColor(255, 213, 213);
+    CreateProgramPage(); // program editor, after ErrorColor
     for (QLabel* label : {Strip->lbT_Main, Strip->lbMode, Strip->Line1, Strip->Line2})
         label->clear();
     FormCreate();

@@ -21,6 +21,7 @@ class QToolButton;
 namespace qm {
 
 class Lamp;
+class ProgramEditor;
 class RegulationStrip;
 class ReplyDrain;
 class TelemetryMonitor;
@@ -149,6 +150,16 @@ private:
     std::unique_ptr<ReplyDrain> replyDrain_;
     std::unique_ptr<TelemetryMonitor> telemetry_;
     std::unique_ptr<TerminalPage> terminal_;
+
+    // --- Program editor (ProgramPage.cpp) ---
+public:
+    // Program-line replies and link reports go to ProgramEditor::ParseProgramLineReply and
+    // ProgramEditor::OnLinkReport.
+    ProgramEditor& ProgramPage() const { return *programEditor_; }
+
+private:
+    void CreateProgramPage();
+    std::unique_ptr<ProgramEditor> programEditor_;
 };
 
 } // namespace qm

@@ -30,6 +30,18 @@ TEST(Event, SetResetAndWaitFollowTheLastCallWithinOneThread) {
     }
 }
 
+TEST(Event, SetCountShowsASetThatWasResetBeforeAnyoneLooked) {
+    EventGroup group;
+    Event e(group);
+    const unsigned long before = e.SetCount();
+    e.Reset();
+    EXPECT_EQ(e.SetCount(), before) << "a reset is no set";
+    e.Set();
+    e.Reset();
+    EXPECT_FALSE(e.IsSet());
+    EXPECT_EQ(e.SetCount(), before + 1);
+}
+
 TEST(Event, WaitAnyReturnsForTheFirstOfSeveralAndTimesOutOtherwise) {
     EventGroup group;
     Event a(group), b(group);

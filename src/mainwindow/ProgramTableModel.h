@@ -1,0 +1,63 @@
+#pragma once
+// The table `prg`: the eleven lines of the program last read, as the grid shows and edits them.
+// Rows are never added or removed. Validity (`Ok`) follows the device's current limits, which
+// the owner passes in whenever they change. UI thread only.
+
+#include "ProgramRules.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+
+namespace qm {
+
+class ProgramTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { ProgNum, LineNum, SetPoint, Time, NextLine, Mode, ColumnCount };
+    // A bool: the row is a line the device accepts.
+    static constexpr int OkRole = Qt::UserRole + 1;
+
+    explicit ProgramTableModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Takes a number, or an empty text for an empty field; refuses anything else.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    const ProgramRows& Rows() const { return rows_; }
+    bool RowIsOk(int row) const;
+    float MinLimit() const { return minLimit_; }
+    float MaxLimit() const { return maxLimit_; }
+
+    void SetLimits(float minLimit, float maxLimit);
+    void SetErrorColor(const QColor& color);
+    // Stores a reply in the row of its line; false when the reply left the table unchanged.
+    bool StoreReply(const ProgramLineReply& reply);
+
+    static bool IsReadOnlyColumn(int column) { return column == ProgNum || column == LineNum; }
+
+signals:
+    // Any stored value or the validity of any row changed.
+    void rowsChanged();
+
+private:
+    QString CellText(const ProgramRow& row, int column, bool editing) const;
+    QVariant Background(int row, int column) const;
+    void RowChanged(int row);
+
+    ProgramRows rows_ = EmptyProgramRows();
+    float minLimit_ = -90.0f;
+    float maxLimit_ = 90.0f;
+    QColor errorColor_{255, 213, 213};
+};
+
+// The set point's text in the grid: the platform's number format without thousands separators,
+// so that what is shown reads back as the same number.
+QString SetPointText(double value);
+std::optional<double> ParseSetPointText(const QString& text);
+
+} // namespace qm
