@@ -2,12 +2,16 @@
 #include "TfrmThermostat.h"
 
 #include "DisplayText.h"
+#include "FormatSettings.h"
+#include "Journal.h"
 #include "Lamp.h"
 #include "Log.h"
 #include "Messages.h"
+#include "RegulationPanel.h"
 #include "RegulationStrip.h"
 #include "Ribbon.h"
 #include "RichText.h"
+#include "SessionController.h"
 #include "StartupValues.h"
 #include "Styler.h"
 #include "TDM.h"
@@ -60,12 +64,14 @@ TfrmThermostat::TfrmThermostat(QWidget* parent) : QMainWindow(parent) {
     if (AppStartup().UseLogEvents)
         eventLog = std::make_unique<Log>(AppStartup().EventLogFileName.toStdString());
     ErrorColor = QColor(255, 213, 213);
+    JournalPage = std::make_unique<Journal>(TabLog, ErrorColor); // session page
     for (QLabel* label : {Strip->lbT_Main, Strip->lbMode, Strip->Line1, Strip->Line2})
         label->clear();
     FormCreate();
 }
 
 TfrmThermostat::~TfrmThermostat() {
+    Session.reset(); // session page: its report callback goes before the window
     // The stylers belong to the data module, which may outlive the window.
     if (dm_) {
         dm_->ToolbarStyler.SetChangeHandler({});
@@ -192,6 +198,9 @@ void TfrmThermostat::SetDataModule(TDM& dm) {
     OptionsButton->setMenu(dm.PopupOptions);
     DeviceCaption->setIcon(dm.DeviceImage(false));
     AttachStylers();
+    // Session page
+    Session = std::make_unique<SessionController>(*this, dm);
+    RegulationHandlers = std::make_unique<RegulationPanel>(*Strip, dm);
 }
 
 void TfrmThermostat::showEvent(QShowEvent* event) {
@@ -207,6 +216,8 @@ void TfrmThermostat::FormShow() {
     ApplyLook(Styler::kToolbarSilver, Styler::kPanelSilver, Styler::kStatusBarSilver);
     if (dm_)
         dm_->actEnableControls->trigger();
+    JournalPage->SetDateFormat(AppFormatSettings().ShortDateFormat + QLatin1Char(' ') +
+                               AppFormatSettings().LongTimeFormat);
 }
 
 void TfrmThermostat::SetRibbonPagesEnabled(bool enabled) {

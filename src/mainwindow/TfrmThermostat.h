@@ -20,8 +20,11 @@ class QToolButton;
 
 namespace qm {
 
+class Journal;
 class Lamp;
+class RegulationPanel;
 class RegulationStrip;
+class SessionController;
 class Ribbon;
 class TDM;
 
@@ -94,6 +97,16 @@ public:
     QStatusBar* StatusBar = nullptr;
     QLabel* StatusPanels[kStatusPanelCount] = {};
     std::unique_ptr<RegulationStrip> Strip;
+
+    // --- Session, journal and regulation (session page) ---
+    // Turns the last status report into captions, labels, mode buttons and a journal row.
+    void DecodeStatus();
+    // Rebuilds Line1 and Line2 from the link's values; also called by the telemetry drain.
+    void UpdateStatusLines();
+    std::unique_ptr<Journal> JournalPage;
+    std::unique_ptr<SessionController> Session; // from SetDataModule on
+    std::unique_ptr<RegulationPanel> RegulationHandlers;
+    // --- end of the session page ---
 
 signals:
     // The program sheet was shown while the link's session is active: the program editor reads
