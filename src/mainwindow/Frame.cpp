@@ -1,6 +1,7 @@
 // Construction, first showing and the data module's hold on the window.
 #include "TfrmThermostat.h"
 
+#include "DeviceListPage.h"
 #include "DisplayText.h"
 #include "FormatSettings.h"
 #include "Journal.h"
@@ -201,6 +202,7 @@ void TfrmThermostat::SetDataModule(TDM& dm) {
     // Session page
     Session = std::make_unique<SessionController>(*this, dm);
     RegulationHandlers = std::make_unique<RegulationPanel>(*Strip, dm);
+    Devices = std::make_unique<DeviceListPage>(Config, TabConfig, dm.DeviceDriver());
 }
 
 void TfrmThermostat::showEvent(QShowEvent* event) {

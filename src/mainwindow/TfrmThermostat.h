@@ -20,6 +20,7 @@ class QToolButton;
 
 namespace qm {
 
+class DeviceListPage;
 class Journal;
 class Lamp;
 class RegulationPanel;
@@ -106,6 +107,7 @@ public:
     std::unique_ptr<Journal> JournalPage;
     std::unique_ptr<SessionController> Session; // from SetDataModule on
     std::unique_ptr<RegulationPanel> RegulationHandlers;
+    std::unique_ptr<DeviceListPage> Devices;
     // --- end of the session page ---
 
 signals:

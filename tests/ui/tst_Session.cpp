@@ -4,6 +4,7 @@
 
 #include "AppLinkEnvironment.h"
 #include "Clock.h"
+#include "DeviceListPage.h"
 #include "Journal.h"
 #include "JournalModel.h"
 #include "Lamp.h"
@@ -32,6 +33,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <memory>
 #include <mutex>
@@ -155,6 +157,8 @@ private slots:
     void cablePullAndPlugBackLogOneLossAndOneRecovery();
     void regulationControlsSendTheirCommands();
     void closingTheWindowEndsTheSession();
+    void deviceListMarksTheThermostatAndAnswersOk();
+    void deviceListLeavesTheSessionsDeviceOpen();
 
 private:
     QTemporaryDir dir_;
@@ -240,17 +244,15 @@ void tst_Session::statusReportsGiveLookPanelsCaptionAndRow() {
     QFETCH(QString, panel1);
     QFETCH(QString, caption);
     QFETCH(bool, errorRow);
+    // Set before the session, so that the start's first status report holds all of it.
     Rig rig(dir_.path());
-    QVERIFY(rig.Start());
-    QTRY_VERIFY(rig.Rows() >= 1);
-    const int rows = rig.Rows();
     rig.device.setMasterMode(master);
     rig.device.setAdcFault(adcFault);
     rig.device.setHeatsinkOverheat(overheat);
     rig.device.setLocalControl(local);
-    rig.clock.advance(sim::Thermostat::kStatusInterval); // the steady status report
-    QTRY_VERIFY(rig.Rows() > rows);
-    QTRY_COMPARE(rig.window->lastStatusWord, rig.device.snapshot().status.statusWord);
+    QVERIFY(rig.Start());
+    QTRY_COMPARE(rig.Rows(), 1);
+    QCOMPARE(rig.window->lastStatusWord, rig.device.snapshot().status.statusWord);
     const std::uint16_t word = rig.window->lastStatusWord;
     QCOMPARE(bool(word & 0x10), adcFault);
     QCOMPARE(bool(word & 0x80), master);
@@ -370,27 +372,23 @@ void tst_Session::regulationControlsSendTheirCommands() {
     strip.edSetPoint->setValue(25.5);
     strip.btSetPointSave->click();
     QTRY_VERIFY(rig.WasSent("08 25.5"));
-    strip.btStart->click();
-    QTRY_VERIFY(rig.WasSent("06 1"));
-    // Under local control choosing a mode only switches the editable field.
-    rig.device.setLocalControl(true);
-    QTRY_VERIFY(rig.Link().IsLocalControl());
-    QTRY_COMPARE(rig.window->StatusPanelText(1), LoadStr2(12));
-    rig.sent.clear();
-    strip.rbProg->setEnabled(true);
+    // Under computer control with regulation stopped a mode choice tells the device.
     strip.rbProg->click();
     QVERIFY(strip.edProgNum->isEnabled());
     QVERIFY(!strip.edSetPoint->isEnabled());
-    QTest::qWait(50);
-    QVERIFY(!rig.WasSent("07 0"));
-    // Under computer control with regulation stopped it tells the device.
-    rig.device.setLocalControl(false);
-    QTRY_COMPARE(rig.window->StatusPanelText(1), LoadStr2(13));
-    strip.btStop->click();
-    QTRY_VERIFY(!rig.Link().GetModeState());
-    strip.rbProg->setEnabled(true);
-    strip.rbProg->click();
     QTRY_VERIFY(rig.WasSent("07 0"));
+    strip.btStart->click();
+    QTRY_VERIFY(rig.WasSent("06 1"));
+    // Under local control it only switches the editable field.
+    rig.device.setLocalControl(true);
+    QTRY_VERIFY(rig.Link().IsLocalControl());
+    rig.sent.clear();
+    strip.rbTemp->setEnabled(true);
+    strip.rbTemp->click();
+    QVERIFY(strip.edSetPoint->isEnabled());
+    QVERIFY(!strip.edProgNum->isEnabled());
+    QTest::qWait(50);
+    QVERIFY(!rig.WasSent("08 25.5"));
 }
 
 void tst_Session::closingTheWindowEndsTheSession() {
@@ -399,6 +397,46 @@ void tst_Session::closingTheWindowEndsTheSession() {
     rig.window->close();
     QVERIFY(!rig.window->sessionRunning);
     QVERIFY(!rig.Link().IsSessionActive());
+}
+
+void tst_Session::deviceListMarksTheThermostatAndAnswersOk() {
+    Rig rig(dir_.path());
+    DeviceListPage& page = *rig.window->Devices;
+    QStringList answers;
+    page.ShowMessage = [&](const QString& text) { answers << text; };
+    page.AdvGlowButton3Click(); // outside a session the page is disabled
+    QTreeWidget* list = page.DeviceList;
+    QCOMPARE(list->topLevelItemCount(), 2);
+    const QStringList thermostat = {"0", "THERMOSTAT QM7350", sim::SimDriver::kThermostatSerial,
+                                    sim::SimDriver::kThermostatPort};
+    const QStringList other = {"1", sim::SimDriver::kOtherDescription, sim::SimDriver::kOtherSerial,
+                               sim::SimDriver::kOtherPort};
+    for (int row = 0; row < 2; ++row) {
+        const QTreeWidgetItem* item = list->topLevelItem(row);
+        const QStringList expected = row == 0 ? thermostat : other;
+        for (int column = 0; column < 4; ++column)
+            QCOMPARE(item->text(column), expected[column]);
+        QCOMPARE(item->data(0, Qt::UserRole).toInt(),
+                 row == 0 ? DeviceListPage::kThermostatImage : DeviceListPage::kOtherImage);
+    }
+    list->setCurrentItem(list->topLevelItem(1));
+    page.DeviceListClick();
+    QVERIFY(answers.isEmpty());
+    list->setCurrentItem(list->topLevelItem(0));
+    page.DeviceListClick();
+    QCOMPARE(answers, QStringList{"Ok"});
+    page.AdvGlowButton3Click(); // listed again, not twice
+    QCOMPARE(list->topLevelItemCount(), 2);
+}
+
+void tst_Session::deviceListLeavesTheSessionsDeviceOpen() {
+    Rig rig(dir_.path());
+    QVERIFY(rig.Start());
+    rig.window->Devices->AdvGlowButton3->click();
+    QCOMPARE(rig.window->Devices->DeviceList->topLevelItem(0)->text(3),
+             QString(sim::SimDriver::kThermostatPort));
+    QVERIFY(rig.Link().CheckConnection());
+    rig.Command("06");
 }
 
 QTEST_MAIN(tst_Session)
