@@ -20,7 +20,7 @@
 
 namespace qm {
 
-SessionController::SessionController(TfrmThermostat& window, TDM& dm) : window_(window), dm_(dm) {
+SessionController::SessionController(TfrmThermostat& window, TDM& dm) : window_(window), dm_(&dm) {
     ReadTimer.setObjectName(QStringLiteral("ReadTimer"));
     ReadTimer.setInterval(kReadTimerMs);
     connect(&ReadTimer, &QTimer::timeout, this, [this] {
@@ -45,7 +45,7 @@ bool SessionController::SessionRunning() const {
 }
 
 NXLInterface* SessionController::Link() const {
-    return dm_.Link.get();
+    return dm_ ? dm_->Link.get() : nullptr;
 }
 
 void SessionController::InstallReportCallback(NXLInterface& link) {
@@ -80,7 +80,9 @@ void SessionController::AdvShapeButton1Click() {
 }
 
 void SessionController::BeginStart() {
-    dm_.actDeviceStart->trigger();
+    if (!dm_)
+        return;
+    dm_->actDeviceStart->trigger();
     NXLInterface* link = Link();
     if (!link || !link->IsSessionActive()) {
         FinishStart(false);
@@ -157,18 +159,21 @@ void SessionController::FinishStart(bool sessionOpen) {
             window_.PagerChange();
     }
     FollowTelemetryStream();
-    dm_.actEnableControls->trigger();
+    if (dm_)
+        dm_->actEnableControls->trigger();
 }
 
 void SessionController::EndSession() {
     window_.sessionRunning = false;
     window_.linkLost = false;
-    dm_.actDeviceStop->trigger();
+    if (!dm_)
+        return;
+    dm_->actDeviceStop->trigger();
     NXLInterface* link = Link();
     if (!link || !link->IsSessionActive())
         SetHint(7, 6);
     FollowTelemetryStream();
-    dm_.actEnableControls->trigger();
+    dm_->actEnableControls->trigger();
 }
 
 void SessionController::EndSessionForClose() {

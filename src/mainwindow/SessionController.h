@@ -12,15 +12,17 @@
 // runs.
 
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 #include <atomic>
+
+#include "TDM.h"
 
 namespace qm {
 
 class Event;
 class NXLInterface;
-class TDM;
 class TfrmThermostat;
 
 class SessionController : public QObject {
@@ -71,7 +73,7 @@ private:
     void WriteLinkEntry(NXLInterface& link, const char* where, int message);
 
     TfrmThermostat& window_;
-    TDM& dm_;
+    QPointer<TDM> dm_; // the data module may go first; then the session has nothing to do
     QTimer ReadTimer;
     QTimer replyDeadline_;
     int replyWaitMs_ = kReplyWaitMs;

@@ -159,6 +159,7 @@ private slots:
     void closingTheWindowEndsTheSession();
     void deviceListMarksTheThermostatAndAnswersOk();
     void deviceListLeavesTheSessionsDeviceOpen();
+    void eachRowIsWrittenToTheEventLog();
 
 private:
     QTemporaryDir dir_;
@@ -262,9 +263,11 @@ void tst_Session::statusReportsGiveLookPanelsCaptionAndRow() {
              LoadStr2(11).replace("%.4X", QString::asprintf("%04X", word)));
     QCOMPARE(rig.window->ToolBarPager->Caption(), caption);
     QCOMPARE(rig.Link().GetMasterMode(), master);
-    if (!errorRow)
-        QCOMPARE(rig.dm->ToolbarStyler.Style(),
-                 local ? Styler::kToolbarSilver : Styler::kToolbarLuna);
+    // The alarm look painted by the decoding stays until the next report's look.
+    const int look = errorRow ? Styler::kCustom
+                     : local  ? Styler::kToolbarSilver
+                              : Styler::kToolbarLuna;
+    QCOMPARE(rig.dm->ToolbarStyler.Style(), look);
 
     JournalModel& mem = *rig.window->JournalPage->mem;
     const int last = mem.rowCount() - 1;
@@ -437,6 +440,30 @@ void tst_Session::deviceListLeavesTheSessionsDeviceOpen() {
              QString(sim::SimDriver::kThermostatPort));
     QVERIFY(rig.Link().CheckConnection());
     rig.Command("06");
+}
+
+void tst_Session::eachRowIsWrittenToTheEventLog() {
+    AppStartup().UseLogEvents = true;
+    const QString logFile = AppStartup().EventLogFileName;
+    QFile::remove(logFile);
+    {
+        Rig rig(dir_.path());
+        QVERIFY(rig.Start());
+        QTRY_COMPARE(rig.Rows(), 1);
+        rig.window->close(); // closes the event log
+    }
+    AppStartup().UseLogEvents = false;
+    QFile file(logFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    const QStringList rows = lines.filter("0x0040\t");
+    QCOMPARE(rows.size(), 1);
+    const QStringList fields = rows.first().split('\t');
+    QCOMPARE(fields.size(), 10); // nine fields, each followed by a tab
+    QCOMPARE(fields[1], LoadStr2(20));
+    QCOMPARE(fields[2], LoadStr2(26));
+    QCOMPARE(fields[8], LoadStr2(13) + "; ");
+    QCOMPARE(fields[9], QString());
 }
 
 QTEST_MAIN(tst_Session)
