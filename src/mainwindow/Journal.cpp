@@ -95,12 +95,26 @@ Journal::Journal(QWidget* sheet, const QColor& errorColour) {
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(DBGridEh2);
+    fitTimer_.setSingleShot(true);
+    fitTimer_.setInterval(0);
+    QObject::connect(&fitTimer_, &QTimer::timeout, DBGridEh2, [this] { FitNewRows(); });
 }
 
 void Journal::Append(JournalRow row) {
     mem->Append(std::move(row));
-    const int last = mem->rowCount() - 1;
-    DBGridEh2->resizeRowToContents(last);
+    if (firstUnfitted_ < 0)
+        firstUnfitted_ = mem->rowCount() - 1;
+    fitTimer_.start();
+}
+
+// Each scroll or height change makes the view reckon every row's position once, so a burst of
+// new rows is fitted and shown in one pass.
+void Journal::FitNewRows() {
+    if (firstUnfitted_ < 0)
+        return;
+    for (int row = firstUnfitted_; row < mem->rowCount(); ++row)
+        DBGridEh2->resizeRowToContents(row);
+    firstUnfitted_ = -1;
     DBGridEh2->scrollToBottom();
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // The journal page: the model `mem` shown by the grid `DBGridEh2`, read-only, whole rows
-// selected, two-level column titles. Appending fits the height of the new row only, so a long
-// journal stays as fast as a short one.
+// selected, two-level column titles. Only new rows get their heights fitted, once per burst of
+// appends, so a long journal stays as fast as a short one.
 
 #include "JournalModel.h"
 
 #include <QHeaderView>
+#include <QTimer>
 
 class QTableView;
 class QWidget;
@@ -37,6 +38,12 @@ public:
 
     JournalModel* mem;
     QTableView* DBGridEh2;
+
+private:
+    void FitNewRows();
+
+    QTimer fitTimer_;
+    int firstUnfitted_ = -1; // the first row whose height is not fitted yet, or -1
 };
 
 } // namespace qm
