@@ -19,6 +19,10 @@
         <source>Параметры --simulate и --port исключают друг друга.</source>
         <translation>Die Optionen --simulate und --port schließen einander aus.</translation>
     </message>
+    <message>
+        <source>Начать сеанс связи сразу после запуска.</source>
+        <translation>Die Sitzung gleich nach dem Start beginnen.</translation>
+    </message>
 </context>
 <context>
     <name>qm::TDM</name>

@@ -19,6 +19,10 @@
         <source>Параметры --simulate и --port исключают друг друга.</source>
         <translation>The options --simulate and --port cannot be used together.</translation>
     </message>
+    <message>
+        <source>Начать сеанс связи сразу после запуска.</source>
+        <translation>Start the session right after start-up.</translation>
+    </message>
 </context>
 <context>
     <name>qm::TDM</name>

@@ -83,4 +83,66 @@
         <translation>Geräteinformation</translation>
     </message>
 </context>
+<context>
+    <name>qm::JournalModel</name>
+    <message>
+        <source>Время</source>
+        <translation>Zeit</translation>
+    </message>
+    <message>
+        <source>Режим работы|Режим</source>
+        <translation>Betrieb|Modus</translation>
+    </message>
+    <message>
+        <source>Режим работы|Состояние</source>
+        <translation>Betrieb|Zustand</translation>
+    </message>
+    <message>
+        <source>Режим работы|Уставка</source>
+        <translation>Betrieb|Sollwert</translation>
+    </message>
+    <message>
+        <source>Температура|Главная</source>
+        <translation>Temperatur|Haupt</translation>
+    </message>
+    <message>
+        <source>Температура|Радиатор</source>
+        <translation>Temperatur|Kühlkörper</translation>
+    </message>
+    <message>
+        <source>Температура|Окр.среды</source>
+        <translation>Temperatur|Umgebung</translation>
+    </message>
+    <message>
+        <source>Состояние</source>
+        <translation>Zustand</translation>
+    </message>
+    <message>
+        <source>Расшифровка состояния</source>
+        <translation>Bedeutung des Zustands</translation>
+    </message>
+</context>
+<context>
+    <name>qm::DeviceListPage</name>
+    <message>
+        <source>Получить список устройств FTDI</source>
+        <translation>FTDI-Geräteliste abrufen</translation>
+    </message>
+    <message>
+        <source>№</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Описание</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Серийный номер</source>
+        <translation>Seriennummer</translation>
+    </message>
+    <message>
+        <source>Порт</source>
+        <translation>Port</translation>
+    </message>
+</context>
 </TS>

@@ -83,4 +83,66 @@
         <translation>Device information</translation>
     </message>
 </context>
+<context>
+    <name>qm::JournalModel</name>
+    <message>
+        <source>Время</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Режим работы|Режим</source>
+        <translation>Operation|Mode</translation>
+    </message>
+    <message>
+        <source>Режим работы|Состояние</source>
+        <translation>Operation|State</translation>
+    </message>
+    <message>
+        <source>Режим работы|Уставка</source>
+        <translation>Operation|Set point</translation>
+    </message>
+    <message>
+        <source>Температура|Главная</source>
+        <translation>Temperature|Main</translation>
+    </message>
+    <message>
+        <source>Температура|Радиатор</source>
+        <translation>Temperature|Heat sink</translation>
+    </message>
+    <message>
+        <source>Температура|Окр.среды</source>
+        <translation>Temperature|Ambient</translation>
+    </message>
+    <message>
+        <source>Состояние</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>Расшифровка состояния</source>
+        <translation>Meaning of the state</translation>
+    </message>
+</context>
+<context>
+    <name>qm::DeviceListPage</name>
+    <message>
+        <source>Получить список устройств FTDI</source>
+        <translation>Get the list of FTDI devices</translation>
+    </message>
+    <message>
+        <source>№</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>Описание</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Серийный номер</source>
+        <translation>Serial number</translation>
+    </message>
+    <message>
+        <source>Порт</source>
+        <translation>Port</translation>
+    </message>
+</context>
 </TS>

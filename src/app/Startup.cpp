@@ -36,13 +36,18 @@ LaunchOptions ParseCommandLine(const QCoreApplication& app) {
         QStringLiteral("port"),
         QApplication::translate("Startup", "Открыть этот последовательный порт как термостат."),
         QStringLiteral("PATH"));
+    const QCommandLineOption connect(
+        QStringLiteral("connect"),
+        QApplication::translate("Startup", "Начать сеанс связи сразу после запуска."));
     parser.addOption(simulate);
     parser.addOption(port);
+    parser.addOption(connect);
     parser.process(app);
 
     LaunchOptions options;
     options.simulate = parser.isSet(simulate);
     options.port = parser.value(port);
+    options.connect = parser.isSet(connect);
     if (options.simulate && parser.isSet(port)) {
         std::fprintf(stderr, "%s\n",
                      qPrintable(QApplication::translate(

@@ -18,6 +18,7 @@ struct StartupValues;
 struct LaunchOptions {
     bool simulate = false; // --simulate: the built-in virtual thermostat
     QString port;          // --port PATH: this serial port is the thermostat
+    bool connect = false;  // --connect: start the session as soon as the window is shown
 };
 
 // Handles --help and --version (printing and ending the process) and usage errors.

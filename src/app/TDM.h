@@ -90,6 +90,8 @@ public:
     void ReportUnopenedLogs();
 
     const ToolTipPolicy& ToolTips() const { return *toolTips_; }
+    // The driver the link opens devices through; the device list asks it directly.
+    Driver& DeviceDriver() const { return driver_; }
 
 signals:
     void memoClearRequested();

@@ -12,6 +12,9 @@
 #include "TerminationSignals.h"
 #include "TfrmThermostat.h"
 
+#include <QTimer>
+#include <QToolButton>
+
 #include <memory>
 
 namespace {
@@ -38,6 +41,9 @@ void Run(qm::Application& app) {
     qm::TerminationSignals closeOnSignal([&window] { window->close(); });
     qm::ReportStarted(values, catalogue);
     window->show();
+    // As a click on the session button, once the window is up.
+    if (options.connect)
+        QTimer::singleShot(0, window->AdvShapeButton1, &QToolButton::click);
     app.exec();
 }
 

@@ -1,13 +1,18 @@
 // Construction, first showing and the data module's hold on the window.
 #include "TfrmThermostat.h"
 
+#include "DeviceListPage.h"
 #include "DisplayText.h"
+#include "FormatSettings.h"
+#include "Journal.h"
 #include "Lamp.h"
 #include "Log.h"
 #include "Messages.h"
+#include "RegulationPanel.h"
 #include "RegulationStrip.h"
 #include "Ribbon.h"
 #include "RichText.h"
+#include "SessionController.h"
 #include "StartupValues.h"
 #include "Styler.h"
 #include "TDM.h"
@@ -67,13 +72,15 @@ TfrmThermostat::TfrmThermostat(QWidget* parent) : QMainWindow(parent) {
     if (AppStartup().UseLogEvents)
         eventLog = std::make_unique<Log>(AppStartup().EventLogFileName.toStdString());
     ErrorColor = QColor(255, 213, 213);
-    CreateProgramPage(); // program editor, after ErrorColor
+    JournalPage = std::make_unique<Journal>(TabLog, ErrorColor); // session page
+    CreateProgramPage();                                         // program editor, after ErrorColor
     for (QLabel* label : {Strip->lbT_Main, Strip->lbMode, Strip->Line1, Strip->Line2})
         label->clear();
     FormCreate();
 }
 
 TfrmThermostat::~TfrmThermostat() {
+    Session.reset(); // session page: its report callback goes before the window
     // The stylers belong to the data module, which may outlive the window.
     if (dm_) {
         dm_->ToolbarStyler.SetChangeHandler({});
@@ -200,6 +207,11 @@ void TfrmThermostat::SetDataModule(TDM& dm) {
     OptionsButton->setMenu(dm.PopupOptions);
     DeviceCaption->setIcon(dm.DeviceImage(false));
     AttachStylers();
+    // Session page
+    Session = std::make_unique<SessionController>(*this, dm);
+    RegulationHandlers = std::make_unique<RegulationPanel>(*Strip, dm);
+    Devices = std::make_unique<DeviceListPage>(Config, TabConfig, dm.DeviceDriver());
+    ConnectReceivedLines();
     ConnectTelemetryToDataModule(dm);
 }
 
@@ -216,6 +228,8 @@ void TfrmThermostat::FormShow() {
     ApplyLook(Styler::kToolbarSilver, Styler::kPanelSilver, Styler::kStatusBarSilver);
     if (dm_)
         dm_->actEnableControls->trigger();
+    JournalPage->SetDateFormat(AppFormatSettings().ShortDateFormat + QLatin1Char(' ') +
+                               AppFormatSettings().LongTimeFormat);
 }
 
 void TfrmThermostat::SetRibbonPagesEnabled(bool enabled) {

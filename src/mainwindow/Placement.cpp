@@ -4,6 +4,7 @@
 
 #include "Log.h"
 #include "Ribbon.h"
+#include "SessionController.h"
 #include "SettingsKeys.h"
 #include "TDM.h"
 
@@ -121,7 +122,9 @@ void TfrmThermostat::closeEvent(QCloseEvent* event) {
 void TfrmThermostat::FormCloseQuery() {
     if (dm_) {
         dm_->WriteToAppStorage();
-        if (dm_->Link && dm_->Link->IsSessionActive())
+        if (Session)
+            Session->EndSessionForClose();
+        else if (dm_->Link && dm_->Link->IsSessionActive())
             dm_->actDeviceStop->trigger();
     }
     eventLog.reset();

@@ -20,12 +20,16 @@ class QToolButton;
 
 namespace qm {
 
+class DeviceListPage;
+class Journal;
 class Lamp;
 class ProgramEditor;
 class RegulationStrip;
 class ReplyDrain;
 class TelemetryMonitor;
 class TerminalPage;
+class RegulationPanel;
+class SessionController;
 class Ribbon;
 class TDM;
 
@@ -98,6 +102,19 @@ public:
     QStatusBar* StatusBar = nullptr;
     QLabel* StatusPanels[kStatusPanelCount] = {};
     std::unique_ptr<RegulationStrip> Strip;
+
+    // --- Session, journal and regulation (session page) ---
+    // Turns the last status report into captions, labels, mode buttons and a journal row.
+    void DecodeStatus();
+    // Rebuilds Line1 and Line2 from the link's values; also called by the telemetry drain.
+    void UpdateStatusLines();
+    std::unique_ptr<Journal> JournalPage;
+    std::unique_ptr<SessionController> Session; // from SetDataModule on
+    std::unique_ptr<RegulationPanel> RegulationHandlers;
+    std::unique_ptr<DeviceListPage> Devices;
+    // --- end of the session page ---
+    // Wires the session controller's wake-ups to the drain and the drain to the pages.
+    void ConnectReceivedLines();
 
 signals:
     // The program sheet was shown while the link's session is active: the program editor reads

@@ -1,0 +1,125 @@
+#include "Journal.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPalette>
+#include <QStyleOptionHeader>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace qm {
+namespace {
+
+constexpr int kFixedWidths[JournalModel::ColumnCount] = {125, 67, 69, 0, 0, 0, 0, 84, 102};
+
+QString GroupOf(const QString& title) {
+    const qsizetype bar = title.indexOf(QLatin1Char('|'));
+    return bar < 0 ? QString() : title.left(bar);
+}
+
+} // namespace
+
+TwoLevelHeader::TwoLevelHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+    setSectionsClickable(false);
+    setDefaultAlignment(Qt::AlignCenter);
+}
+
+QSize TwoLevelHeader::sizeHint() const {
+    QSize size = QHeaderView::sizeHint();
+    size.setHeight(2 * fontMetrics().height() + 8);
+    return size;
+}
+
+QString TwoLevelHeader::TitleOf(int logicalIndex) const {
+    return model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
+}
+
+QRect TwoLevelHeader::GroupRect(const QRect& rect, int logicalIndex, const QString& group) const {
+    QRect span = rect;
+    for (int i = logicalIndex - 1; i >= 0 && GroupOf(TitleOf(i)) == group; --i)
+        span.setLeft(span.left() - sectionSize(i));
+    for (int i = logicalIndex + 1; i < count() && GroupOf(TitleOf(i)) == group; ++i)
+        span.setRight(span.right() + sectionSize(i));
+    return span;
+}
+
+void TwoLevelHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+    const QString title = TitleOf(logicalIndex);
+    const QString group = GroupOf(title);
+    QStyleOptionHeader option;
+    initStyleOption(&option);
+    option.textAlignment = Qt::AlignCenter;
+    const auto drawCell = [&](const QRect& cell, const QString& text) {
+        option.rect = cell;
+        option.text = text;
+        style()->drawControl(QStyle::CE_Header, &option, painter, this);
+    };
+    if (group.isEmpty()) {
+        drawCell(rect, title);
+        return;
+    }
+    const int half = rect.height() / 2;
+    drawCell(QRect(rect.left(), rect.top() + half, rect.width(), rect.height() - half),
+             title.mid(group.size() + 1));
+    // Each section draws its own slice of the shared group title.
+    painter->save();
+    painter->setClipRect(QRect(rect.left(), rect.top(), rect.width(), half));
+    QRect top = GroupRect(rect, logicalIndex, group);
+    top.setHeight(half);
+    drawCell(top, group);
+    painter->restore();
+}
+
+Journal::Journal(QWidget* sheet, const QColor& errorColour) {
+    mem = new JournalModel(QApplication::palette().color(QPalette::Button), errorColour, sheet);
+    mem->setObjectName(QStringLiteral("mem"));
+    DBGridEh2 = new QTableView(sheet);
+    DBGridEh2->setObjectName(QStringLiteral("DBGridEh2"));
+    DBGridEh2->setHorizontalHeader(new TwoLevelHeader(DBGridEh2));
+    DBGridEh2->setModel(mem);
+    DBGridEh2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGridEh2->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGridEh2->setWordWrap(true);
+    DBGridEh2->verticalHeader()->hide();
+    // Heights are fitted row by row as rows arrive, never for the whole table at once.
+    DBGridEh2->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    QHeaderView* header = DBGridEh2->horizontalHeader();
+    for (int column = 0; column < JournalModel::ColumnCount; ++column) {
+        if (kFixedWidths[column] > 0) {
+            header->setSectionResizeMode(column, QHeaderView::Interactive);
+            header->resizeSection(column, kFixedWidths[column]);
+        } else {
+            header->setSectionResizeMode(column, QHeaderView::Stretch);
+        }
+    }
+    auto* layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(DBGridEh2);
+    fitTimer_.setSingleShot(true);
+    fitTimer_.setInterval(0);
+    QObject::connect(&fitTimer_, &QTimer::timeout, DBGridEh2, [this] { FitNewRows(); });
+}
+
+void Journal::Append(JournalRow row) {
+    mem->Append(std::move(row));
+    if (firstUnfitted_ < 0)
+        firstUnfitted_ = mem->rowCount() - 1;
+    fitTimer_.start();
+}
+
+// Each scroll or height change makes the view reckon every row's position once, so a burst of
+// new rows is fitted and shown in one pass.
+void Journal::FitNewRows() {
+    if (firstUnfitted_ < 0)
+        return;
+    for (int row = firstUnfitted_; row < mem->rowCount(); ++row)
+        DBGridEh2->resizeRowToContents(row);
+    firstUnfitted_ = -1;
+    DBGridEh2->scrollToBottom();
+}
+
+void Journal::SetDateFormat(const QString& format) {
+    mem->SetDateFormat(format);
+}
+
+} // namespace qm

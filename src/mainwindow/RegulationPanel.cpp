@@ -1,0 +1,72 @@
+#include "RegulationPanel.h"
+
+#include "RangeSlider.h"
+#include "RegulationCommands.h"
+#include "RegulationStrip.h"
+#include "TDM.h"
+
+#include <QDoubleSpinBox>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QToolButton>
+
+namespace qm {
+
+RegulationPanel::RegulationPanel(RegulationStrip& strip, TDM& dm, QObject* parent)
+    : QObject(parent), strip_(strip), dm_(dm) {
+    connect(strip.btStart, &QToolButton::clicked, this, &RegulationPanel::btStartClick);
+    connect(strip.btStop, &QToolButton::clicked, this, &RegulationPanel::btStopClick);
+    connect(strip.btSetPointSave, &QToolButton::clicked, this,
+            &RegulationPanel::btSetPointSaveClick);
+    connect(strip.btProgNumSave, &QToolButton::clicked, this, &RegulationPanel::btProgNumSaveClick);
+    connect(strip.btMinMaxSave, &QToolButton::clicked, this, &RegulationPanel::btMinMaxSaveClick);
+    // Clicks only: following the device's mode from code never sends anything.
+    connect(strip.rbTemp, &QRadioButton::clicked, this, &RegulationPanel::rbTempClick);
+    connect(strip.rbProg, &QRadioButton::clicked, this, &RegulationPanel::rbProgClick);
+}
+
+void RegulationPanel::Send(const QString& command) {
+    if (dm_.Link)
+        dm_.Link->SendCommand(command.toUtf8().constData());
+}
+
+void RegulationPanel::btStartClick() {
+    Send(StartCommand());
+}
+
+void RegulationPanel::btStopClick() {
+    Send(StopCommand());
+}
+
+void RegulationPanel::btSetPointSaveClick() {
+    Send(SetPointCommand(strip_.edSetPoint->value()));
+}
+
+void RegulationPanel::btProgNumSaveClick() {
+    Send(ProgramNumberCommand(strip_.edProgNum->value()));
+}
+
+void RegulationPanel::btMinMaxSaveClick() {
+    Send(LimitsCommand(strip_.RangeMinMax->LeftPosition(), strip_.RangeMinMax->RightPosition()));
+}
+
+bool RegulationPanel::ModeChoiceIsSent(bool checked) const {
+    return dm_.Link &&
+           qm::ModeChoiceIsSent(dm_.Link->IsLocalControl(), dm_.Link->GetModeState(), checked);
+}
+
+void RegulationPanel::rbTempClick() {
+    strip_.edProgNum->setEnabled(false);
+    strip_.edSetPoint->setEnabled(true);
+    if (ModeChoiceIsSent(strip_.rbTemp->isChecked()))
+        Send(SetPointCommand(strip_.edSetPoint->value()));
+}
+
+void RegulationPanel::rbProgClick() {
+    strip_.edProgNum->setEnabled(true);
+    strip_.edSetPoint->setEnabled(false);
+    if (ModeChoiceIsSent(strip_.rbProg->isChecked()))
+        Send(ProgramNumberCommand(strip_.edProgNum->value()));
+}
+
+} // namespace qm
