@@ -9,6 +9,8 @@
 #include "JournalModel.h"
 #include "Lamp.h"
 #include "Messages.h"
+#include "ProgramEditor.h"
+#include "ProgramTableModel.h"
 #include "RangeSlider.h"
 #include "RegulationStrip.h"
 #include "Ribbon.h"
@@ -26,6 +28,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -34,6 +37,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <qcustomplot.h>
 
 #include <memory>
 #include <mutex>
@@ -160,6 +165,7 @@ private slots:
     void deviceListMarksTheThermostatAndAnswersOk();
     void deviceListLeavesTheSessionsDeviceOpen();
     void eachRowIsWrittenToTheEventLog();
+    void receivedLinesReachTheTerminalTheChartAndTheProgramEditor();
 
 private:
     QTemporaryDir dir_;
@@ -464,6 +470,35 @@ void tst_Session::eachRowIsWrittenToTheEventLog() {
     QCOMPARE(fields[2], LoadStr2(26));
     QCOMPARE(fields[8], LoadStr2(13) + "; ");
     QCOMPARE(fields[9], QString());
+}
+
+// The whole road of a received line in the window: the link's wake-up, the drain, then the
+// terminal text, the monitor chart, the temperature label and the program editor.
+void tst_Session::receivedLinesReachTheTerminalTheChartAndTheProgramEditor() {
+    Rig rig(dir_.path());
+    QVERIFY(rig.Start());
+    rig.window->Strip->spinTelemetryPeriod->setValue(1.0);
+    rig.window->Strip->cbTelemetry->setChecked(true);
+    auto* chart = rig.window->findChild<QCustomPlot*>(QStringLiteral("Chart2"));
+    auto* memo = rig.window->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+    QVERIFY(chart && memo);
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            rig.clock.advance(500);
+            return chart->graph(0)->dataCount() >= 2;
+        },
+        Rig::kGenerousMs));
+    QTRY_VERIFY(memo->toPlainText().contains(QLatin1Char('{')));
+    QVERIFY(!rig.window->Strip->lbT_Main->text().isEmpty());
+
+    ProgramEditor& editor = rig.window->ProgramPage();
+    editor.btReadProgramClick();
+    QVERIFY(QTest::qWaitFor([&] { return !editor.TransferRunning(); }, Rig::kGenerousMs));
+    const ProgramRow first = editor.Model().Rows()[0];
+    QCOMPARE(first.SetPoint, std::optional<double>(30.0));
+    QCOMPARE(first.Time, std::optional<int>(120));
+    QCOMPARE(editor.Model().Rows()[3].NextLine, std::optional<int>(0));
+    QVERIFY(rig.window->Strip->cbTelemetry->isChecked()); // the stream runs again
 }
 
 QTEST_MAIN(tst_Session)
