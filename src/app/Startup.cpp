@@ -7,6 +7,7 @@
 
 #include <QCommandLineParser>
 #include <QMessageBox>
+#include <QProcessEnvironment>
 #include <cstdio>
 #include <cstdlib>
 
@@ -57,15 +58,22 @@ LaunchOptions ParseCommandLine(const QCoreApplication& app) {
     return options;
 }
 
-bool IsConsoleRequest(const QStringList& arguments) {
+bool IsConsoleRequest(const QStringList& arguments, const QProcessEnvironment& environment) {
     static const QStringList textOnly = {"-h", "-?", "--help", "--help-all", "-v", "--version"};
+    bool platformChosen = environment.contains(QStringLiteral("QT_QPA_PLATFORM"));
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         if (arguments[i] == QStringLiteral("--"))
             break; // what follows are not options
         if (textOnly.contains(arguments[i]))
             return true;
+        platformChosen = platformChosen || arguments[i] == QStringLiteral("-platform");
     }
-    return false;
+    // Without a display the command line is still checked, so a mistyped option gets the
+    // parser's message and exit code instead of a failure to reach the display.
+    const bool displayReachable = platformChosen ||
+                                  environment.contains(QStringLiteral("DISPLAY")) ||
+                                  environment.contains(QStringLiteral("WAYLAND_DISPLAY"));
+    return !displayReachable;
 }
 
 void AnswerConsoleRequest(int& argc, char** argv) {

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLoggingCategory>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <exception>
@@ -26,8 +27,10 @@ LaunchOptions ParseCommandLine(const QCoreApplication& app);
 
 // --- Answers without a display ---------------------------------------------------------------
 // --help and --version print text only, so they are answered before the graphical application
-// exists: over ssh or in a script there is no display to connect to.
-bool IsConsoleRequest(const QStringList& arguments);
+// exists: over ssh or in a script there is no display to connect to. Without a display the
+// whole command line is checked there first, so an unknown option still exits 1 with the
+// parser's message.
+bool IsConsoleRequest(const QStringList& arguments, const QProcessEnvironment& environment);
 // Prints the answer in the language of the settings and ends the process. Returns only when
 // the parser took the option for the value of another one (e.g. "--port --help").
 void AnswerConsoleRequest(int& argc, char** argv);

@@ -12,6 +12,7 @@
 #include "TerminationSignals.h"
 #include "TfrmThermostat.h"
 
+#include <QProcessEnvironment>
 #include <QTimer>
 #include <QToolButton>
 
@@ -51,7 +52,8 @@ void Run(qm::Application& app) {
 
 int main(int argc, char** argv) {
     // Text-only answers need no display.
-    if (qm::IsConsoleRequest(QStringList(argv, argv + argc)))
+    if (qm::IsConsoleRequest(QStringList(argv, argv + argc),
+                             QProcessEnvironment::systemEnvironment()))
         qm::AnswerConsoleRequest(argc, argv);
     qm::Application app(argc, argv);
     return qm::RunGuarded([&app] { Run(app); });

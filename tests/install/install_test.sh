@@ -104,6 +104,10 @@ status=0
 QT_QPA_PLATFORM=offscreen "$bin/qm7350" --no-such-option 2>"$work/unknown.txt" || status=$?
 [ "$status" -eq 1 ] || fail "an unknown option: exit $status, expected 1"
 grep -q 'no-such-option' "$work/unknown.txt" || fail "an unknown option is not named"
+status=0
+headless "$bin/qm7350" --no-such-option 2>"$work/unknown-headless.txt" || status=$?
+[ "$status" -eq 1 ] || fail "an unknown option without a display: exit $status, expected 1"
+grep -q 'no-such-option' "$work/unknown-headless.txt" || fail "an unknown option is not named"
 echo "--version, --help without a display; unknown option exit 1"
 
 # --- The installed program at work ----------------------------------------------------------

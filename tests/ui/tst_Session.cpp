@@ -334,15 +334,23 @@ void tst_Session::telemetryStateSetsTheBoxAndThePeriod() {
     QVERIFY(rig.Start());
     QCheckBox* box = rig.window->Strip->cbTelemetry;
     QDoubleSpinBox* period = rig.window->Strip->spinTelemetryPeriod;
+    // Switched on at 1.0 s, so a late reply to "02 1 10" shows the same period.
+    period->setValue(1.0);
     box->setChecked(true);
     // The box goes first, so its handler still sees the period shown before the reply.
     double periodWhenUnchecked = 0;
     connect(box, &QCheckBox::toggled, box, [&] { periodWhenUnchecked = period->value(); });
-    period->setValue(1.0);
+    // The box's handler then switches off again with the period it shows, and that reply sets
+    // the field once more: the first value after the box is the one of this reply.
+    QList<double> periodsAfterTheBox;
+    connect(period, &QDoubleSpinBox::valueChanged, period, [&](double value) {
+        if (!box->isChecked())
+            periodsAfterTheBox.append(value);
+    });
     rig.Command("02 0 25");
-    QTRY_VERIFY(!box->isChecked());
+    QTRY_VERIFY(!periodsAfterTheBox.isEmpty());
     QCOMPARE(periodWhenUnchecked, 1.0);
-    QCOMPARE(period->value(), 2.5);
+    QCOMPARE(periodsAfterTheBox.first(), 2.5);
 }
 
 void tst_Session::cablePullAndPlugBackLogOneLossAndOneRecovery() {
