@@ -124,7 +124,7 @@ void NXLInterface::QueueReply(const std::string& text) {
     std::lock_guard lock(linkLock_);
     replies_.push_back(text);
     hReplyQueued.Set();
-    if (text.find("<05") != std::string::npos && text.find('@') == std::string::npos) {
+    if (IsProgramLineReply(text)) {
         hProgramLineQueued.Set();
     }
 }

@@ -102,6 +102,10 @@ bool IsTelemetryOffReply(std::string_view frame) {
     return frame.size() >= 6 && frame[5] == '0';
 }
 
+bool IsProgramLineReply(std::string_view line) {
+    return line.find("<05") != std::string_view::npos && line.find('@') == std::string_view::npos;
+}
+
 ErrorReply DecodeErrorReply(std::string_view frame, const LinkEnvironment& environment) {
     static constexpr std::string_view kErrorTag = "<ERROR-";
     const std::size_t tag = frame.find(kErrorTag);

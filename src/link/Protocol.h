@@ -73,6 +73,9 @@ Limits DecodeLimits(std::string_view frame, int fieldOffset, char decimalSeparat
 std::uint8_t DecodeTelemetryPeriod(std::string_view frame);
 // The sixth character of a "<02" reply is '0' when telemetry is off.
 bool IsTelemetryOffReply(std::string_view frame);
+// A received line that answers a program-line request: it holds "<05" and is no program-state
+// notification ('@').
+bool IsProgramLineReply(std::string_view line);
 // "<ERROR-hh;": bit n of the mask stands for message 28 + n, each followed by " ;".
 ErrorReply DecodeErrorReply(std::string_view frame, const LinkEnvironment& environment);
 

@@ -5,10 +5,6 @@
 
 namespace qm {
 
-bool IsProgramLineReply(const std::string& line) {
-    return line.find("<05") != std::string::npos && line.find('@') == std::string::npos;
-}
-
 void ReplyDrain::Drain(NXLInterface& link) {
     for (const std::string& line : link.TakeReplies()) {
         const QString text = QString::fromUtf8(line);

@@ -11,8 +11,6 @@
 #include <QObject>
 #include <QString>
 
-#include <string>
-
 namespace qm {
 
 class NXLInterface;
@@ -32,8 +30,6 @@ signals:
     void telemetryAccepted(const qm::TelemetryRecord& record);
     void programLineReply(const QString& line);
 };
-
-bool IsProgramLineReply(const std::string& line);
 
 } // namespace qm
 
