@@ -13,7 +13,8 @@ namespace qm {
 namespace {
 
 constexpr int kSignificantDigits = 15;
-constexpr int kLowestPlainExponent = -5; // 0.00001
+constexpr int kLowestPlainExponent = -5;     // 0.00001
+constexpr qsizetype kMaxFileNameBytes = 255; // a name longer than this cannot be created
 
 // Digits of `value` without sign and trailing zeros, and its decimal exponent (d.ddd x 10^e).
 struct Decimal {
@@ -67,6 +68,15 @@ QString SafeFileNamePart(QString text) {
         if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control)
             c = u'_';
     return text;
+}
+
+// Cuts the end of `identity` until "<identity><rest>" fits one file name, never inside a
+// surrogate pair.
+QString FittedIdentity(QString identity, const QString& rest) {
+    const qsizetype budget = kMaxFileNameBytes - rest.toUtf8().size();
+    while (!identity.isEmpty() && identity.toUtf8().size() > budget)
+        identity.chop(identity.size() > 1 && identity.back().isLowSurrogate() ? 2 : 1);
+    return identity;
 }
 
 // hh:mm:ss by hand: the file has hundreds of thousands of rows.
@@ -133,7 +143,8 @@ QString ProposedCsvFileName(const QString& appDataPath, const QString& identity,
         stamp.replace(formats.DateSeparator, u'-');
     if (!formats.TimeSeparator.isNull())
         stamp.replace(formats.TimeSeparator, u'-');
-    const QString name = SafeFileNamePart(identity + u' ' + stamp) + QStringLiteral(".csv");
+    const QString rest = SafeFileNamePart(u' ' + stamp) + QStringLiteral(".csv");
+    const QString name = FittedIdentity(SafeFileNamePart(identity), rest) + rest;
     return QDir(appDataPath).filePath(name);
 }
 

@@ -36,7 +36,8 @@ void AppendCsvRow(QByteArray& text, CsvLayout layout, const CsvReport& report);
 
 // The file name offered by the export: "<identity> <date> <time>.csv" in the data folder. The
 // date and time use the language's short formats with their separators turned into '-';
-// path separators and control characters become '_', so the name cannot leave the folder.
+// path separators and control characters become '_', so the name cannot leave the folder, and
+// an identity too long for one file name is cut at its end.
 QString ProposedCsvFileName(const QString& appDataPath, const QString& identity,
                             const QDateTime& now, const FormatSettings& formats);
 

@@ -102,6 +102,14 @@ void TelemetryLogicTest::proposedNameStaysInTheDataFolder_data() {
                                                  << ".._.._x 14-12-2026 17-05.csv";
     QTest::newRow("leading slash") << "/etc/passwd"
                                    << "_etc_passwd 14-12-2026 17-05.csv";
+    // One file name holds at most 255 bytes: a long identity loses its end.
+    QTest::newRow("1000 characters")
+        << QString(1000, u'x') << QString(234, u'x') + " 14-12-2026 17-05.csv";
+    QTest::newRow("1000 two-byte characters")
+        << QString(1000, u'Ж') << QString(117, u'Ж') + " 14-12-2026 17-05.csv";
+    const QString face = QStringLiteral("\U0001F600"); // four bytes, two UTF-16 units
+    QTest::newRow("no pair cut in half")
+        << face.repeated(100) << face.repeated(58) + " 14-12-2026 17-05.csv";
 }
 
 void TelemetryLogicTest::proposedNameStaysInTheDataFolder() {
@@ -117,6 +125,7 @@ void TelemetryLogicTest::proposedNameStaysInTheDataFolder() {
         folder, identity, QDateTime(QDate(2026, 12, 14), QTime(17, 5)), formats);
     QCOMPARE(proposed, folder + u'/' + fileName);
     QCOMPARE(QFileInfo(proposed).absolutePath(), folder);
+    QVERIFY(QFileInfo(proposed).fileName().toUtf8().size() <= 255);
 }
 
 void TelemetryLogicTest::switchCommandCarriesPeriodInTenths_data() {
