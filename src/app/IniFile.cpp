@@ -11,6 +11,10 @@
 namespace qm {
 namespace {
 
+// Our INI files hold a few hundred bytes. A far larger file is not one of them, and reading it
+// whole (every line is kept) could exhaust memory; /dev/zero would never end.
+constexpr qint64 kMaxFileSize = 1024 * 1024;
+
 bool SameName(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
@@ -69,7 +73,10 @@ bool IniFile::Load(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    Parse(QString::fromUtf8(file.readAll()));
+    const QByteArray bytes = file.read(kMaxFileSize + 1);
+    if (bytes.size() > kMaxFileSize || file.error() != QFileDevice::NoError)
+        return false;
+    Parse(QString::fromUtf8(bytes));
     return true;
 }
 

@@ -18,7 +18,8 @@ public:
     IniFile() = default;
     explicit IniFile(const QString& path) { Load(path); }
 
-    // Replaces the contents by the file's; false (and empty contents) when it cannot be read.
+    // Replaces the contents by the file's; false (and empty contents) when it cannot be read or
+    // is larger than 1 MiB.
     bool Load(const QString& path);
     // Writes everything, creating the folder if needed; false when the file could not be
     // written, in which case the previous file is left untouched.

@@ -1,5 +1,8 @@
 #include "SettingsStorage.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QtDebug>
 #include <utility>
 
 namespace qm {
@@ -18,7 +21,10 @@ std::pair<QString, QString> SplitPath(const QString& path) {
 
 void SettingsStorage::SetFileName(const QString& path) {
     fileName_ = path;
-    ini_.Load(path);
+    if (!ini_.Load(path) && QFileInfo::exists(path))
+        qWarning().noquote() << QStringLiteral("settings file %1 cannot be read or is larger "
+                                               "than 1 MiB; starting with the default settings")
+                                    .arg(QDir::toNativeSeparators(path));
 }
 
 int SettingsStorage::ReadInteger(const QString& path, int def) const {

@@ -11,7 +11,8 @@ namespace qm {
 
 class SettingsStorage {
 public:
-    // Loads the file; a missing or unreadable file gives empty settings.
+    // Loads the file; a missing, unreadable or oversized file gives empty settings (the
+    // defaults), an existing one of these with a warning on standard error.
     void SetFileName(const QString& path);
     QString FileName() const { return fileName_; }
 

@@ -91,6 +91,22 @@ void TelemetryMonitor::TeeCommander1SaveClick() {
         ErrorBox(tr("Файл \"%1\" не записан: %2").arg(QDir::toNativeSeparators(path), error));
 }
 
+namespace {
+
+// A write that fills the disk returns the part that fit without an error; only the next one
+// fails and carries the system's reason.
+bool WriteAll(QSaveFile& file, const QByteArray& text) {
+    for (qsizetype done = 0; done < text.size();) {
+        const qint64 written = file.write(text.constData() + done, text.size() - done);
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
+} // namespace
+
 bool WriteWholeFile(const QString& path, const QByteArray& text, QString* error) {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder)) {
@@ -100,7 +116,7 @@ bool WriteWholeFile(const QString& path, const QByteArray& text, QString* error)
         return false;
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || !WriteAll(file, text) || !file.commit()) {
         *error = file.errorString();
         file.cancelWriting();
         return false;
