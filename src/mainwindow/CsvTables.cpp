@@ -125,16 +125,21 @@ void AppendCsvRow(QByteArray& text, CsvLayout layout, const CsvReport& report) {
     text += "\r\n";
 }
 
-QString ProposedCsvFileName(const QString& appDataPath, const QString& identity,
-                            const QDateTime& now, const FormatSettings& formats) {
+QString ProposedFileStem(const QString& identity, const QDateTime& now,
+                         const FormatSettings& formats) {
     QString stamp = now.date().toString(formats.ShortDateFormat) + u' ' +
                     now.time().toString(formats.ShortTimeFormat);
     if (!formats.DateSeparator.isNull())
         stamp.replace(formats.DateSeparator, u'-');
     if (!formats.TimeSeparator.isNull())
         stamp.replace(formats.TimeSeparator, u'-');
-    const QString name = SafeFileNamePart(identity + u' ' + stamp) + QStringLiteral(".csv");
-    return QDir(appDataPath).filePath(name);
+    return SafeFileNamePart(identity + u' ' + stamp);
+}
+
+QString ProposedCsvFileName(const QString& appDataPath, const QString& identity,
+                            const QDateTime& now, const FormatSettings& formats) {
+    return QDir(appDataPath)
+        .filePath(ProposedFileStem(identity, now, formats) + QStringLiteral(".csv"));
 }
 
 QByteArray CsvTables::FileText(CsvLayout layout) const {
