@@ -83,6 +83,10 @@
         <translation>Ereignisse</translation>
     </message>
     <message>
+        <source>Телеметрия</source>
+        <translation>Telemetrie</translation>
+    </message>
+    <message>
         <source>Не удалось записать файл настроек %1.</source>
         <translation>Die Einstellungsdatei %1 konnte nicht geschrieben werden.</translation>
     </message>

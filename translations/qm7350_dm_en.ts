@@ -83,6 +83,10 @@
         <translation>Events</translation>
     </message>
     <message>
+        <source>Телеметрия</source>
+        <translation>Telemetry</translation>
+    </message>
+    <message>
         <source>Не удалось записать файл настроек %1.</source>
         <translation>The settings file %1 could not be written.</translation>
     </message>

@@ -50,12 +50,14 @@ void TDM::CreateOptionsMenu() {
     QMenu* logs = settings->addMenu(tr("Вести журнал"));
     miLogDevice = AddItem(logs, "miLogDevice", tr("Протокол обмена"), true);
     miLogEvents = AddItem(logs, "miLogEvents", tr("События"), true);
+    miTelemetryJournal = AddItem(logs, "miTelemetryJournal", tr("Телеметрия"), true);
 
     connect(PopupOptions, &QMenu::aboutToShow, this, &TDM::PopupOptionsPopup);
     connect(miHintShow, &QAction::triggered, this, &TDM::miHintShowClick);
     connect(miHintPause, &QAction::triggered, this, &TDM::miHintPauseClick);
     connect(miLogDevice, &QAction::triggered, this, &TDM::miLogDeviceClick);
     connect(miLogEvents, &QAction::triggered, this, &TDM::miLogEventsClick);
+    connect(miTelemetryJournal, &QAction::triggered, this, &TDM::miTelemetryJournalClick);
 }
 
 void TDM::SetDefaultDialogs() {
@@ -87,6 +89,7 @@ void TDM::PopupOptionsPopup() {
     miHintShow->setChecked(toolTips_->Shown());
     miLogEvents->setChecked(AppStartup().UseLogEvents);
     miLogDevice->setChecked(AppStartup().UseLogDevice);
+    miTelemetryJournal->setChecked(AppStartup().TelemetryJournal);
 }
 
 void TDM::miHintShowClick(bool checked) {
@@ -135,6 +138,11 @@ void TDM::miLogDeviceClick(bool checked) {
             1, UnopenedLogText(QString::fromStdString(Link->GetExchangeLog()->FileName())));
 }
 
+// The telemetry side reads the switch at every line: off closes the file, on starts a new one.
+void TDM::miTelemetryJournalClick(bool checked) {
+    AppStartup().TelemetryJournal = checked;
+}
+
 QString TDM::UnopenedLogText(const QString& fileName) {
     return tr("Не удалось открыть журнал %1, записи в него не сохраняются.").arg(fileName);
 }
@@ -168,6 +176,7 @@ void TDM::ReadFromAppStorage() {
         AppStorage.ReadInteger(settings::kHintPausePath, toolTips_->DurationMs()));
     miLogDevice->setChecked(AppStartup().UseLogDevice);
     miLogEvents->setChecked(AppStartup().UseLogEvents);
+    miTelemetryJournal->setChecked(AppStartup().TelemetryJournal);
     MruList.Open();
     FillCommandBox();
 }
@@ -177,6 +186,7 @@ void TDM::WriteToAppStorage() {
     AppStorage.WriteInteger(settings::kShowHintPath, toolTips_->Shown() ? 1 : 0);
     AppStorage.WriteInteger(settings::kUseLogEventsPath, AppStartup().UseLogEvents ? 1 : 0);
     AppStorage.WriteInteger(settings::kUseLogDevicePath, AppStartup().UseLogDevice ? 1 : 0);
+    AppStorage.WriteInteger(settings::kTelemetryJournalPath, AppStartup().TelemetryJournal ? 1 : 0);
 }
 
 void TDM::ApplyLanguage(int id) {

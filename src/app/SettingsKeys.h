@@ -10,6 +10,7 @@ inline const QString kParameters = QStringLiteral("Parameters");
 inline const QString kLanguage = QStringLiteral("Language");
 inline const QString kUseLogDevice = QStringLiteral("UseLogDevice");
 inline const QString kUseLogEvents = QStringLiteral("UseLogEvents");
+inline const QString kTelemetryJournal = QStringLiteral("TelemetryJournal");
 
 inline QString Path(const QString& section, const QString& key) {
     return section + QLatin1Char('\\') + key;
@@ -18,6 +19,7 @@ inline QString Path(const QString& section, const QString& key) {
 inline const QString kLanguagePath = Path(kParameters, kLanguage);
 inline const QString kUseLogDevicePath = Path(kParameters, kUseLogDevice);
 inline const QString kUseLogEventsPath = Path(kParameters, kUseLogEvents);
+inline const QString kTelemetryJournalPath = Path(kParameters, kTelemetryJournal);
 inline const QString kShowHintPath = QStringLiteral("Parameters\\ApplicationShowHint");
 inline const QString kHintPausePath = QStringLiteral("Parameters\\ApplicationHintPause");
 

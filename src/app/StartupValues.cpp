@@ -28,6 +28,8 @@ void ReadEarlySettings(StartupValues& v) {
         settings.ReadIntegerDef(settings::kParameters, settings::kUseLogDevice, 0) != 0;
     v.UseLogEvents =
         settings.ReadIntegerDef(settings::kParameters, settings::kUseLogEvents, 1) != 0;
+    v.TelemetryJournal =
+        settings.ReadIntegerDef(settings::kParameters, settings::kTelemetryJournal, 1) != 0;
     if (v.Language == 0)
         v.Language = SystemDefaultLanguageId();
     if (v.Language == 0)

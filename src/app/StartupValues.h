@@ -1,7 +1,7 @@
 #pragma once
 // Where the program keeps its files and the three settings needed before any window exists.
 // Filled once at start-up, before the first window; afterwards only the options menu changes
-// them (the two logging switches).
+// them (the logging switches).
 
 #include <QString>
 #include <functional>
@@ -18,6 +18,7 @@ struct StartupValues {
     int Language = 0;
     bool UseLogDevice = false;
     bool UseLogEvents = true;
+    bool TelemetryJournal = true; // every telemetry line also goes to a file as it arrives
 };
 
 StartupValues& AppStartup();

@@ -120,6 +120,7 @@ private:
     void miHintPauseClick();
     void miLogEventsClick(bool checked);
     void miLogDeviceClick(bool checked);
+    void miTelemetryJournalClick(bool checked);
     void LanguageItemClick(QAction* item);
     static QString UnopenedLogText(const QString& fileName);
 
@@ -135,6 +136,7 @@ private:
     QAction* miHintPause = nullptr;
     QAction* miLogDevice = nullptr;
     QAction* miLogEvents = nullptr;
+    QAction* miTelemetryJournal = nullptr;
 };
 
 } // namespace qm

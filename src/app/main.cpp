@@ -12,6 +12,7 @@
 #include "TerminationSignals.h"
 #include "TfrmThermostat.h"
 
+#include <QAbstractButton>
 #include <QProcessEnvironment>
 #include <QTimer>
 #include <QToolButton>
@@ -19,6 +20,24 @@
 #include <memory>
 
 namespace {
+
+// For tests of the whole program: QM7350_AUTOCLICK names a button (its objectName) that is
+// clicked once, as the operator would, as soon as it takes clicks (e.g. "cbTelemetry" once a
+// session is open).
+void ClickWhenEnabled(QWidget* window) {
+    const QString name = qEnvironmentVariable("QM7350_AUTOCLICK");
+    auto* button = name.isEmpty() ? nullptr : window->findChild<QAbstractButton*>(name);
+    if (!button)
+        return;
+    auto* timer = new QTimer(button);
+    QObject::connect(timer, &QTimer::timeout, button, [button, timer] {
+        if (!button->isEnabled())
+            return;
+        button->click();
+        timer->deleteLater();
+    });
+    timer->start(50);
+}
 
 void Run(qm::Application& app) {
     qm::StartupValues& values = qm::AppStartup();
@@ -45,6 +64,7 @@ void Run(qm::Application& app) {
     // As a click on the session button, once the window is up.
     if (options.connect)
         QTimer::singleShot(0, window->AdvShapeButton1, &QToolButton::click);
+    ClickWhenEnabled(window.get());
     app.exec();
 }
 

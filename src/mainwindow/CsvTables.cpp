@@ -135,17 +135,23 @@ void AppendCsvRow(QByteArray& text, CsvLayout layout, const CsvReport& report) {
     text += "\r\n";
 }
 
-QString ProposedCsvFileName(const QString& appDataPath, const QString& identity,
-                            const QDateTime& now, const FormatSettings& formats) {
+QString ProposedFileStem(const QString& identity, const QDateTime& now,
+                         const FormatSettings& formats) {
     QString stamp = now.date().toString(formats.ShortDateFormat) + u' ' +
                     now.time().toString(formats.ShortTimeFormat);
     if (!formats.DateSeparator.isNull())
         stamp.replace(formats.DateSeparator, u'-');
     if (!formats.TimeSeparator.isNull())
         stamp.replace(formats.TimeSeparator, u'-');
-    const QString rest = SafeFileNamePart(u' ' + stamp) + QStringLiteral(".csv");
-    const QString name = FittedIdentity(SafeFileNamePart(identity), rest) + rest;
-    return QDir(appDataPath).filePath(name);
+    // Fitted so that the stem with ".csv" still makes one file name.
+    const QString rest = SafeFileNamePart(u' ' + stamp);
+    return FittedIdentity(SafeFileNamePart(identity), rest + QStringLiteral(".csv")) + rest;
+}
+
+QString ProposedCsvFileName(const QString& appDataPath, const QString& identity,
+                            const QDateTime& now, const FormatSettings& formats) {
+    return QDir(appDataPath)
+        .filePath(ProposedFileStem(identity, now, formats) + QStringLiteral(".csv"));
 }
 
 QByteArray CsvTables::FileText(CsvLayout layout) const {

@@ -34,10 +34,13 @@ QByteArray CsvHeaderLine(CsvLayout layout);
 QByteArray CsvRowLine(CsvLayout layout, const CsvReport& report);
 void AppendCsvRow(QByteArray& text, CsvLayout layout, const CsvReport& report);
 
-// The file name offered by the export: "<identity> <date> <time>.csv" in the data folder. The
-// date and time use the language's short formats with their separators turned into '-';
-// path separators and control characters become '_', so the name cannot leave the folder, and
-// an identity too long for one file name is cut at its end.
+// "<identity> <date> <time>" for a file name: the date and time use the language's short formats
+// with their separators turned into '-'; path separators and control characters become '_', so
+// the name cannot leave its folder, and an identity too long for one file name (with ".csv") is
+// cut at its end.
+QString ProposedFileStem(const QString& identity, const QDateTime& now,
+                         const FormatSettings& formats);
+// The file name offered by the export: ProposedFileStem + ".csv" in the data folder.
 QString ProposedCsvFileName(const QString& appDataPath, const QString& identity,
                             const QDateTime& now, const FormatSettings& formats);
 

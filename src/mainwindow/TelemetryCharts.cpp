@@ -9,6 +9,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace qm {
 namespace {
 
@@ -40,6 +42,10 @@ TelemetryCharts::TelemetryCharts(QWidget* monitorSheet, QObject* parent) : QObje
             &TelemetryCharts::OnMonitorRangeChanged);
     connect(Chart2, &QCustomPlot::mouseDoubleClick, this, &TelemetryCharts::FollowNewest);
     connect(Chart2, &QCustomPlot::mouseMove, this, &TelemetryCharts::ShowValuesUnder);
+
+    recordedGraph_ = Chart2->addGraph();
+    recordedGraph_->setPen(QPen(kMonitorColours[0]));
+    recordedGraph_->setVisible(false);
 
     CreateToolBar();
     auto* column = new QVBoxLayout(monitorSheet);
@@ -82,6 +88,16 @@ void TelemetryCharts::CreateToolBar() {
     TeeCommander1Follow->setObjectName(QStringLiteral("TeeCommander1Follow"));
     TeeCommander1Follow->setToolTip(
         tr("Показать весь график и следить за новыми точками (или двойной щелчок по графику)"));
+    TeeCommander1Open = TeeCommander1->addAction(
+        QApplication::style()->standardIcon(QStyle::SP_DialogOpenButton), tr("Открыть"));
+    TeeCommander1Open->setObjectName(QStringLiteral("TeeCommander1Open"));
+    TeeCommander1Open->setToolTip(
+        tr("Показать записанную телеметрию: журнал телеметрии или файл CSV программы"));
+    TeeCommander1Live = TeeCommander1->addAction(
+        QApplication::style()->standardIcon(QStyle::SP_MediaPlay), tr("Текущие данные"));
+    TeeCommander1Live->setObjectName(QStringLiteral("TeeCommander1Live"));
+    TeeCommander1Live->setToolTip(tr("Вернуться от записанной телеметрии к текущей"));
+    TeeCommander1Live->setEnabled(false);
     TeeCommander1Label = new QLabel;
     TeeCommander1Label->setObjectName(QStringLiteral("TeeCommander1Label"));
     TeeCommander1->addSeparator();
@@ -90,6 +106,8 @@ void TelemetryCharts::CreateToolBar() {
     connect(TeeCommander1Copy, &QAction::triggered, this, &TelemetryCharts::CopyImage);
     connect(TeeCommander1Save, &QAction::triggered, this, &TelemetryCharts::saveRequested);
     connect(TeeCommander1Follow, &QAction::triggered, this, &TelemetryCharts::FollowNewest);
+    connect(TeeCommander1Open, &QAction::triggered, this, &TelemetryCharts::openRequested);
+    connect(TeeCommander1Live, &QAction::triggered, this, &TelemetryCharts::ShowLive);
 }
 
 void TelemetryCharts::AddPoint(double origin, double time, double temperature,
@@ -101,9 +119,9 @@ void TelemetryCharts::AddPoint(double origin, double time, double temperature,
 
 void TelemetryCharts::AddTo(ChartState& chart, double origin, double time, double temperature) {
     chart.plot->graph(0)->addData(time, temperature);
-    chart.values.Add(temperature);
-    chart.origin = origin;
-    chart.newest = time;
+    chart.live.values.Add(temperature);
+    chart.live.origin = origin;
+    chart.live.newest = time;
     if (!chart.replotTimer.isActive())
         chart.replotTimer.start();
 }
@@ -111,7 +129,7 @@ void TelemetryCharts::AddTo(ChartState& chart, double origin, double time, doubl
 void TelemetryCharts::ClearTerminalChart() {
     for (int i = 0; i < kGraphCount; ++i)
         Chart1->graph(i)->data()->clear();
-    terminal_.values.Clear();
+    terminal_.live.values.Clear();
     Replot(terminal_);
 }
 
@@ -125,6 +143,42 @@ void TelemetryCharts::ReplotNow() {
     Replot(monitor_);
 }
 
+void TelemetryCharts::ShowRecordedRun(const std::vector<RecordedPoint>& points,
+                                      const QString& name) {
+    QVector<double> times;
+    QVector<double> temperatures;
+    times.reserve(static_cast<qsizetype>(points.size()));
+    temperatures.reserve(static_cast<qsizetype>(points.size()));
+    recorded_ = Extent{};
+    for (const RecordedPoint& point : points) {
+        times.append(point.time);
+        temperatures.append(point.temperature);
+        recorded_.values.Add(point.temperature);
+    }
+    if (!points.empty()) {
+        const auto [first, last] = std::minmax_element(times.cbegin(), times.cend());
+        recorded_.origin = *first;
+        recorded_.newest = *last;
+    }
+    recordedGraph_->setData(times, temperatures);
+    showingRecorded_ = true;
+    recordedGraph_->setVisible(true);
+    Chart2->graph(0)->setVisible(false);
+    Chart2->xAxis->setLabel(QStringLiteral("time: ") + name);
+    TeeCommander1Live->setEnabled(true);
+    FollowNewest();
+}
+
+void TelemetryCharts::ShowLive() {
+    showingRecorded_ = false;
+    recordedGraph_->data()->clear();
+    recordedGraph_->setVisible(false);
+    Chart2->graph(0)->setVisible(true);
+    Chart2->xAxis->setLabel(QStringLiteral("time"));
+    TeeCommander1Live->setEnabled(false);
+    FollowNewest();
+}
+
 void TelemetryCharts::Replot(ChartState& chart) {
     chart.replotTimer.stop();
     if (chart.following)
@@ -132,12 +186,17 @@ void TelemetryCharts::Replot(ChartState& chart) {
     chart.plot->replot();
 }
 
+const TelemetryCharts::Extent& TelemetryCharts::Shown(const ChartState& chart) const {
+    return &chart == &monitor_ && ShowingRecordedRun() ? recorded_ : chart.live;
+}
+
 void TelemetryCharts::ApplyAxes(ChartState& chart) {
-    const AxisRange left = TemperatureAxis(chart.values);
+    const Extent& extent = Shown(chart);
+    const AxisRange left = TemperatureAxis(extent.values);
     settingAxes_ = true;
     chart.plot->yAxis->setRange(left.lower, left.upper);
-    if (!chart.values.Empty()) {
-        const AxisRange bottom = TimeAxis(chart.origin, chart.newest);
+    if (!extent.values.Empty()) {
+        const AxisRange bottom = TimeAxis(extent.origin, extent.newest);
         chart.plot->xAxis->setRange(bottom.lower, bottom.upper);
     }
     settingAxes_ = false;

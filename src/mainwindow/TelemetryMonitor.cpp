@@ -2,10 +2,12 @@
 
 #include "FormatSettings.h"
 #include "NXLInterface.h"
+#include "RecordedRun.h"
 #include "Ribbon.h"
 #include "StartupValues.h"
 #include "TelemetryRules.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -23,6 +25,8 @@ TelemetryMonitor::TelemetryMonitor(const WindowParts& parts, LinkLookup link, QO
     connect(parts_.cbTelemetry, &QCheckBox::toggled, this, &TelemetryMonitor::cbTelemetryClick);
     connect(&charts_, &TelemetryCharts::saveRequested, this,
             &TelemetryMonitor::TeeCommander1SaveClick);
+    connect(&charts_, &TelemetryCharts::openRequested, this,
+            &TelemetryMonitor::TeeCommander1OpenClick);
 }
 
 void TelemetryMonitor::SetDefaultDialogs() {
@@ -37,6 +41,13 @@ void TelemetryMonitor::SetDefaultDialogs() {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return QString();
         return dialog.selectedFiles().first();
+    };
+    FileOpen = [window] {
+        const QString journals = AppStartup().AppDataPath + QStringLiteral("/Telemetry");
+        return QFileDialog::getOpenFileName(window, tr("Открыть записанную телеметрию"),
+                                            QDir(journals).exists() ? journals
+                                                                    : AppStartup().AppDataPath,
+                                            tr("Телеметрия (*.csv);;Все файлы (*)"));
     };
     ErrorBox = [window](const QString& message) {
         QMessageBox::critical(window, QString(), message);
@@ -53,11 +64,53 @@ void TelemetryMonitor::OnTelemetry(const TelemetryRecord& record) {
     const bool known = link && link->GetTimeOrigin() != NXLInterface::kNoTimeOrigin;
     const double origin = known ? link->GetTimeOrigin() : record.deviceTime;
     charts_.AddPoint(origin, record.deviceTime, record.tMain, TerminalShown());
-    tables_.Append(QTime::currentTime(), record);
+    const QDateTime arrived = QDateTime::currentDateTime();
+    tables_.Append(arrived.time(), record);
+    WriteJournal(arrived, record);
+}
+
+QString TelemetryMonitor::Identity() const {
+    const NXLInterface* link = link_();
+    return link ? QString::fromUtf8(link->GetIdentity()) : QString();
+}
+
+void TelemetryMonitor::WriteJournal(const QDateTime& arrived, const TelemetryRecord& record) {
+    // Switched off in the options menu, the file ends here; switched on again, the next line
+    // starts a new one.
+    if (!AppStartup().TelemetryJournal) {
+        journal_.Close();
+        return;
+    }
+    if (journalFailed_)
+        return;
+    QString error;
+    if (!journal_.IsOpen() && !journal_.Open(JournalFileName(AppStartup().AppDataPath, Identity(),
+                                                             arrived, AppFormatSettings()),
+                                             &error)) {
+        ReportJournalFailure(error);
+        return;
+    }
+    if (!journal_.Append(JournalLine(arrived, record), &error))
+        ReportJournalFailure(error);
+}
+
+// Once, and from the event loop: the box is modal, and opened here, inside the drain, it would
+// let a nested drain handle newer lines before the rest of this batch.
+void TelemetryMonitor::ReportJournalFailure(const QString& error) {
+    journalFailed_ = true;
+    const QString message =
+        tr("Журнал телеметрии не записывается: %1\nТелеметрия показывается дальше, но на "
+           "диск не сохраняется; при следующем включении телеметрии будет новая попытка.")
+            .arg(error);
+    QMetaObject::invokeMethod(
+        this, [this, message] { ErrorBox(message); }, Qt::QueuedConnection);
 }
 
 void TelemetryMonitor::cbTelemetryClick() {
     const bool on = parts_.cbTelemetry->isChecked();
+    // Each time telemetry is switched on the next line starts a new journal file.
+    journal_.Close();
+    journalFailed_ = false;
     if (on) {
         // The terminal has a chart of its own; from any other page the monitor is shown.
         QWidget* active = parts_.ribbon->ActivePage();
@@ -77,18 +130,47 @@ void TelemetryMonitor::cbTelemetryClick() {
 void TelemetryMonitor::TeeCommander1SaveClick() {
     if (tables_.Empty())
         return;
-    const NXLInterface* link = link_();
-    const QString identity = link ? QString::fromUtf8(link->GetIdentity()) : QString();
-    const QString proposed = ProposedCsvFileName(AppStartup().AppDataPath, identity,
+    const QString proposed = ProposedCsvFileName(AppStartup().AppDataPath, Identity(),
                                                  QDateTime::currentDateTime(), AppFormatSettings());
     const QString path = FileSave(proposed);
     if (path.isEmpty())
         return;
+    const NXLInterface* link = link_();
     const CsvLayout layout =
         link && link->GetMasterMode() ? CsvLayout::Advanced : CsvLayout::Simple;
     QString error;
     if (!WriteWholeFile(path, tables_.FileText(layout), &error))
         ErrorBox(tr("Файл \"%1\" не записан: %2").arg(QDir::toNativeSeparators(path), error));
+}
+
+void TelemetryMonitor::TeeCommander1OpenClick() {
+    const QString path = FileOpen();
+    if (path.isEmpty())
+        return;
+    // A week of one-second lines takes about a second to read.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString problem = ShowRecordedRun(path);
+    QApplication::restoreOverrideCursor();
+    if (!problem.isEmpty())
+        ErrorBox(problem);
+}
+
+QString TelemetryMonitor::ShowRecordedRun(const QString& path) {
+    const QString shownPath = QDir::toNativeSeparators(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return tr("Файл \"%1\" не прочитан: %2").arg(shownPath, file.errorString());
+    const RecordedRun run = ReadRecordedRun(file.readAll());
+    if (run.badLine != 0)
+        return tr("Файл \"%1\" не является журналом телеметрии или файлом CSV программы: "
+                  "строка %2 не прочитана:\n%3")
+            .arg(shownPath)
+            .arg(run.badLine)
+            .arg(run.badText.isEmpty() ? tr("(пустая строка)") : run.badText);
+    if (run.points.empty())
+        return tr("В файле \"%1\" нет ни одной строки телеметрии.").arg(shownPath);
+    charts_.ShowRecordedRun(run.points, QFileInfo(path).fileName());
+    return QString();
 }
 
 namespace {

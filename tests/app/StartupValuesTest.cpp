@@ -43,7 +43,13 @@ TEST_F(StartupValuesTest, WithoutInstallFileEverythingLivesBesideTheExecutable) 
     EXPECT_EQ(v.EventLogFileName, folder + "/Log/EventLog.log");
     EXPECT_FALSE(v.UseLogDevice);
     EXPECT_TRUE(v.UseLogEvents);
+    EXPECT_TRUE(v.TelemetryJournal);
     EXPECT_EQ(v.Language, 1036); // the French system locale of the test run
+}
+
+TEST_F(StartupValuesTest, TelemetryJournalIsSwitchedOffInParameters) {
+    WriteFile("qm7350.cfg", "[Parameters]\nTelemetryJournal=0\n");
+    EXPECT_FALSE(ReadStartupValues(Exe(), Writable).TelemetryJournal);
 }
 
 TEST_F(StartupValuesTest, DerivedNamesFollowTheExecutableExceptTheEventLog) {

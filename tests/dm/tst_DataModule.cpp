@@ -233,6 +233,7 @@ private slots:
         QVERIFY(Item("miHintShow")->isChecked());
         QVERIFY(!Item("miLogDevice")->isChecked());
         QVERIFY(Item("miLogEvents")->isChecked());
+        QVERIFY(Item("miTelemetryJournal")->isChecked());
         QVERIFY(!QFile::exists(SettingsFile())); // nothing is written before the end
     }
 
@@ -242,6 +243,7 @@ private slots:
         QCOMPARE(dm_->ToolTips().DurationMs(), 4000);
         AppStartup().UseLogDevice = true;
         AppStartup().UseLogEvents = false;
+        AppStartup().TelemetryJournal = false;
 
         dm_->WriteToAppStorage();
         QVERIFY(dm_->AppStorage.Flush());
@@ -251,6 +253,8 @@ private slots:
         QCOMPARE(written.ReadInteger("Parameters", "ApplicationShowHint", -1), 0);
         QCOMPARE(written.ReadInteger("Parameters", "UseLogEvents", -1), 0);
         QCOMPARE(written.ReadInteger("Parameters", "UseLogDevice", -1), 1);
+        QCOMPARE(written.ReadInteger("Parameters", "TelemetryJournal", -1), 0);
+        AppStartup().TelemetryJournal = true;
     }
 
     void hintShowTogglesTooltipsAndStoresAtOnce() {

@@ -176,6 +176,7 @@ void tst_Session::initTestCase() {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.filePath("settings"));
     AppStartup().EventLogFileName = dir_.filePath(QStringLiteral("Log/EventLog.log"));
     AppStartup().UseLogEvents = false;
+    AppStartup().AppDataPath = dir_.path(); // the telemetry journal's folder
 }
 
 void tst_Session::startAskingAnAnsweringDeviceSendsTheFourRequestsInOrder() {

@@ -9,6 +9,7 @@
 #include "Ribbon.h"
 #include "StartupValues.h"
 #include "TDM.h"
+#include "TelemetryJournalFile.h"
 #include "TelemetryMonitor.h"
 #include "TerminalPage.h"
 #include "TfrmThermostat.h"
@@ -153,6 +154,11 @@ private slots:
     void overlongCommandIsRefusedVisibly();
     void clearMenuEmptiesTextAndTerminalChart();
     void textAreaKeepsTheNewestLines();
+    void journalHoldsEveryLineAndStartsAFileAtEachSwitchOn();
+    void journalSwitchedOffInTheMenuWritesNothing();
+    void unwritableJournalFolderIsToldOnceAndTelemetryGoesOn();
+    void openedRunReplacesTheLiveCurveUntilLiveIsChosen();
+    void fileThatIsNoRunNamesItsLine();
 
 private:
     QTemporaryDir dir_;
@@ -487,6 +493,169 @@ void TelemetryPagesTest::textAreaKeepsTheNewestLines() {
                  QString::number(TerminalPage::kMemoLineLimit + TerminalPage::kMemoTrimStep));
     QCOMPARE(text->blockCount(), TerminalPage::kMemoLineLimit);
     QCOMPARE(text->firstBlock().text(), QString::number(TerminalPage::kMemoTrimStep + 1));
+}
+
+namespace {
+
+QStringList JournalFiles() {
+    return QDir(AppStartup().AppDataPath + QStringLiteral("/Telemetry"))
+        .entryList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name);
+}
+
+QAction* OptionsItem(const TDM& dm, const char* name) {
+    return dm.PopupOptions->findChild<QAction*>(QLatin1String(name));
+}
+
+void WriteFile(const QString& path, const QByteArray& text) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+} // namespace
+
+void TelemetryPagesTest::journalHoldsEveryLineAndStartsAFileAtEachSwitchOn() {
+    Fixture f;
+    QVERIFY(f.ok);
+    f.ShowInSession();
+    QCheckBox* box = f.window->Strip->cbTelemetry;
+    box->setChecked(true);
+    QVERIFY(f.Telemetry(1000, 25.0));
+    QVERIFY(f.Telemetry(1001, 25.5));
+    const QString first = f.telemetry().Journal().FileName();
+    QCOMPARE(QFileInfo(first).absolutePath(), AppStartup().AppDataPath + "/Telemetry");
+    QVERIFY(QFileInfo(first).fileName().startsWith(QStringLiteral("QM7350 FW 2.14 SN 004711 ")));
+    // On disk before any close: what a crash at this moment would leave.
+    const QStringList lines = Lines(ReadFile(first));
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0] + "\r\n", QString::fromLatin1(JournalHeaderLine()));
+    const QRegularExpression row(
+        QStringLiteral("^\\d{4}-\\d\\d-\\d\\d;\\d\\d:\\d\\d:\\d\\d;1001;22.5;25.5;31;0;0;0$"));
+    QVERIFY2(row.match(lines[2]).hasMatch(), qPrintable(lines[2]));
+
+    box->setChecked(false);
+    QVERIFY(!f.telemetry().Journal().IsOpen());
+    box->setChecked(true);
+    QVERIFY(f.Telemetry(1002, 26.0));
+    const QString second = f.telemetry().Journal().FileName();
+    QVERIFY(second != first);
+    QCOMPARE(Lines(ReadFile(second)).size(), 2);
+    QCOMPARE(Lines(ReadFile(first)).size(), 3);
+}
+
+void TelemetryPagesTest::journalSwitchedOffInTheMenuWritesNothing() {
+    Fixture f;
+    QVERIFY(f.ok);
+    QAction* item = OptionsItem(*f.dm, "miTelemetryJournal");
+    QVERIFY(item->isCheckable());
+    emit f.dm->PopupOptions->aboutToShow();
+    QVERIFY(item->isChecked()); // on by default
+    const QStringList before = JournalFiles();
+    item->trigger();
+    QVERIFY(!AppStartup().TelemetryJournal);
+    QVERIFY(f.Telemetry(1000, 25.0));
+    QCOMPARE(JournalFiles(), before);
+    item->trigger(); // on again in the middle of a stream: the next line starts a file
+    QVERIFY(f.Telemetry(1001, 25.0));
+    QCOMPARE(JournalFiles().size(), before.size() + 1);
+    QCOMPARE(Lines(ReadFile(f.telemetry().Journal().FileName())).size(), 2);
+}
+
+void TelemetryPagesTest::unwritableJournalFolderIsToldOnceAndTelemetryGoesOn() {
+    const QString dataPath = AppStartup().AppDataPath;
+    // A file where the data folder should be: no folder can be made there, not even by root.
+    const QString blocker = dir_.filePath(QStringLiteral("data-blocker"));
+    WriteFile(blocker, "x");
+    AppStartup().AppDataPath = blocker;
+    Fixture f;
+    QVERIFY(f.ok);
+    QStringList messages;
+    f.telemetry().ErrorBox = [&](const QString& text) { messages << text; };
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(f.Telemetry(1000 + i, 25.0));
+    QTRY_COMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].contains(blocker), qPrintable(messages[0]));
+    QCOMPARE(f.points("Chart2"), 3);
+    QCOMPARE(f.telemetry().Tables().RowCount(), 3u);
+    // Switching telemetry on again tries again.
+    f.window->Strip->cbTelemetry->setChecked(true);
+    QVERIFY(f.Telemetry(1003, 25.0));
+    QTRY_COMPARE(messages.size(), 2);
+    AppStartup().AppDataPath = dataPath;
+}
+
+void TelemetryPagesTest::openedRunReplacesTheLiveCurveUntilLiveIsChosen() {
+    Fixture f;
+    QVERIFY(f.ok);
+    f.ShowInSession();
+    f.activate(f.window->Monitor);
+    QVERIFY(f.Telemetry(1000, 25.0));
+    const QString path = dir_.filePath(QStringLiteral("recorded.csv"));
+    WriteFile(path, "TIME;DEVICE_TIME;TEMPERATURE\r\n10:00:00;5000;20\r\n10:00:01;5001;30\r\n"
+                    "10:00:02;5002;10\r\n");
+    TelemetryCharts& charts = f.telemetry().Charts();
+    f.telemetry().FileOpen = [&] { return path; };
+    f.window->findChild<QAction*>(QStringLiteral("TeeCommander1Open"))->trigger();
+    QVERIFY(charts.ShowingRecordedRun());
+    QCustomPlot* chart = f.chart("Chart2");
+    QVERIFY(!chart->graph(0)->visible());
+    QCOMPARE(charts.RecordedGraph()->dataCount(), 3);
+    QCOMPARE(charts.RecordedGraph()->data()->at(2)->value, 10.0);
+    QCOMPARE(chart->xAxis->range().lower, 5000.0);
+    QCOMPARE(chart->xAxis->range().upper, 5102.0);
+    QCOMPARE(chart->yAxis->range().lower, 8.0);
+    QCOMPARE(chart->yAxis->range().upper, 32.0);
+    QVERIFY(chart->xAxis->label().contains(QStringLiteral("recorded.csv")));
+
+    // Live lines go on arriving without moving the recorded view.
+    QVERIFY(f.Telemetry(1001, 99.0));
+    charts.ReplotNow();
+    QCOMPARE(chart->yAxis->range().upper, 32.0);
+    QCOMPARE(f.points("Chart2"), 2);
+    // Zoom, follow and read-out work on the recorded run as on the live curve.
+    chart->xAxis->scaleRange(0.5);
+    QVERIFY(!charts.FollowingNewest());
+    charts.TeeCommander1Follow->trigger();
+    QCOMPARE(chart->xAxis->range().upper, 5102.0);
+    QTest::mouseMove(chart,
+                     QPoint(chart->xAxis->coordToPixel(5001), chart->yAxis->coordToPixel(20)));
+    QVERIFY2(charts.TeeCommander1Label->text().contains(QLocale::system().toString(5001.0, 'f', 0)),
+             qPrintable(charts.TeeCommander1Label->text()));
+
+    QVERIFY(charts.TeeCommander1Live->isEnabled());
+    charts.TeeCommander1Live->trigger();
+    QVERIFY(!charts.ShowingRecordedRun());
+    QVERIFY(chart->graph(0)->visible());
+    QCOMPARE(charts.RecordedGraph()->dataCount(), 0);
+    QCOMPARE(chart->yAxis->range().upper, 101.0);
+    QCOMPARE(chart->xAxis->label(), QStringLiteral("time"));
+    QVERIFY(!charts.TeeCommander1Live->isEnabled());
+}
+
+void TelemetryPagesTest::fileThatIsNoRunNamesItsLine() {
+    Fixture f;
+    const QString bad = dir_.filePath(QStringLiteral("bad.csv"));
+    WriteFile(bad, "TIME;DEVICE_TIME;TEMPERATURE\r\n10:00:00;5000;20\r\n10:00:01;5001;warm\r\n");
+    const QString empty = dir_.filePath(QStringLiteral("empty.csv"));
+    WriteFile(empty, "");
+    QString path;
+    QStringList messages;
+    f.telemetry().FileOpen = [&] { return path; };
+    f.telemetry().ErrorBox = [&](const QString& text) { messages << text; };
+    for (const QString& name : {bad, empty, dir_.filePath(QStringLiteral("missing.csv"))}) {
+        path = name;
+        f.telemetry().TeeCommander1OpenClick();
+    }
+    QCOMPARE(messages.size(), 3);
+    QVERIFY2(messages[0].contains(bad) && messages[0].contains(QStringLiteral(" 3 ")) &&
+                 messages[0].contains(QStringLiteral("10:00:01;5001;warm")),
+             qPrintable(messages[0]));
+    QVERIFY2(messages[1].contains(QStringLiteral(" 1 ")), qPrintable(messages[1]));
+    QVERIFY2(messages[2].contains(QStringLiteral("missing.csv")), qPrintable(messages[2]));
+    QVERIFY(!f.telemetry().Charts().ShowingRecordedRun());
+    path.clear(); // cancelled
+    f.telemetry().TeeCommander1OpenClick();
+    QCOMPARE(messages.size(), 3);
 }
 
 QTEST_MAIN(TelemetryPagesTest)

@@ -1,0 +1,152 @@
+#include "RecordedRun.h"
+
+#include "CsvTables.h"
+#include "TelemetryJournalFile.h"
+
+#include <QByteArrayView>
+#include <QDate>
+#include <QList>
+#include <QTime>
+
+#include <optional>
+
+namespace qm {
+namespace {
+
+constexpr qsizetype kShownChars = 80;
+
+// Splits without copying: a week of one-second lines is 600,000 lines of nine fields.
+QList<QByteArrayView> Pieces(QByteArrayView text, char separator) {
+    QList<QByteArrayView> pieces;
+    qsizetype start = 0;
+    for (qsizetype end = text.indexOf(separator); end >= 0;
+         start = end + 1, end = text.indexOf(separator, start))
+        pieces.append(text.sliced(start, end - start));
+    pieces.append(text.sliced(start));
+    return pieces;
+}
+
+// Lines end in CR LF; one that ends in LF alone is read too.
+QByteArrayView WithoutCr(QByteArrayView line) {
+    return line.endsWith('\r') ? line.chopped(1) : line;
+}
+
+// Where a header's point values are, or nothing for a line that is no known header.
+struct Columns {
+    QList<QByteArray> names;
+    qsizetype time = 0;
+    qsizetype temperature = 0;
+};
+
+std::optional<Columns> ColumnsOf(QByteArrayView header) {
+    for (const QByteArray& known : {JournalHeaderLine(), CsvHeaderLine(CsvLayout::Advanced),
+                                    CsvHeaderLine(CsvLayout::Simple)}) {
+        if (header != known.chopped(2)) // without CR LF
+            continue;
+        Columns columns;
+        columns.names = known.chopped(2).split(';');
+        columns.time = columns.names.indexOf("DEVICE_TIME");
+        columns.temperature = columns.names.indexOf("T_MAIN");
+        if (columns.temperature < 0)
+            columns.temperature = columns.names.indexOf("TEMPERATURE");
+        return columns;
+    }
+    return std::nullopt;
+}
+
+// `count` digits at `at` as a number, -1 when one is not a digit.
+int DigitsAt(QByteArrayView field, qsizetype at, qsizetype count) {
+    int value = 0;
+    for (qsizetype i = at; i < at + count; ++i) {
+        if (field[i] < '0' || field[i] > '9')
+            return -1;
+        value = value * 10 + (field[i] - '0');
+    }
+    return value;
+}
+
+bool IsDate(QByteArrayView field) { // yyyy-MM-dd
+    if (field.size() != 10 || field[4] != '-' || field[7] != '-')
+        return false;
+    const int year = DigitsAt(field, 0, 4);
+    return year >= 0 && QDate(year, DigitsAt(field, 5, 2), DigitsAt(field, 8, 2)).isValid();
+}
+
+bool IsTime(QByteArrayView field) { // hh:mm:ss
+    return field.size() == 8 && field[2] == ':' && field[5] == ':' &&
+           QTime::isValid(DigitsAt(field, 0, 2), DigitsAt(field, 3, 2), DigitsAt(field, 6, 2));
+}
+
+bool FieldReads(const QByteArray& name, QByteArrayView field) {
+    if (name == "DATE")
+        return IsDate(field);
+    if (name == "TIME")
+        return IsTime(field);
+    bool ok = false;
+    if (name == "DEVICE_TIME")
+        (void)field.toLongLong(&ok);
+    else
+        (void)field.toDouble(&ok);
+    return ok;
+}
+
+std::optional<RecordedPoint> PointOf(const Columns& columns, QByteArrayView line) {
+    const QList<QByteArrayView> fields = Pieces(line, ';');
+    if (fields.size() != columns.names.size())
+        return std::nullopt;
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        if (!FieldReads(columns.names[i], fields[i]))
+            return std::nullopt;
+    return RecordedPoint{fields[columns.time].toDouble(), fields[columns.temperature].toDouble()};
+}
+
+QString Shown(QByteArrayView line) {
+    QString text = QString::fromUtf8(line.first(std::min(line.size(), kShownChars)));
+    for (QChar& c : text)
+        if (c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter)
+            c = u'?';
+    if (line.size() > kShownChars)
+        text += u'…';
+    return text;
+}
+
+RecordedRun Bad(qsizetype lineNumber, QByteArrayView line) {
+    RecordedRun run;
+    run.badLine = static_cast<int>(lineNumber);
+    run.badText = Shown(line);
+    return run;
+}
+
+} // namespace
+
+RecordedRun ReadRecordedRun(const QByteArray& text) {
+    QByteArrayView rest(text);
+    while (rest.endsWith('\0'))
+        rest.chop(1);
+    if (rest.startsWith("\xEF\xBB\xBF")) // a byte order mark from an editor
+        rest = rest.sliced(3);
+    QList<QByteArrayView> lines = Pieces(rest, '\n');
+    // The piece after the last line end: empty for a whole file.
+    const bool lastCut = !lines.last().isEmpty();
+    if (!lastCut)
+        lines.removeLast();
+    if (lines.isEmpty())
+        return Bad(1, {});
+
+    const QByteArrayView header = WithoutCr(lines.first());
+    const std::optional<Columns> columns = ColumnsOf(header);
+    if (!columns)
+        return Bad(1, header);
+    RecordedRun run;
+    run.points.reserve(static_cast<std::size_t>(lines.size()));
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArrayView line = WithoutCr(lines[i]);
+        if (const std::optional<RecordedPoint> point = PointOf(*columns, line))
+            run.points.push_back(*point);
+        else if (!(lastCut && i == lines.size() - 1))
+            return Bad(i + 1, line);
+    }
+    return run;
+}
+
+} // namespace qm

@@ -1,0 +1,180 @@
+// The telemetry journal without windows: its lines and file name, the writer on real files, and
+// reading a recorded run back from a journal or an exported CSV file.
+
+#include "CsvTables.h"
+#include "FormatSettings.h"
+#include "RecordedRun.h"
+#include "TelemetryJournalFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace qm;
+
+namespace {
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const TelemetryRecord kRecord{1200, 22.5, 31.0, 25.0, 101.5, 102.0, 103.25};
+const QDateTime kArrived(QDate(2026, 12, 14), QTime(7, 5, 9));
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::vector<qm::RecordedPoint>)
+
+class TelemetryJournalTest : public QObject {
+    Q_OBJECT
+private slots:
+    void linesAreTheExtendedRowsWithTheDate();
+    void fileNameIsTheExportNameInTheTelemetryFolder();
+    void writerStartsEveryFileWithTheHeaderAndNeverReusesOne();
+    void unwritableFolderFailsWithTheReason();
+    void recordedRunsAreRead_data();
+    void recordedRunsAreRead();
+    void journalWrittenByTheWriterReadsBackAsItsPoints();
+
+private:
+    QTemporaryDir dir_;
+};
+
+void TelemetryJournalTest::linesAreTheExtendedRowsWithTheDate() {
+    QCOMPARE(JournalHeaderLine(),
+             QByteArray("DATE;TIME;DEVICE_TIME;T_AMBIENT;T_MAIN;T_HEATSINK;R_AMBIENT;R_MAIN;"
+                        "R_HEATSINK\r\n"));
+    QCOMPARE(JournalLine(kArrived, kRecord),
+             "2026-12-14;" + CsvRowLine(CsvLayout::Advanced, {kArrived.time(), kRecord}));
+    QCOMPARE(JournalLine(kArrived, kRecord),
+             QByteArray("2026-12-14;07:05:09;1200;22.5;25;31;101.5;103.25;102\r\n"));
+}
+
+void TelemetryJournalTest::fileNameIsTheExportNameInTheTelemetryFolder() {
+    FormatSettings formats;
+    formats.ShortDateFormat = QStringLiteral("dd.MM.yyyy");
+    formats.DateSeparator = u'.';
+    formats.ShortTimeFormat = QStringLiteral("H:mm");
+    formats.TimeSeparator = u':';
+    QCOMPARE(
+        JournalFileName(QStringLiteral("/data"), QStringLiteral("../a/b\nc"), kArrived, formats),
+        QStringLiteral("/data/Telemetry/.._a_b_c 14-12-2026 7-05.csv"));
+}
+
+void TelemetryJournalTest::writerStartsEveryFileWithTheHeaderAndNeverReusesOne() {
+    const QString path = dir_.filePath(QStringLiteral("new/folder/QM 2.14 run.csv"));
+    QString error;
+    TelemetryJournalFile journal;
+    QVERIFY2(journal.Open(path, &error), qPrintable(error));
+    const QByteArray line = JournalLine(kArrived, kRecord);
+    QVERIFY(journal.Append(line, &error));
+    // Written through at once: another reader sees the line before any flush or close.
+    QCOMPARE(ReadFile(path), JournalHeaderLine() + line);
+
+    // The same name again (two starts in one minute): a numbered file, the first one kept.
+    TelemetryJournalFile second;
+    QVERIFY(second.Open(path, &error));
+    QCOMPARE(second.FileName(), dir_.filePath(QStringLiteral("new/folder/QM 2.14 run (2).csv")));
+    QVERIFY(second.Append(line, &error));
+    journal.Close();
+    QVERIFY(!journal.IsOpen());
+    QVERIFY(!journal.Append(line, &error));
+    QCOMPARE(ReadFile(path), JournalHeaderLine() + line);
+    QCOMPARE(ReadFile(second.FileName()), JournalHeaderLine() + line);
+}
+
+void TelemetryJournalTest::unwritableFolderFailsWithTheReason() {
+    // A file where the folder should be: no folder can be made there, not even by root.
+    const QString blocker = dir_.filePath(QStringLiteral("blocker"));
+    QFile file(blocker);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QString error;
+    TelemetryJournalFile journal;
+    QVERIFY(!journal.Open(blocker + QStringLiteral("/Telemetry/run.csv"), &error));
+    QVERIFY2(error.contains(blocker), qPrintable(error));
+    QVERIFY(!journal.IsOpen());
+    // A name taken by a folder: the reason names the file.
+    QVERIFY(QDir().mkpath(dir_.filePath(QStringLiteral("taken/run.csv"))));
+    error.clear();
+    QVERIFY(journal.Open(dir_.filePath(QStringLiteral("taken/run.csv")), &error));
+    QCOMPARE(journal.FileName(), dir_.filePath(QStringLiteral("taken/run (2).csv")));
+}
+
+void TelemetryJournalTest::recordedRunsAreRead_data() {
+    using Points = std::vector<RecordedPoint>;
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<Points>("points");
+    QTest::addColumn<int>("badLine");
+    QTest::addColumn<QString>("badText");
+    const QByteArray rows = "2026-12-14;07:05:09;1200;22.5;25;31;0;0;0\r\n"
+                            "2026-12-14;07:05:10;1201;22.5;25.5;31;0;0;0\r\n";
+    const QByteArray journal = JournalHeaderLine() + rows;
+    const Points two{{1200, 25.0}, {1201, 25.5}};
+    QTest::newRow("journal") << journal << two << 0 << QString();
+    QTest::newRow("journal, last line cut by a crash")
+        << journal + "2026-12-14;07:05:11;12" << two << 0 << QString();
+    QTest::newRow("journal, zero bytes left by a power cut")
+        << journal + QByteArray(4096, '\0') << two << 0 << QString();
+    QTest::newRow("journal, last line whole but its line end missing")
+        << journal.chopped(2) << two << 0 << QString();
+    QTest::newRow("journal with LF line ends")
+        << QByteArray(journal).replace("\r\n", "\n") << two << 0 << QString();
+    QTest::newRow("simple CSV") << QByteArray("TIME;DEVICE_TIME;TEMPERATURE\r\n"
+                                              "23:59:59;1000;24\r\n00:00:00;1001;-1E-6\r\n")
+                                << Points{{1000, 24.0}, {1001, -1e-6}} << 0 << QString();
+    QTest::newRow("extended CSV") << CsvHeaderLine(CsvLayout::Advanced) +
+                                         "07:05:09;1200;22.5;25;31;101.5;103.25;102\r\n"
+                                  << Points{{1200, 25.0}} << 0 << QString();
+    QTest::newRow("header only") << JournalHeaderLine() << Points{} << 0 << QString();
+    QTest::newRow("bad number in the middle")
+        << journal + "2026-12-14;07:05:11;1202;22.5;2x5;31;0;0;0\r\n" + rows << Points{} << 4
+        << "2026-12-14;07:05:11;1202;22.5;2x5;31;0;0;0";
+    QTest::newRow("a column missing") << journal + "2026-12-14;07:05:11;1202;22.5;25;31;0;0\r\n"
+                                      << Points{} << 4 << "2026-12-14;07:05:11;1202;22.5;25;31;0;0";
+    QTest::newRow("bad date") << JournalHeaderLine() + "-001-12-14;07:05:09;1;2;3;4;0;0;0\r\n"
+                              << Points{} << 2 << "-001-12-14;07:05:09;1;2;3;4;0;0;0";
+    QTest::newRow("bad time") << QByteArray("TIME;DEVICE_TIME;TEMPERATURE\r\n25:00:00;1;2\r\n")
+                              << Points{} << 2 << "25:00:00;1;2";
+    QTest::newRow("blank line") << journal + "\r\n" + rows << Points{} << 4 << "";
+    QTest::newRow("empty file") << QByteArray() << Points{} << 1 << "";
+    QTest::newRow("other CSV") << QByteArray("a;b\r\n1;2\r\n") << Points{} << 1 << "a;b";
+    QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << Points{} << 1
+                            << "?PNG";
+    QTest::newRow("long line shortened")
+        << QByteArray(200, 'x') << Points{} << 1 << QString(80, u'x') + u'…';
+}
+
+void TelemetryJournalTest::recordedRunsAreRead() {
+    QFETCH(QByteArray, text);
+    QFETCH(std::vector<RecordedPoint>, points);
+    QFETCH(int, badLine);
+    QFETCH(QString, badText);
+    const RecordedRun run = ReadRecordedRun(text);
+    QCOMPARE(run.badLine, badLine);
+    QCOMPARE(run.badText, badText);
+    if (badLine == 0)
+        QVERIFY(run.points == points);
+}
+
+void TelemetryJournalTest::journalWrittenByTheWriterReadsBackAsItsPoints() {
+    const QString path = dir_.filePath(QStringLiteral("roundtrip.csv"));
+    QString error;
+    TelemetryJournalFile journal;
+    QVERIFY(journal.Open(path, &error));
+    std::vector<RecordedPoint> expected;
+    for (int i = 0; i < 100; ++i) {
+        const TelemetryRecord record{1000 + i, 20.0, 30.0, -10.0 + i * 0.125, 0, 0, 0};
+        QVERIFY(journal.Append(JournalLine(kArrived.addSecs(i), record), &error));
+        expected.push_back({record.deviceTime * 1.0, record.tMain});
+    }
+    journal.Close();
+    const RecordedRun run = ReadRecordedRun(ReadFile(path));
+    QCOMPARE(run.badLine, 0);
+    QVERIFY(run.points == expected);
+}
+
+QTEST_GUILESS_MAIN(TelemetryJournalTest)
+#include "tst_TelemetryJournal.moc"
