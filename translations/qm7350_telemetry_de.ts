@@ -91,4 +91,19 @@ Die Telemetrie wird weiter angezeigt, aber nicht gespeichert; beim nächsten Ein
         <translation>der Ordner "%1" kann nicht angelegt werden</translation>
     </message>
 </context>
+<context>
+    <name>qm::TerminalPage</name>
+    <message>
+        <source>Послать</source>
+        <translation>Senden</translation>
+    </message>
+    <message>
+        <source>Очистить</source>
+        <translation>Leeren</translation>
+    </message>
+    <message>
+        <source>Команда длиннее %1 символов не отправлена</source>
+        <translation>Ein Befehl mit mehr als %1 Zeichen wurde nicht gesendet</translation>
+    </message>
+</context>
 </TS>

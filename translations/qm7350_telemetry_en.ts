@@ -91,4 +91,19 @@ Telemetry is still shown but not saved to disk; switching telemetry on again tri
         <translation>the folder "%1" cannot be created</translation>
     </message>
 </context>
+<context>
+    <name>qm::TerminalPage</name>
+    <message>
+        <source>Послать</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>Очистить</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Команда длиннее %1 символов не отправлена</source>
+        <translation>A command longer than %1 characters was not sent</translation>
+    </message>
+</context>
 </TS>
