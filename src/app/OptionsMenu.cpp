@@ -50,6 +50,12 @@ void TDM::CreateOptionsMenu() {
     QMenu* logs = settings->addMenu(tr("Вести журнал"));
     miLogDevice = AddItem(logs, "miLogDevice", tr("Протокол обмена"), true);
     miLogEvents = AddItem(logs, "miLogEvents", tr("События"), true);
+    // Checked by the click itself; the settings file keeps the state.
+    miResyncAfterReconnect = AddItem(settings, "miResyncAfterReconnect",
+                                     tr("Обновлять состояние после восстановления связи"), true);
+    miAlerts = AddItem(settings, "miAlerts", tr("Уведомления на рабочем столе"), true);
+    miResyncAfterReconnect->setChecked(true);
+    miAlerts->setChecked(true);
 
     connect(PopupOptions, &QMenu::aboutToShow, this, &TDM::PopupOptionsPopup);
     connect(miHintShow, &QAction::triggered, this, &TDM::miHintShowClick);
@@ -168,6 +174,9 @@ void TDM::ReadFromAppStorage() {
         AppStorage.ReadInteger(settings::kHintPausePath, toolTips_->DurationMs()));
     miLogDevice->setChecked(AppStartup().UseLogDevice);
     miLogEvents->setChecked(AppStartup().UseLogEvents);
+    miResyncAfterReconnect->setChecked(
+        AppStorage.ReadInteger(settings::kResyncAfterReconnectPath, 1) != 0);
+    miAlerts->setChecked(AppStorage.ReadInteger(settings::kAlertsPath, 1) != 0);
     MruList.Open();
     FillCommandBox();
 }
@@ -177,6 +186,17 @@ void TDM::WriteToAppStorage() {
     AppStorage.WriteInteger(settings::kShowHintPath, toolTips_->Shown() ? 1 : 0);
     AppStorage.WriteInteger(settings::kUseLogEventsPath, AppStartup().UseLogEvents ? 1 : 0);
     AppStorage.WriteInteger(settings::kUseLogDevicePath, AppStartup().UseLogDevice ? 1 : 0);
+    AppStorage.WriteInteger(settings::kResyncAfterReconnectPath,
+                            miResyncAfterReconnect->isChecked() ? 1 : 0);
+    AppStorage.WriteInteger(settings::kAlertsPath, miAlerts->isChecked() ? 1 : 0);
+}
+
+bool TDM::ResyncAfterReconnect() const {
+    return miResyncAfterReconnect->isChecked();
+}
+
+bool TDM::AlertsOn() const {
+    return miAlerts->isChecked();
 }
 
 void TDM::ApplyLanguage(int id) {

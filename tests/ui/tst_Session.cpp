@@ -116,6 +116,17 @@ struct Rig {
         return sent.contains(QLatin1String(text));
     }
     int Rows() const { return window->JournalPage->mem->rowCount(); }
+    void SetSwitch(const char* item, bool on) const {
+        auto* action = dm->PopupOptions->findChild<QAction*>(QLatin1String(item));
+        QVERIFY(action);
+        if (action->isChecked() != on)
+            action->trigger();
+    }
+    // Pulls the cable and waits until the polling tick has closed the link.
+    void PullCable() {
+        driver.pullCable();
+        QVERIFY(QTest::qWaitFor([this] { return window->linkLost; }, kGenerousMs));
+    }
     NXLInterface& Link() const { return *dm->Link; }
     QString Hint() const { return window->AdvShapeButton1->toolTip(); }
 
@@ -160,6 +171,9 @@ private slots:
     void reportedLimitsMoveTheThumbsAndWidenTheScale();
     void telemetryStateSetsTheBoxAndThePeriod();
     void cablePullAndPlugBackLogOneLossAndOneRecovery();
+    void stateChangedDuringAPullShowsAfterTheRecoveryOnlyWithResync_data();
+    void stateChangedDuringAPullShowsAfterTheRecoveryOnlyWithResync();
+    void sessionButtonEndsTheSessionDuringAResync();
     void regulationControlsSendTheirCommands();
     void closingTheWindowEndsTheSession();
     void deviceListMarksTheThermostatAndAnswersOk();
@@ -379,6 +393,70 @@ void tst_Session::cablePullAndPlugBackLogOneLossAndOneRecovery() {
     QCOMPARE(log.count(QStringLiteral("[Main line 413] ") + caption + LoadStr2(9)), 1);
     QCOMPARE(log.count(QStringLiteral("[Main line 424] ")), 1);
     QCOMPARE(log.count(LoadStr2(10)), 1);
+}
+
+void tst_Session::stateChangedDuringAPullShowsAfterTheRecoveryOnlyWithResync_data() {
+    QTest::addColumn<bool>("resync");
+    QTest::newRow("resync on") << true;
+    QTest::newRow("resync off") << false;
+}
+
+// The device goes over to front-panel control while the cable is out; its report of that is
+// lost with the cable.
+void tst_Session::stateChangedDuringAPullShowsAfterTheRecoveryOnlyWithResync() {
+    QFETCH(bool, resync);
+    Rig rig(dir_.path());
+    const QString logFile = dir_.filePath(QStringLiteral("Log/resync.log"));
+    QFile::remove(logFile);
+    NXLInterface& link = rig.Link();
+    link.SetLogDevice(true);
+    link.SetLogFileName(logFile.toStdString());
+    link.CreateExchangeLog();
+    rig.SetSwitch("miResyncAfterReconnect", resync);
+    QVERIFY(rig.Start());
+    QTRY_COMPARE(rig.Rows(), 1);
+    QCOMPARE(rig.window->StatusPanelText(1), LoadStr2(13));
+
+    rig.PullCable();
+    rig.device.setLocalControl(true);
+    rig.driver.TakeCommands();
+    rig.driver.plugCable();
+    QTRY_VERIFY(!rig.window->linkLost);
+    const QString resyncNote =
+        SessionController::tr("Повторный запрос состояния после восстановления связи");
+    if (resync) {
+        QTRY_COMPARE(rig.window->StatusPanelText(1), LoadStr2(12));
+        QTRY_VERIFY(!rig.window->Session->Starting());
+        QCOMPARE(CommandsAfterIdentity(rig.driver.TakeCommands()),
+                 QStringList({"06", "07", "02", "14"}));
+        QCOMPARE(rig.Rows(), 2);
+        QCOMPARE(rig.window->JournalPage->mem->Flags(1).local, true);
+    } else {
+        // The device reports nothing until its clock moves on, however long the window waits.
+        QTest::qWait(4 * SessionController::kReadTimerMs);
+        QCOMPARE(rig.window->StatusPanelText(1), LoadStr2(13));
+        QVERIFY(CommandsAfterIdentity(rig.driver.TakeCommands()).isEmpty());
+        rig.clock.advance(sim::Thermostat::kStatusInterval);
+        QTRY_COMPARE(rig.window->StatusPanelText(1), LoadStr2(12));
+    }
+    rig.window->close();
+    QFile file(logFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(file.readAll()).count(resyncNote), resync ? 1 : 0);
+}
+
+void tst_Session::sessionButtonEndsTheSessionDuringAResync() {
+    Rig rig(dir_.path());
+    QVERIFY(rig.Start());
+    rig.PullCable();
+    rig.device.setSilent(true); // the re-sync waits for its first reply
+    rig.driver.plugCable();
+    QTRY_VERIFY(rig.window->Session->Starting());
+    rig.Click();
+    QVERIFY(!rig.window->Session->Starting());
+    QVERIFY(!rig.window->sessionRunning);
+    QVERIFY(!rig.Link().IsSessionActive());
+    QCOMPARE(rig.Hint(), IdleHint());
 }
 
 void tst_Session::regulationControlsSendTheirCommands() {
