@@ -95,6 +95,7 @@ void SessionController::AdvShapeButton1Click() {
 void SessionController::BeginStart() {
     if (!dm_)
         return;
+    emit sessionStarting();
     dm_->actDeviceStart->trigger();
     NXLInterface* link = Link();
     if (!link || !link->IsSessionActive()) {
@@ -278,6 +279,7 @@ void SessionController::ShowStatusReport(NXLInterface& link, bool local) {
         QString::number(window_.lastStatusWord, 16).rightJustified(4, QLatin1Char('0')).toUpper();
     window_.SetStatusPanelText(2, LoadStr2(11).replace(QStringLiteral("%.4X"), word));
     window_.SetStatusPanelText(1, LoadStr2(local ? 12 : 13));
+    emit statusReportShown();
 }
 
 // The box first: its handler sends the switch with the period still shown.

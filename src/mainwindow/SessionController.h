@@ -57,6 +57,10 @@ signals:
     // After every wake-up by the link (and every fallback tick while a session runs), once
     // the tick has handled the report signals.
     void linkReported();
+    // A session start begins: what was known of the device is old.
+    void sessionStarting();
+    // A status report has been shown (look, journal row, status lines).
+    void statusReportShown();
 
 private:
     enum class Step { Idle, AwaitRegulation, AwaitProgramState, AwaitTelemetry };

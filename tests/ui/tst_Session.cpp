@@ -2,6 +2,7 @@
 // the session button's start and end, the polling tick, the journal and the loss and recovery
 // of the link.
 
+#include "AlertWatcher.h"
 #include "AppLinkEnvironment.h"
 #include "Clock.h"
 #include "DeviceListPage.h"
@@ -9,6 +10,7 @@
 #include "JournalModel.h"
 #include "Lamp.h"
 #include "Messages.h"
+#include "Notifier.h"
 #include "ProgramEditor.h"
 #include "ProgramTableModel.h"
 #include "RangeSlider.h"
@@ -142,6 +144,15 @@ struct Rig {
     std::unique_ptr<TfrmThermostat> window;
 };
 
+class FakeNotifier : public Notifier {
+public:
+    explicit FakeNotifier(QStringList& titles) : titles_(titles) {}
+    void Notify(const QString& title, const QString&, bool) override { titles_ << title; }
+
+private:
+    QStringList& titles_;
+};
+
 QString SessionHint() {
     return HintText(LoadStr2(4), LoadStr2(3));
 }
@@ -174,6 +185,7 @@ private slots:
     void stateChangedDuringAPullShowsAfterTheRecoveryOnlyWithResync_data();
     void stateChangedDuringAPullShowsAfterTheRecoveryOnlyWithResync();
     void sessionButtonEndsTheSessionDuringAResync();
+    void alertsGoOutOncePerChangeAndNotWhenSwitchedOff();
     void regulationControlsSendTheirCommands();
     void closingTheWindowEndsTheSession();
     void deviceListMarksTheThermostatAndAnswersOk();
@@ -457,6 +469,35 @@ void tst_Session::sessionButtonEndsTheSessionDuringAResync() {
     QVERIFY(!rig.window->sessionRunning);
     QVERIFY(!rig.Link().IsSessionActive());
     QCOMPARE(rig.Hint(), IdleHint());
+}
+
+void tst_Session::alertsGoOutOncePerChangeAndNotWhenSwitchedOff() {
+    Rig rig(dir_.path());
+    QStringList alerts;
+    rig.window->Alerts->SetNotifier(std::make_unique<FakeNotifier>(alerts));
+    std::int64_t now = 0;
+    rig.window->Alerts->SetClock([&now] { return now; });
+    const QString alarm = AlertWatcher::tr("Авария термостата");
+    const QString linkLost = AlertWatcher::tr("Нет связи с термостатом");
+    QVERIFY(rig.Start());
+    QTRY_COMPARE(rig.Rows(), 1);
+
+    rig.device.setHeatsinkOverheat(true);
+    QTRY_COMPARE(alerts, QStringList{alarm});
+    const int rows = rig.Rows();
+    rig.clock.advance(sim::Thermostat::kStatusInterval); // the same alarm, reported again
+    QTRY_VERIFY(rig.Rows() > rows);
+
+    rig.PullCable();
+    now = kLinkLostAlertMs;
+    QTRY_COMPARE(alerts, QStringList({alarm, linkLost}));
+    rig.driver.plugCable();
+    QTRY_VERIFY(!rig.window->linkLost);
+
+    rig.SetSwitch("miAlerts", false);
+    QVERIFY(rig.device.setPanelLimits(30, 60)); // a second alarm: 22 °C is below the limits
+    QTRY_VERIFY(rig.window->lastStatusWord & 0x0002);
+    QCOMPARE(alerts, QStringList({alarm, linkLost}));
 }
 
 void tst_Session::regulationControlsSendTheirCommands() {
