@@ -425,6 +425,7 @@ void tst_Session::stateChangedDuringAPullShowsAfterTheRecoveryOnlyWithResync() {
     link.SetLogFileName(logFile.toStdString());
     link.CreateExchangeLog();
     rig.SetSwitch("miResyncAfterReconnect", resync);
+    rig.window->Session->SetReplyWaitMs(Rig::kGenerousMs); // every reply comes; none is skipped
     QVERIFY(rig.Start());
     QTRY_COMPARE(rig.Rows(), 1);
     QCOMPARE(rig.window->StatusPanelText(1), LoadStr2(13));
@@ -460,6 +461,7 @@ void tst_Session::stateChangedDuringAPullShowsAfterTheRecoveryOnlyWithResync() {
 void tst_Session::sessionButtonEndsTheSessionDuringAResync() {
     Rig rig(dir_.path());
     QVERIFY(rig.Start());
+    rig.window->Session->SetReplyWaitMs(Rig::kGenerousMs);
     rig.PullCable();
     rig.device.setSilent(true); // the re-sync waits for its first reply
     rig.driver.plugCable();
@@ -479,8 +481,11 @@ void tst_Session::alertsGoOutOncePerChangeAndNotWhenSwitchedOff() {
     rig.window->Alerts->SetClock([&now] { return now; });
     const QString alarm = AlertWatcher::tr("Авария термостата");
     const QString linkLost = AlertWatcher::tr("Нет связи с термостатом");
+    // Every command purges what the device sent before, so each change below waits for the
+    // last reply of the start or re-sync, the limits.
+    unsigned long limitsReplies = rig.Link().hLimits.SetCount();
     QVERIFY(rig.Start());
-    QTRY_COMPARE(rig.Rows(), 1);
+    QTRY_VERIFY(rig.Link().hLimits.SetCount() > limitsReplies);
 
     rig.device.setHeatsinkOverheat(true);
     QTRY_COMPARE(alerts, QStringList{alarm});
@@ -491,8 +496,9 @@ void tst_Session::alertsGoOutOncePerChangeAndNotWhenSwitchedOff() {
     rig.PullCable();
     now = kLinkLostAlertMs;
     QTRY_COMPARE(alerts, QStringList({alarm, linkLost}));
+    limitsReplies = rig.Link().hLimits.SetCount();
     rig.driver.plugCable();
-    QTRY_VERIFY(!rig.window->linkLost);
+    QTRY_VERIFY(rig.Link().hLimits.SetCount() > limitsReplies);
 
     rig.SetSwitch("miAlerts", false);
     QVERIFY(rig.device.setPanelLimits(30, 60)); // a second alarm: 22 °C is below the limits
