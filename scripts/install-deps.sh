@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libqcustomplot-dev
   libserialport-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils fonts-dejavu-core clang-format
-  desktop-file-utils dpkg-dev file
+  desktop-file-utils dpkg-dev file dbus-daemon
 )
 
 missing=()

@@ -51,6 +51,12 @@ void TDM::CreateOptionsMenu() {
     miLogDevice = AddItem(logs, "miLogDevice", tr("Протокол обмена"), true);
     miLogEvents = AddItem(logs, "miLogEvents", tr("События"), true);
     miTelemetryJournal = AddItem(logs, "miTelemetryJournal", tr("Телеметрия"), true);
+    // Checked by the click itself; the settings file keeps the state.
+    miResyncAfterReconnect = AddItem(settings, "miResyncAfterReconnect",
+                                     tr("Обновлять состояние после восстановления связи"), true);
+    miAlerts = AddItem(settings, "miAlerts", tr("Уведомления на рабочем столе"), true);
+    miResyncAfterReconnect->setChecked(true);
+    miAlerts->setChecked(true);
 
     connect(PopupOptions, &QMenu::aboutToShow, this, &TDM::PopupOptionsPopup);
     connect(miHintShow, &QAction::triggered, this, &TDM::miHintShowClick);
@@ -177,6 +183,9 @@ void TDM::ReadFromAppStorage() {
     miLogDevice->setChecked(AppStartup().UseLogDevice);
     miLogEvents->setChecked(AppStartup().UseLogEvents);
     miTelemetryJournal->setChecked(AppStartup().TelemetryJournal);
+    miResyncAfterReconnect->setChecked(
+        AppStorage.ReadInteger(settings::kResyncAfterReconnectPath, 1) != 0);
+    miAlerts->setChecked(AppStorage.ReadInteger(settings::kAlertsPath, 1) != 0);
     MruList.Open();
     FillCommandBox();
 }
@@ -187,6 +196,17 @@ void TDM::WriteToAppStorage() {
     AppStorage.WriteInteger(settings::kUseLogEventsPath, AppStartup().UseLogEvents ? 1 : 0);
     AppStorage.WriteInteger(settings::kUseLogDevicePath, AppStartup().UseLogDevice ? 1 : 0);
     AppStorage.WriteInteger(settings::kTelemetryJournalPath, AppStartup().TelemetryJournal ? 1 : 0);
+    AppStorage.WriteInteger(settings::kResyncAfterReconnectPath,
+                            miResyncAfterReconnect->isChecked() ? 1 : 0);
+    AppStorage.WriteInteger(settings::kAlertsPath, miAlerts->isChecked() ? 1 : 0);
+}
+
+bool TDM::ResyncAfterReconnect() const {
+    return miResyncAfterReconnect->isChecked();
+}
+
+bool TDM::AlertsOn() const {
+    return miAlerts->isChecked();
 }
 
 void TDM::ApplyLanguage(int id) {

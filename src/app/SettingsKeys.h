@@ -22,6 +22,10 @@ inline const QString kUseLogEventsPath = Path(kParameters, kUseLogEvents);
 inline const QString kTelemetryJournalPath = Path(kParameters, kTelemetryJournal);
 inline const QString kShowHintPath = QStringLiteral("Parameters\\ApplicationShowHint");
 inline const QString kHintPausePath = QStringLiteral("Parameters\\ApplicationHintPause");
+// Switches for unattended runs, 0 or 1, on when missing.
+inline const QString kResyncAfterReconnectPath =
+    Path(kParameters, QStringLiteral("ResyncAfterReconnect"));
+inline const QString kAlertsPath = Path(kParameters, QStringLiteral("Alerts"));
 
 // The main window's placement.
 inline const QString kLeftPath = QStringLiteral("Main\\Left");

@@ -90,6 +90,9 @@ public:
     void ReportUnopenedLogs();
 
     const ToolTipPolicy& ToolTips() const { return *toolTips_; }
+    // Switches of the options menu, asked at the moment they matter.
+    bool ResyncAfterReconnect() const;
+    bool AlertsOn() const;
     // The driver the link opens devices through; the device list asks it directly.
     Driver& DeviceDriver() const { return driver_; }
 
@@ -137,6 +140,8 @@ private:
     QAction* miLogDevice = nullptr;
     QAction* miLogEvents = nullptr;
     QAction* miTelemetryJournal = nullptr;
+    QAction* miResyncAfterReconnect = nullptr;
+    QAction* miAlerts = nullptr;
 };
 
 } // namespace qm

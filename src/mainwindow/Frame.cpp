@@ -1,6 +1,7 @@
 // Construction, first showing and the data module's hold on the window.
 #include "TfrmThermostat.h"
 
+#include "AlertWatcher.h"
 #include "DeviceListPage.h"
 #include "DisplayText.h"
 #include "FormatSettings.h"
@@ -80,6 +81,7 @@ TfrmThermostat::TfrmThermostat(QWidget* parent) : QMainWindow(parent) {
 }
 
 TfrmThermostat::~TfrmThermostat() {
+    Alerts.reset();
     Session.reset(); // session page: its report callback goes before the window
     // The stylers belong to the data module, which may outlive the window.
     if (dm_) {
@@ -211,6 +213,7 @@ void TfrmThermostat::SetDataModule(TDM& dm) {
     Session = std::make_unique<SessionController>(*this, dm);
     RegulationHandlers = std::make_unique<RegulationPanel>(*Strip, dm);
     Devices = std::make_unique<DeviceListPage>(Config, TabConfig, dm.DeviceDriver());
+    Alerts = std::make_unique<AlertWatcher>(*this, dm, *Session);
     ConnectReceivedLines();
     ConnectTelemetryToDataModule(dm);
 }

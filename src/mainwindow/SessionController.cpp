@@ -17,8 +17,21 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace qm {
+
+namespace {
+
+unsigned long SetCountOf(const std::vector<Event*>& events) {
+    unsigned long count = 0;
+    for (const Event* event : events)
+        count += event->SetCount();
+    return count;
+}
+
+} // namespace
 
 SessionController::SessionController(TfrmThermostat& window, TDM& dm) : window_(window), dm_(&dm) {
     ReadTimer.setObjectName(QStringLiteral("ReadTimer"));
@@ -67,7 +80,7 @@ void SessionController::OnLinkReport() {
 // --- Session button ---------------------------------------------------------------------------
 
 void SessionController::AdvShapeButton1Click() {
-    if (Starting()) {
+    if (Starting() && !resyncing_) {
         // The click toggled the button's look; a start that runs keeps its own.
         const QSignalBlocker blocker(window_.AdvShapeButton1);
         window_.AdvShapeButton1->toggle();
@@ -82,6 +95,7 @@ void SessionController::AdvShapeButton1Click() {
 void SessionController::BeginStart() {
     if (!dm_)
         return;
+    emit sessionStarting();
     dm_->actDeviceStart->trigger();
     NXLInterface* link = Link();
     if (!link || !link->IsSessionActive()) {
@@ -94,24 +108,22 @@ void SessionController::BeginStart() {
     window_.StatusBarResize();
 }
 
+// The link's Open armed the parsing of the first "<06" as a status report, as at the start.
+void SessionController::BeginResync(NXLInterface& link) {
+    link.WriteExchangeEntry(
+        tr("Повторный запрос состояния после восстановления связи").toUtf8().toStdString());
+    resyncing_ = true;
+    Request("06", Step::AwaitRegulation);
+}
+
 // Each awaited signal is reset just before the request it answers, so a reply left from an
-// earlier session cannot release the wait early.
+// earlier session cannot release the wait early. The wait compares set counts: during a
+// re-sync the polling tick may reset a signal before the start looks at it.
 void SessionController::Request(const char* command, Step next) {
     NXLInterface& link = *Link();
-    switch (next) {
-    case Step::AwaitRegulation:
-        link.hRegulationReply.Reset();
-        break;
-    case Step::AwaitProgramState:
-        link.hProgramState.Reset();
-        break;
-    case Step::AwaitTelemetry:
-        link.hTelemetryOn.Reset();
-        link.hTelemetryOff.Reset();
-        break;
-    case Step::Idle:
-        break;
-    }
+    for (Event* awaited : AwaitedSignals(link, next))
+        awaited->Reset();
+    answerCount_ = SetCountOf(AwaitedSignals(link, next));
     link.SendCommand(command);
     step_ = next;
     if (next != Step::Idle)
@@ -122,36 +134,47 @@ void SessionController::AdvanceStart(bool timedOut) {
     NXLInterface* link = Link();
     if (!link || !Starting())
         return;
-    bool answered = false;
-    switch (step_) {
-    case Step::AwaitRegulation:
-        answered = link->hRegulationReply.IsSet();
-        if (answered)
+    const bool answered = SetCountOf(AwaitedSignals(*link, step_)) != answerCount_;
+    if (answered) {
+        switch (step_) {
+        case Step::AwaitRegulation:
             Request("07", Step::AwaitProgramState);
-        break;
-    case Step::AwaitProgramState:
-        answered = link->hProgramState.IsSet();
-        if (answered)
+            break;
+        case Step::AwaitProgramState:
             Request("02", Step::AwaitTelemetry);
-        break;
-    case Step::AwaitTelemetry:
-        answered = link->hTelemetryOn.IsSet() || link->hTelemetryOff.IsSet();
-        if (answered) {
+            break;
+        case Step::AwaitTelemetry:
             Request("14", Step::Idle);
             FinishStart(true);
+            break;
+        case Step::Idle:
+            break;
         }
-        break;
-    case Step::Idle:
-        return;
-    }
-    // A reply that does not come skips the requests after it; the start still completes.
-    if (!answered && timedOut)
+    } else if (timedOut) {
+        // A reply that does not come skips the requests after it; the start still completes.
         FinishStart(true);
+    }
+}
+
+std::vector<Event*> SessionController::AwaitedSignals(NXLInterface& link, Step step) {
+    switch (step) {
+    case Step::AwaitRegulation:
+        return {&link.hRegulationReply};
+    case Step::AwaitProgramState:
+        return {&link.hProgramState};
+    case Step::AwaitTelemetry:
+        return {&link.hTelemetryOn, &link.hTelemetryOff};
+    case Step::Idle:
+        break;
+    }
+    return {};
 }
 
 void SessionController::FinishStart(bool sessionOpen) {
     replyDeadline_.stop();
     step_ = Step::Idle;
+    if (std::exchange(resyncing_, false))
+        return; // the session runs on; the polling tick has shown each reply
     if (sessionOpen) {
         SetHint(4, 3);
         window_.sessionRunning = true;
@@ -164,6 +187,8 @@ void SessionController::FinishStart(bool sessionOpen) {
 }
 
 void SessionController::EndSession() {
+    if (resyncing_)
+        FinishStart(true);
     window_.sessionRunning = false;
     window_.linkLost = false;
     if (!dm_)
@@ -254,6 +279,7 @@ void SessionController::ShowStatusReport(NXLInterface& link, bool local) {
         QString::number(window_.lastStatusWord, 16).rightJustified(4, QLatin1Char('0')).toUpper();
     window_.SetStatusPanelText(2, LoadStr2(11).replace(QStringLiteral("%.4X"), word));
     window_.SetStatusPanelText(1, LoadStr2(local ? 12 : 13));
+    emit statusReportShown();
 }
 
 // The box first: its handler sends the switch with the period still shown.
@@ -269,6 +295,8 @@ void SessionController::CheckConnection(NXLInterface& link) {
     }
     window_.LED_Connect->SetOn(false);
     if (!window_.linkLost) {
+        if (resyncing_)
+            FinishStart(true); // a later recovery asks again
         window_.linkLost = true;
         link.Close();
         WriteLinkEntry(link, "[Main line 413] ", 9);
@@ -278,6 +306,8 @@ void SessionController::CheckConnection(NXLInterface& link) {
         link.StartSession();
         window_.linkLost = false;
         WriteLinkEntry(link, "[Main line 424] ", 10);
+        if (dm_ && dm_->ResyncAfterReconnect())
+            BeginResync(link);
     } else {
         window_.SetDeviceCaption(QString(), false);
     }

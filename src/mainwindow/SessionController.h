@@ -10,12 +10,18 @@
 // before, but never blocks: each wait ends when its reply arrives (or after ReplyWaitMs), and
 // the window keeps painting meanwhile. Clicks on the session button do nothing while a start
 // runs.
+//
+// With the data module's ResyncAfterReconnect on, a link that the polling tick reopened is
+// asked the same four requests again (a re-sync), so the window shows what the device did
+// while the cable was out. Its replies are shown by the polling tick as any report; the
+// session button may end the session meanwhile.
 
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 
 #include <atomic>
+#include <vector>
 
 #include "TDM.h"
 
@@ -35,6 +41,7 @@ public:
     ~SessionController() override;
 
     bool SessionRunning() const;
+    // A session start or a re-sync is running.
     bool Starting() const { return step_ != Step::Idle; }
     // Tests shorten the wait for each reply of the start.
     void SetReplyWaitMs(int ms) { replyWaitMs_ = ms; }
@@ -50,6 +57,10 @@ signals:
     // After every wake-up by the link (and every fallback tick while a session runs), once
     // the tick has handled the report signals.
     void linkReported();
+    // A session start begins: what was known of the device is old.
+    void sessionStarting();
+    // A status report has been shown (look, journal row, status lines).
+    void statusReportShown();
 
 private:
     enum class Step { Idle, AwaitRegulation, AwaitProgramState, AwaitTelemetry };
@@ -59,6 +70,8 @@ private:
     void OnLinkReport();
 
     void BeginStart();
+    void BeginResync(NXLInterface& link);
+    static std::vector<Event*> AwaitedSignals(NXLInterface& link, Step step);
     void Request(const char* command, Step next);
     void AdvanceStart(bool timedOut);
     void FinishStart(bool sessionOpen);
@@ -78,6 +91,8 @@ private:
     QTimer replyDeadline_;
     int replyWaitMs_ = kReplyWaitMs;
     Step step_ = Step::Idle;
+    unsigned long answerCount_ = 0; // set counts of the awaited signals at the request
+    bool resyncing_ = false;        // the running requests are a re-sync, not a session start
     NXLInterface* callbackLink_ = nullptr;
     std::atomic<bool> posted_{false};
 };

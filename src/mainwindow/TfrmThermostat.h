@@ -20,6 +20,7 @@ class QToolButton;
 
 namespace qm {
 
+class AlertWatcher;
 class DeviceListPage;
 class Journal;
 class Lamp;
@@ -112,6 +113,7 @@ public:
     std::unique_ptr<SessionController> Session; // from SetDataModule on
     std::unique_ptr<RegulationPanel> RegulationHandlers;
     std::unique_ptr<DeviceListPage> Devices;
+    std::unique_ptr<AlertWatcher> Alerts; // desktop notifications of the session's news
     // --- end of the session page ---
     // Wires the session controller's wake-ups to the drain and the drain to the pages.
     void ConnectReceivedLines();

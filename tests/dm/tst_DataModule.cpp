@@ -234,12 +234,19 @@ private slots:
         QVERIFY(!Item("miLogDevice")->isChecked());
         QVERIFY(Item("miLogEvents")->isChecked());
         QVERIFY(Item("miTelemetryJournal")->isChecked());
+        QVERIFY(dm_->ResyncAfterReconnect());
+        QVERIFY(dm_->AlertsOn());
         QVERIFY(!QFile::exists(SettingsFile())); // nothing is written before the end
     }
 
     void settingsAreReadAndWrittenBack() {
-        StartDataModule("[parameters]\nApplicationShowHint=0\nApplicationHintPause=$FA0\n");
+        StartDataModule("[parameters]\nApplicationShowHint=0\nApplicationHintPause=$FA0\n"
+                        "ResyncAfterReconnect=0\n");
         QVERIFY(!dm_->ToolTips().Shown());
+        QVERIFY(!dm_->ResyncAfterReconnect());
+        QVERIFY(dm_->AlertsOn()); // missing: on
+        Item("miAlerts")->trigger();
+        QVERIFY(!dm_->AlertsOn());
         QCOMPARE(dm_->ToolTips().DurationMs(), 4000);
         AppStartup().UseLogDevice = true;
         AppStartup().UseLogEvents = false;
@@ -255,6 +262,8 @@ private slots:
         QCOMPARE(written.ReadInteger("Parameters", "UseLogDevice", -1), 1);
         QCOMPARE(written.ReadInteger("Parameters", "TelemetryJournal", -1), 0);
         AppStartup().TelemetryJournal = true;
+        QCOMPARE(written.ReadInteger("Parameters", "ResyncAfterReconnect", -1), 0);
+        QCOMPARE(written.ReadInteger("Parameters", "Alerts", -1), 0);
     }
 
     void hintShowTogglesTooltipsAndStoresAtOnce() {

@@ -2,6 +2,7 @@
 // the session button's start and end, the polling tick, the journal and the loss and recovery
 // of the link.
 
+#include "AlertWatcher.h"
 #include "AppLinkEnvironment.h"
 #include "Clock.h"
 #include "DeviceListPage.h"
@@ -9,6 +10,7 @@
 #include "JournalModel.h"
 #include "Lamp.h"
 #include "Messages.h"
+#include "Notifier.h"
 #include "ProgramEditor.h"
 #include "ProgramTableModel.h"
 #include "RangeSlider.h"
@@ -116,6 +118,17 @@ struct Rig {
         return sent.contains(QLatin1String(text));
     }
     int Rows() const { return window->JournalPage->mem->rowCount(); }
+    void SetSwitch(const char* item, bool on) const {
+        auto* action = dm->PopupOptions->findChild<QAction*>(QLatin1String(item));
+        QVERIFY(action);
+        if (action->isChecked() != on)
+            action->trigger();
+    }
+    // Pulls the cable and waits until the polling tick has closed the link.
+    void PullCable() {
+        driver.pullCable();
+        QVERIFY(QTest::qWaitFor([this] { return window->linkLost; }, kGenerousMs));
+    }
     NXLInterface& Link() const { return *dm->Link; }
     QString Hint() const { return window->AdvShapeButton1->toolTip(); }
 
@@ -129,6 +142,15 @@ struct Rig {
     AppLinkEnvironment environment;
     std::unique_ptr<TDM> dm;
     std::unique_ptr<TfrmThermostat> window;
+};
+
+class FakeNotifier : public Notifier {
+public:
+    explicit FakeNotifier(QStringList& titles) : titles_(titles) {}
+    void Notify(const QString& title, const QString&, bool) override { titles_ << title; }
+
+private:
+    QStringList& titles_;
 };
 
 QString SessionHint() {
@@ -160,6 +182,10 @@ private slots:
     void reportedLimitsMoveTheThumbsAndWidenTheScale();
     void telemetryStateSetsTheBoxAndThePeriod();
     void cablePullAndPlugBackLogOneLossAndOneRecovery();
+    void stateChangedDuringAPullShowsAfterTheRecoveryOnlyWithResync_data();
+    void stateChangedDuringAPullShowsAfterTheRecoveryOnlyWithResync();
+    void sessionButtonEndsTheSessionDuringAResync();
+    void alertsGoOutOncePerChangeAndNotWhenSwitchedOff();
     void regulationControlsSendTheirCommands();
     void closingTheWindowEndsTheSession();
     void deviceListMarksTheThermostatAndAnswersOk();
@@ -380,6 +406,105 @@ void tst_Session::cablePullAndPlugBackLogOneLossAndOneRecovery() {
     QCOMPARE(log.count(QStringLiteral("[Main line 413] ") + caption + LoadStr2(9)), 1);
     QCOMPARE(log.count(QStringLiteral("[Main line 424] ")), 1);
     QCOMPARE(log.count(LoadStr2(10)), 1);
+}
+
+void tst_Session::stateChangedDuringAPullShowsAfterTheRecoveryOnlyWithResync_data() {
+    QTest::addColumn<bool>("resync");
+    QTest::newRow("resync on") << true;
+    QTest::newRow("resync off") << false;
+}
+
+// The device goes over to front-panel control while the cable is out; its report of that is
+// lost with the cable.
+void tst_Session::stateChangedDuringAPullShowsAfterTheRecoveryOnlyWithResync() {
+    QFETCH(bool, resync);
+    Rig rig(dir_.path());
+    const QString logFile = dir_.filePath(QStringLiteral("Log/resync.log"));
+    QFile::remove(logFile);
+    NXLInterface& link = rig.Link();
+    link.SetLogDevice(true);
+    link.SetLogFileName(logFile.toStdString());
+    link.CreateExchangeLog();
+    rig.SetSwitch("miResyncAfterReconnect", resync);
+    rig.window->Session->SetReplyWaitMs(Rig::kGenerousMs); // every reply comes; none is skipped
+    QVERIFY(rig.Start());
+    QTRY_COMPARE(rig.Rows(), 1);
+    QCOMPARE(rig.window->StatusPanelText(1), LoadStr2(13));
+
+    rig.PullCable();
+    rig.device.setLocalControl(true);
+    rig.driver.TakeCommands();
+    rig.driver.plugCable();
+    QTRY_VERIFY(!rig.window->linkLost);
+    const QString resyncNote =
+        SessionController::tr("Повторный запрос состояния после восстановления связи");
+    if (resync) {
+        QTRY_COMPARE(rig.window->StatusPanelText(1), LoadStr2(12));
+        QTRY_VERIFY(!rig.window->Session->Starting());
+        QCOMPARE(CommandsAfterIdentity(rig.driver.TakeCommands()),
+                 QStringList({"06", "07", "02", "14"}));
+        QCOMPARE(rig.Rows(), 2);
+        QCOMPARE(rig.window->JournalPage->mem->Flags(1).local, true);
+    } else {
+        // The device reports nothing until its clock moves on, however long the window waits.
+        QTest::qWait(4 * SessionController::kReadTimerMs);
+        QCOMPARE(rig.window->StatusPanelText(1), LoadStr2(13));
+        QVERIFY(CommandsAfterIdentity(rig.driver.TakeCommands()).isEmpty());
+        rig.clock.advance(sim::Thermostat::kStatusInterval);
+        QTRY_COMPARE(rig.window->StatusPanelText(1), LoadStr2(12));
+    }
+    rig.window->close();
+    QFile file(logFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(file.readAll()).count(resyncNote), resync ? 1 : 0);
+}
+
+void tst_Session::sessionButtonEndsTheSessionDuringAResync() {
+    Rig rig(dir_.path());
+    QVERIFY(rig.Start());
+    rig.window->Session->SetReplyWaitMs(Rig::kGenerousMs);
+    rig.PullCable();
+    rig.device.setSilent(true); // the re-sync waits for its first reply
+    rig.driver.plugCable();
+    QTRY_VERIFY(rig.window->Session->Starting());
+    rig.Click();
+    QVERIFY(!rig.window->Session->Starting());
+    QVERIFY(!rig.window->sessionRunning);
+    QVERIFY(!rig.Link().IsSessionActive());
+    QCOMPARE(rig.Hint(), IdleHint());
+}
+
+void tst_Session::alertsGoOutOncePerChangeAndNotWhenSwitchedOff() {
+    Rig rig(dir_.path());
+    QStringList alerts;
+    rig.window->Alerts->SetNotifier(std::make_unique<FakeNotifier>(alerts));
+    std::int64_t now = 0;
+    rig.window->Alerts->SetClock([&now] { return now; });
+    const QString alarm = AlertWatcher::tr("Авария термостата");
+    const QString linkLost = AlertWatcher::tr("Нет связи с термостатом");
+    // Every command purges what the device sent before, so each change below waits for the
+    // last reply of the start or re-sync, the limits.
+    unsigned long limitsReplies = rig.Link().hLimits.SetCount();
+    QVERIFY(rig.Start());
+    QTRY_VERIFY(rig.Link().hLimits.SetCount() > limitsReplies);
+
+    rig.device.setHeatsinkOverheat(true);
+    QTRY_COMPARE(alerts, QStringList{alarm});
+    const int rows = rig.Rows();
+    rig.clock.advance(sim::Thermostat::kStatusInterval); // the same alarm, reported again
+    QTRY_VERIFY(rig.Rows() > rows);
+
+    rig.PullCable();
+    now = kLinkLostAlertMs;
+    QTRY_COMPARE(alerts, QStringList({alarm, linkLost}));
+    limitsReplies = rig.Link().hLimits.SetCount();
+    rig.driver.plugCable();
+    QTRY_VERIFY(rig.Link().hLimits.SetCount() > limitsReplies);
+
+    rig.SetSwitch("miAlerts", false);
+    QVERIFY(rig.device.setPanelLimits(30, 60)); // a second alarm: 22 °C is below the limits
+    QTRY_VERIFY(rig.window->lastStatusWord & 0x0002);
+    QCOMPARE(alerts, QStringList({alarm, linkLost}));
 }
 
 void tst_Session::regulationControlsSendTheirCommands() {
