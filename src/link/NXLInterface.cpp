@@ -82,6 +82,10 @@ bool NXLInterface::Open() {
     StartReadThread();
     StartWriteThread();
     opened_ = true;
+    {
+        std::lock_guard lock(linkLock_);
+        accepting_ = true;
+    }
     return true;
 }
 
@@ -167,7 +171,12 @@ bool NXLInterface::Close() {
     if (!opened_) {
         return true;
     }
-    SendCommand("02 0");
+    {
+        // The last command: from here on SendCommand refuses, so none can replace it.
+        std::lock_guard lock(linkLock_);
+        StoreCommand("02 0");
+        accepting_ = false;
+    }
     hPromptSeen.Wait(timing_.closePromptWaitMs);
     StopThread(readThread_, hReadStop_);
     StopThread(writeThread_, hWriteStop_);
