@@ -177,6 +177,7 @@ void tst_WindowSoak::hundredCablePullsLeaveALiveSessionAndNothingPiledUp() {
         QVERIFY2(!window->linkLost, qPrintable(QStringLiteral("cycle %1").arg(cycle)));
         window->Session->ReadTimerTimer(); // the tick after a recovery lights the lamp
         QVERIFY(window->LED_Connect->IsOn());
+        QCOMPARE(window->DeviceCaptionText(), caption);
         if (cycle > kWarmUpCycles)
             keptByReconnections += LiveHeapBytes() - heapBeforePull;
         if (cycle == kWarmUpCycles)
@@ -195,8 +196,8 @@ void tst_WindowSoak::hundredCablePullsLeaveALiveSessionAndNothingPiledUp() {
         QTest::qWaitFor([&] { return device.snapshot().status.setPoint == 31.5; }, kGenerousMs));
 
     const QString log = ReadAll(logFile);
-    const int losses = log.count(QStringLiteral("[Main line 413] "));
-    const int recoveries = log.count(QStringLiteral("[Main line 424] "));
+    const int losses = log.count(QStringLiteral("[Main line 413] ") + caption + LoadStr2(9));
+    const int recoveries = log.count(QStringLiteral("[Main line 424] ") + caption + LoadStr2(10));
     std::printf(
         "window soak: %d cable pulls, %d loss and %d recovery entries in the exchange log\n",
         kCycles, losses, recoveries);
@@ -215,7 +216,6 @@ void tst_WindowSoak::hundredCablePullsLeaveALiveSessionAndNothingPiledUp() {
     QCOMPARE(recoveries, kCycles);
     QCOMPARE(log.count(LoadStr2(9)), kCycles);
     QCOMPARE(log.count(LoadStr2(10)), kCycles);
-    QVERIFY(log.contains(QStringLiteral("[Main line 413] ") + caption + LoadStr2(9)));
     // Ninety cycles after the warm-up: nothing may grow with the count of reconnections.
     QCOMPARE(end.windowObjects, warm.windowObjects);
     QCOMPARE(end.moduleObjects, warm.moduleObjects);
