@@ -177,7 +177,11 @@ bool NXLInterface::Close() {
         StoreCommand("02 0");
         accepting_ = false;
     }
-    hPromptSeen.Wait(timing_.closePromptWaitMs);
+    // A device that is gone (cable pulled) cannot prompt; the window's polling tick closes
+    // on the UI thread, which would stand still for the whole wait at every pull.
+    if (CheckConnection()) {
+        hPromptSeen.Wait(timing_.closePromptWaitMs);
+    }
     StopThread(readThread_, hReadStop_);
     StopThread(writeThread_, hWriteStop_);
     std::memset(identity_, 0, sizeof identity_);

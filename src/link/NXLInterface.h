@@ -71,7 +71,8 @@ struct PortSettings {
 // Time constants of the link; tests shorten them.
 struct LinkTiming {
     int identityWindowMs = 10000; // QueryIdentity gives up when a wait reaches this long
-    int closePromptWaitMs = 1000; // Close waits this long for the prompt of "02 0"
+    int closePromptWaitMs = 1000; // Close waits this long for the prompt of "02 0" of a
+                                  // device still connected
     int pollMs = 10;              // the threads' poll and hand-shake waits
 };
 

@@ -225,6 +225,18 @@ TEST_F(LinkSession, pulledCableIsNoticedAndTheLinkReopensAfterPlugBack) {
     ASSERT_TRUE(command("14", link.hLimits));
 }
 
+// The wait is longer than the test's time limit: a Close that waited would fail the test.
+TEST_F(LinkSession, closeAfterAPullDoesNotWaitForAPromptThatCannotCome) {
+    LinkTiming timing;
+    timing.pollMs = 2;
+    timing.closePromptWaitMs = 10 * 60 * 1000;
+    link.SetTiming(timing);
+    openSession();
+    driver.pullCable();
+    link.Close();
+    EXPECT_FALSE(link.IsOpened());
+}
+
 // Text left in the device's input by a pull would be run by the wake-up of the reopening, and
 // the identity query would read that command's answer instead of the prompt.
 TEST_F(LinkSession, cablePulledRightAfterACommandLeavesNoHalfCommandForTheReopen) {

@@ -121,7 +121,6 @@ void tst_WindowSoak::hundredCablePullsLeaveALiveSessionAndNothingPiledUp() {
     LinkTiming timing;
     timing.pollMs = 2;
     timing.identityWindowMs = 200;
-    timing.closePromptWaitMs = 20; // a pulled cable never prompts for the closing "02 0"
     link.SetTiming(timing);
     const QString logFile = dir_.filePath(QStringLiteral("Log/exchange.log"));
     link.SetLogDevice(true);
