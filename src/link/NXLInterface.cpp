@@ -82,6 +82,10 @@ bool NXLInterface::Open() {
     StartReadThread();
     StartWriteThread();
     opened_ = true;
+    {
+        std::lock_guard lock(linkLock_);
+        accepting_ = true;
+    }
     return true;
 }
 
@@ -167,8 +171,17 @@ bool NXLInterface::Close() {
     if (!opened_) {
         return true;
     }
-    SendCommand("02 0");
-    hPromptSeen.Wait(timing_.closePromptWaitMs);
+    {
+        // The last command: from here on SendCommand refuses, so none can replace it.
+        std::lock_guard lock(linkLock_);
+        StoreCommand("02 0");
+        accepting_ = false;
+    }
+    // A device that is gone (cable pulled) cannot prompt; the window's polling tick closes
+    // on the UI thread, which would stand still for the whole wait at every pull.
+    if (CheckConnection()) {
+        hPromptSeen.Wait(timing_.closePromptWaitMs);
+    }
     StopThread(readThread_, hReadStop_);
     StopThread(writeThread_, hWriteStop_);
     std::memset(identity_, 0, sizeof identity_);

@@ -4,6 +4,7 @@
 // Threads:
 //  - UI thread: every public operation and accessor; it takes the received lines with
 //    TakeReplies, waits on and resets the report signals, and reads the device values.
+//    SendCommand (and the program-line commands) may also come from any other thread.
 //  - read thread (NXLRead.cpp): polls the driver, frames replies, decodes reports into the
 //    device values, queues lines, sets the report signals and hPromptSeen, then calls the
 //    report callback.
@@ -12,7 +13,9 @@
 //
 // Locks:
 //  - linkLock_ guards replies_ and command_ (SendCommand writes it, the write thread copies it
-//    before writing, so a command is never rewritten while it is on the wire). No public
+//    before writing, so a command is never rewritten while it is on the wire), and accepting_:
+//    Open sets it once the handle and the threads are there, Close clears it before it stops
+//    them, so SendCommand reads handle_ only under the lock while it is valid. No public
 //    operation is called with it held, so Close can never wait on itself.
 //  - valuesLock_ guards values_, the telemetry record and the error text: every copy handed
 //    out comes from whole reports.
@@ -68,7 +71,8 @@ struct PortSettings {
 // Time constants of the link; tests shorten them.
 struct LinkTiming {
     int identityWindowMs = 10000; // QueryIdentity gives up when a wait reaches this long
-    int closePromptWaitMs = 1000; // Close waits this long for the prompt of "02 0"
+    int closePromptWaitMs = 1000; // Close waits this long for the prompt of "02 0" of a
+                                  // device still connected
     int pollMs = 10;              // the threads' poll and hand-shake waits
 };
 
@@ -98,7 +102,9 @@ public:
     bool CheckConnection();
     DriverStatus GetLastStatus() const { return lastStatus_; }
 
-    // Commands. SendCommand refuses (false, nothing sent) a text longer than kMaxCommandLength.
+    // Commands. SendCommand refuses (false, nothing sent) a text longer than kMaxCommandLength,
+    // and any command while the link is not open. A command taken replaces one that has not
+    // gone out yet; Close drops one still waiting, so none goes out after a reopen.
     bool SendCommand(const char* text, int count = 1);
     bool ReadProgramLine(int progNum, int lineNum);
     bool WriteProgramLine(int progNum, int lineNum, double setPoint, int time, int nextLine,
@@ -212,6 +218,7 @@ private:
     void CheckPrompt(std::string_view chunk);
 
     // NXLWrite.cpp
+    void StoreCommand(std::string_view command); // linkLock_ held
     bool WriteBytes(std::string_view bytes);
     bool SendWakeUp();
     bool WriteCommandText();
@@ -253,6 +260,7 @@ private:
     std::mutex linkLock_;
     std::vector<std::string> replies_;         // linkLock_
     char command_[kMaxCommandLength + 1] = {}; // linkLock_
+    bool accepting_ = false;                   // linkLock_
     // Every SendCommand gets the next serial; a wake-up records the serial it was sent for.
     static constexpr std::uint64_t kNoSerial = ~std::uint64_t{0};
     std::uint64_t commandSerial_ = 0;       // linkLock_

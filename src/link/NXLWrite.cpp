@@ -26,23 +26,29 @@ bool NXLInterface::SendCommand(const char* text, int /*count*/) {
     if (command.size() > kMaxCommandLength) {
         return false;
     }
-    {
-        std::lock_guard lock(linkLock_);
-        std::memset(command_, 0, sizeof command_);
-        std::memcpy(command_, command.data(), command.size());
-        if (command.find("02 1") != std::string_view::npos) {
-            telemetryStream = true;
-        }
-        if (command.find("02 0") != std::string_view::npos) {
-            telemetryStream = false;
-        }
-        ++commandSerial_;
-        // Under the lock with the new text, so a wake-up either belongs to this command or
-        // leaves it pending.
-        driver_.Purge(handle_, DRV_PURGE_RX | DRV_PURGE_TX);
-        hCommandPending.Set();
+    std::lock_guard lock(linkLock_);
+    // Taken now, a command would go out at the next Open, maybe long after it was meant.
+    if (!accepting_) {
+        return false;
     }
+    StoreCommand(command);
     return true;
+}
+
+void NXLInterface::StoreCommand(std::string_view command) {
+    std::memset(command_, 0, sizeof command_);
+    std::memcpy(command_, command.data(), command.size());
+    if (command.find("02 1") != std::string_view::npos) {
+        telemetryStream = true;
+    }
+    if (command.find("02 0") != std::string_view::npos) {
+        telemetryStream = false;
+    }
+    ++commandSerial_;
+    // Under the lock with the new text, so a wake-up either belongs to this command or
+    // leaves it pending.
+    driver_.Purge(handle_, DRV_PURGE_RX | DRV_PURGE_TX);
+    hCommandPending.Set();
 }
 
 bool NXLInterface::ReadProgramLine(int progNum, int lineNum) {
@@ -106,8 +112,10 @@ bool NXLInterface::SendWakeUp() {
 }
 
 // A prompt carries only the command its wake-up was sent for: when a newer command came since,
-// that command waits for the prompt of its own wake-up, so it goes out once. A failed text write
-// keeps hPromptSeen set, so the text is written again on the next pass.
+// that command waits for the prompt of its own wake-up, so it goes out once. A failed write
+// keeps hPromptSeen set, so the command is written again on the next pass.
+// Text and CR go out in one write: a cable pulled between the two would leave the text in the
+// device's input, and the wake-up of the next Open would run it.
 bool NXLInterface::WriteCommandText() {
     std::string command;
     {
@@ -118,7 +126,7 @@ bool NXLInterface::WriteCommandText() {
         }
         command = command_;
     }
-    if (!WriteBytes(command)) {
+    if (!WriteBytes(command + kTerminator)) {
         return false;
     }
     hPromptSeen.Reset();
@@ -126,7 +134,6 @@ bool NXLInterface::WriteCommandText() {
         std::lock_guard lock(linkLock_);
         wokenSerial_ = kNoSerial; // a second prompt for this wake-up writes nothing
     }
-    WriteBytes(std::string_view(&kTerminator, 1)); // not retried: the text is already out
     WriteExchangeEntry(WriteSideLogMessage(command));
     return true;
 }

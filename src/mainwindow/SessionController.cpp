@@ -302,6 +302,9 @@ void SessionController::CheckConnection(NXLInterface& link) {
         WriteLinkEntry(link, "[Main line 413] ", 9);
     }
     if (link.Open()) {
+        // A failed reopening emptied the device button; it names the device again, and so
+        // does the next loss entry.
+        window_.SetDeviceCaption(QString::fromUtf8(link.GetIdentity()), true);
         window_.SetStatusPanelText(0, QString::fromUtf8(link.GetIdentity()));
         link.StartSession();
         window_.linkLost = false;

@@ -166,14 +166,14 @@ TEST_F(LinkTest, HandshakeWritesWakeUpThenCommandAfterThePrompt) {
     });
     SendAndWait("06 1");
     EXPECT_EQ(driver.Written(), "\r06 1\r");
-    ASSERT_EQ(steps.size(), 3u);
+    ASSERT_EQ(steps.size(), 2u);
     EXPECT_FALSE(steps[0].pending); // taken first, so a command sent meanwhile gets a wake-up
     EXPECT_TRUE(steps[0].wakeSent); // marked before the byte, so a quick prompt is never missed
     EXPECT_FALSE(steps[0].promptSeen);
+    EXPECT_EQ(steps[1].bytes, "06 1\r"); // one write: a pull cannot split text and CR
     EXPECT_FALSE(steps[1].pending);
     EXPECT_TRUE(steps[1].promptSeen);
     EXPECT_FALSE(steps[1].wakeSent); // taken back before the prompt was passed on
-    EXPECT_FALSE(steps[2].promptSeen);
     driver.OnWrite(nullptr);
     EXPECT_TRUE(link.Close());
 }
@@ -229,7 +229,7 @@ TEST_F(LinkTest, CommandSentWhileAnotherIsOnTheWireFollowsItOnce) {
     OpenAndForget();
     bool first = true;
     driver.OnWrite([&](std::string_view bytes) {
-        if (first && bytes == "06 1") {
+        if (first && bytes == "06 1\r") {
             first = false;
             link.SendCommand("06 0"); // arrives after the prompt of "06 1"
         }
@@ -293,10 +293,10 @@ TEST_F(LinkTest, CommandLongerThanTheBufferIsRefusedWhole) {
     EXPECT_TRUE(link.Close());
 }
 
-TEST_F(LinkTest, EmptyCommandIsAWakeUpAnEmptyWriteAndTheTerminator) {
+TEST_F(LinkTest, EmptyCommandIsAWakeUpAndALoneTerminator) {
     OpenAndForget();
     ASSERT_TRUE(link.SendCommand(""));
-    ASSERT_TRUE(driver.WaitForCallCount("Write", 3));
+    ASSERT_TRUE(driver.WaitForCallCount("Write", 2));
     EXPECT_EQ(driver.Written(), "\r\r");
     EXPECT_TRUE(link.Close());
 }
@@ -309,11 +309,29 @@ TEST_F(LinkTest, TelemetryCommandsSwitchTheFraming) {
         {"02 1 50", false, true},   {"02 0", true, false}, {"xx 02 1 yy", false, true},
         {"02 1 02 0", true, false}, {"06 1", true, true},
     };
+    OpenAndForget();
     for (const auto& c : cases) {
         link.telemetryStream = c.before;
         EXPECT_TRUE(link.SendCommand(c.command));
         EXPECT_EQ(link.telemetryStream, c.after) << c.command;
     }
+    EXPECT_TRUE(link.Close());
+}
+
+// A command taken while the cable is out would go out whenever the link opens again, maybe
+// hours later: it is refused instead, and the caller knows.
+TEST_F(LinkTest, CommandsAreRefusedWhileClosedAndNoneGoesOutAtTheNextOpen) {
+    EXPECT_FALSE(link.SendCommand("06 1")) << "never opened";
+    ASSERT_TRUE(link.Open());
+    ASSERT_TRUE(link.Close());
+    link.telemetryStream = false;
+    EXPECT_FALSE(link.SendCommand("02 1 10")) << "closed";
+    EXPECT_FALSE(link.telemetryStream) << "a refused command changes nothing";
+    EXPECT_FALSE(CommandPending().IsSet());
+    OpenAndForget();
+    SendAndWait("07");
+    EXPECT_EQ(driver.Written(), "\r07\r");
+    EXPECT_TRUE(link.Close());
 }
 
 TEST_F(LinkTest, FailingWritesAreRetriedAtThePollPaceNotInATightLoop) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -29,6 +30,23 @@ bool waitUntil(const std::function<bool()>& condition) {
     }
     return true;
 }
+
+// Pulls the cable right after the first write that carries a command's text, once armed.
+class PullAfterCommandDriver : public SimDriver {
+public:
+    using SimDriver::SimDriver;
+    std::atomic<bool> armed{false};
+
+    DriverStatus Write(DriverHandle handle, const void* buffer, std::uint32_t toWrite,
+                       std::uint32_t* bytesWritten) override {
+        const DriverStatus status = SimDriver::Write(handle, buffer, toWrite, bytesWritten);
+        if (status == DRV_OK && toWrite > 0 && *static_cast<const char*>(buffer) != '\r' &&
+            armed.exchange(false)) {
+            pullCable();
+        }
+        return status;
+    }
+};
 
 class LinkSession : public testing::Test {
 protected:
@@ -76,7 +94,7 @@ protected:
 
     ManualClock clock;
     Thermostat device;
-    SimDriver driver{device, clock};
+    PullAfterCommandDriver driver{device, clock};
     test::FakeEnvironment environment;
     NXLInterface link{driver, environment};
 };
@@ -205,6 +223,32 @@ TEST_F(LinkSession, pulledCableIsNoticedAndTheLinkReopensAfterPlugBack) {
     EXPECT_TRUE(link.CheckConnection());
     EXPECT_STREQ(link.GetIdentity(), "QM7350 FW 2.14 SN 004711");
     ASSERT_TRUE(command("14", link.hLimits));
+}
+
+// The wait is longer than the test's time limit: a Close that waited would fail the test.
+TEST_F(LinkSession, closeAfterAPullDoesNotWaitForAPromptThatCannotCome) {
+    LinkTiming timing;
+    timing.pollMs = 2;
+    timing.closePromptWaitMs = 10 * 60 * 1000;
+    link.SetTiming(timing);
+    openSession();
+    driver.pullCable();
+    link.Close();
+    EXPECT_FALSE(link.IsOpened());
+}
+
+// Text left in the device's input by a pull would be run by the wake-up of the reopening, and
+// the identity query would read that command's answer instead of the prompt.
+TEST_F(LinkSession, cablePulledRightAfterACommandLeavesNoHalfCommandForTheReopen) {
+    openSession();
+    driver.armed = true;
+    link.SendCommand("14");
+    ASSERT_TRUE(waitUntil([&] { return !driver.armed; }));
+    EXPECT_FALSE(link.CheckConnection());
+    link.Close();
+    driver.plugCable();
+    openSession();
+    EXPECT_STREQ(link.GetIdentity(), "QM7350 FW 2.14 SN 004711");
 }
 
 TEST_F(LinkSession, silentDeviceOpensWithoutIdentity) {
