@@ -8,6 +8,7 @@ packages=(
   libserialport-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils fonts-dejavu-core clang-format
   desktop-file-utils dpkg-dev file dbus-daemon
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -2,7 +2,8 @@
 # Installs what is missing, builds and runs every test:
 #   1. everything under AddressSanitizer + UndefinedBehaviorSanitizer (unit, link, virtual
 #      thermostat and widget tests, and the smoke run of the real window under Xvfb);
-#   2. the Qt-free link and virtual thermostat under ThreadSanitizer.
+#   2. the Qt-free link and virtual thermostat under ThreadSanitizer;
+#   3. every fuzz target for 20 s (scripts/fuzz.sh).
 # Any test failure or sanitizer report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,5 +22,7 @@ ctest --test-dir build/asan --output-on-failure -j "$jobs"
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=thread -DQM_LINK_ONLY=ON
 cmake --build build/tsan -j "$jobs"
 ctest --test-dir build/tsan --output-on-failure -j "$jobs"
+
+./scripts/fuzz.sh 20
 
 echo "All tests passed."

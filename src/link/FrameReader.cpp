@@ -15,20 +15,18 @@ void FrameReader::BeginBurst() {
 }
 
 void FrameReader::Feed(std::string_view chunk) {
-    chunkHasError_ = chunk.find("<ERROR-") != std::string_view::npos;
-    for (std::size_t i = 0; i < chunk.size(); ++i) {
-        const char b = chunk[i];
+    for (const char b : chunk) {
         if (b == '{') {
             StartTelemetryFraming();
         }
-        if (inFrame_ || TryOpenFrame(chunk, i)) {
+        if (inFrame_ || TryOpenFrame(b)) {
             AddToFrame(b);
         }
     }
 }
 
-bool FrameReader::TryOpenFrame(std::string_view chunk, std::size_t i) {
-    switch (chunk[i]) {
+bool FrameReader::TryOpenFrame(char b) {
+    switch (b) {
     case '@':
         OpenNotification(&Frame::programStateReport);
         return true;
@@ -39,10 +37,11 @@ bool FrameReader::TryOpenFrame(std::string_view chunk, std::size_t i) {
         OpenNotification(&Frame::statusReport);
         return true;
     default:
-        if (chunk[i] != startChar_) {
+        if (b != startChar_) {
             return false;
         }
-        OpenReply(chunk, i);
+        OpenFrame();
+        codePending_ = true;
         return true;
     }
 }
@@ -70,13 +69,12 @@ void FrameReader::OpenNotification(bool Frame::*report) {
 
 // The command code after '<' tells which replies carry a report. Only the first "<06" after
 // opening the link is a status report; the device answers later "06" commands without one.
-// The code is looked at only when it arrived in the same read.
-void FrameReader::OpenReply(std::string_view chunk, std::size_t i) {
-    OpenFrame();
-    if (i + 2 >= chunk.size()) {
-        return;
-    }
-    const std::string_view code = chunk.substr(i + 1, 2);
+// The code is read once both its digits are in, also when they came in a later read: a
+// reply cut after its start would otherwise lose its report and, for "07" and "14", leave
+// telemetry framing on, so that the following replies were dropped.
+void FrameReader::ReadCommandCode() {
+    codePending_ = false;
+    const std::string_view code = std::string_view(frame_).substr(1, 2);
     if (code == "06") {
         if (statusRequest_.exchange(false)) {
             flags_.statusReport = true;
@@ -89,12 +87,13 @@ void FrameReader::OpenReply(std::string_view chunk, std::size_t i) {
     }
 }
 
-// fieldOffset carries over from the previous frame unless the opening sets it.
+// fieldOffset carries over from the previous frame unless a notification or a command code
+// sets it.
 void FrameReader::OpenFrame() {
     inFrame_ = true;
+    codePending_ = false;
     frame_.clear();
     flags_.statusReport = flags_.limitsReport = flags_.programStateReport = false;
-    flags_.errorReply = chunkHasError_;
 }
 
 void FrameReader::AddToFrame(char b) {
@@ -103,7 +102,13 @@ void FrameReader::AddToFrame(char b) {
         return;
     }
     frame_ += b;
+    if (codePending_ && frame_.size() == 3) {
+        ReadCommandCode();
+    }
     if (b == endChar_) {
+        // The frame's own bytes tell an error reply, not the read it came in: a cut error
+        // reply stays one, and a report read together with one stays a report.
+        flags_.errorReply = frame_.find("<ERROR-") != std::string::npos;
         flags_.text = frame_;
         sink_(flags_);
         CloseFrame();
@@ -114,6 +119,7 @@ void FrameReader::AddToFrame(char b) {
 
 void FrameReader::CloseFrame() {
     inFrame_ = false;
+    codePending_ = false;
     frame_.clear();
     flags_.statusReport = flags_.limitsReport = flags_.programStateReport = false;
 }

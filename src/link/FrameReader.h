@@ -5,6 +5,7 @@
 // Frames: replies '<' ... ';' (or '{' ... '}' while telemetry streams) and the notifications
 // '$' (status), '@' (program state) and '#' (limits) ... ';'. Bytes outside frames (prompt,
 // echo, line ends) are dropped. A frame longer than kMaxFrameLength bytes is dropped whole.
+// Within a burst the frames and their flags do not depend on how the bytes were cut into reads.
 //
 // Threads: one reader per read thread. telemetryStream and statusRequest are the link's
 // atomics, also written by other threads.
@@ -40,9 +41,9 @@ public:
 
 private:
     void StartTelemetryFraming();
-    bool TryOpenFrame(std::string_view chunk, std::size_t i);
+    bool TryOpenFrame(char b);
     void OpenNotification(bool Frame::*report);
-    void OpenReply(std::string_view chunk, std::size_t i);
+    void ReadCommandCode();
     void OpenFrame();
     void AddToFrame(char b);
     void CloseFrame();
@@ -54,7 +55,7 @@ private:
     char startChar_ = '<';
     char endChar_ = ';';
     bool inFrame_ = false;
-    bool chunkHasError_ = false;
+    bool codePending_ = false; // a reply whose command code has not fully arrived
     std::string frame_;
     Frame flags_; // flags and fieldOffset of the frame being collected
 };

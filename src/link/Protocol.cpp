@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <vector>
 
 namespace qm {
@@ -176,8 +177,9 @@ std::string ReadProgramLineCommand(int progNum, int lineNum) {
 
 std::string WriteProgramLineCommand(int progNum, int lineNum, double setPoint, int time,
                                     int nextLine, int mode) {
-    // to_chars ignores the process locale, so no comma can slip in.
-    char point[64];
+    // to_chars ignores the process locale, so no comma can slip in. Room for every digit of
+    // the largest double, its sign, the point and two decimals.
+    char point[std::numeric_limits<double>::max_exponent10 + 8];
     const auto written =
         std::to_chars(point, point + sizeof point, setPoint, std::chars_format::fixed, 2);
     std::string pointText(point, written.ptr);

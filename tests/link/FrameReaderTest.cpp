@@ -83,12 +83,29 @@ TEST_F(FrameReaderTest, OnlyTheFirstRegulationReplyAfterOpenIsAStatusReport) {
     EXPECT_FALSE(statusRequest);
 }
 
-TEST_F(FrameReaderTest, CommandCodeIsOnlyReadWhenItArrivedWithTheStart) {
-    statusRequest = true;
-    Burst({"<0", "6 0 1;"});
-    ASSERT_EQ(frames.size(), 1u);
-    EXPECT_FALSE(frames[0].status);
-    EXPECT_TRUE(statusRequest);
+// Found by fuzzing: the code was read only when it came in the same read as the '<'.
+TEST_F(FrameReaderTest, CommandCodeCutFromItsStartIsStillRead) {
+    const std::string_view reply = "<06 0 1;";
+    for (const std::size_t cut : {1, 2}) {
+        frames.clear();
+        statusRequest = true;
+        Burst({reply.substr(0, cut), reply.substr(cut)});
+        ASSERT_EQ(frames.size(), 1u) << cut;
+        EXPECT_TRUE(frames[0].status) << cut;
+        EXPECT_EQ(frames[0].fieldOffset, 2) << cut;
+        EXPECT_FALSE(statusRequest) << cut;
+    }
+}
+
+TEST_F(FrameReaderTest, ProgramStateReplyCutAfterItsStartStillEndsTelemetry) {
+    reader.BeginBurst();
+    reader.Feed("<0");
+    telemetryStream = true; // the telemetry box was ticked meanwhile
+    reader.Feed("7 3 04 +25.0 00600 05 001;");
+    EXPECT_FALSE(telemetryStream);
+    Burst({"<06 1;"}); // framed as a reply again, not dropped as outside braces
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"<07 3 04 +25.0 00600 05 001;", "<06 1;"}));
+    EXPECT_TRUE(frames[0].programState);
 }
 
 TEST_F(FrameReaderTest, ProgramStateAndLimitsRepliesUseShiftedFieldsAndEndTelemetry) {
@@ -145,6 +162,18 @@ TEST_F(FrameReaderTest, ErrorFlagFollowsTheReadThatCarriedTheErrorReply) {
     EXPECT_TRUE(frames[0].error);
     EXPECT_FALSE(frames[1].error);
     EXPECT_TRUE(frames[1].status);
+}
+
+// Found by fuzzing: the error flag followed the read, not the frame.
+TEST_F(FrameReaderTest, ErrorReplyCutInTwoIsStillAnErrorAndItsNeighboursAreNot) {
+    Burst({"$ 0 1 +25.0 +22.3 +31.0 +24.9 0040;<ERROR-08;"});
+    Burst({"<ERR", "OR-09;<06 1;"});
+    ASSERT_EQ(frames.size(), 4u);
+    EXPECT_FALSE(frames[0].error);
+    EXPECT_TRUE(frames[0].status);
+    EXPECT_TRUE(frames[1].error);
+    EXPECT_TRUE(frames[2].error);
+    EXPECT_FALSE(frames[3].error);
 }
 
 TEST_F(FrameReaderTest, OversizeFrameIsDroppedAndNextFrameOpens) {

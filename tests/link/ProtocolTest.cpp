@@ -1,9 +1,11 @@
 #include "Protocol.h"
 
 #include "FakeEnvironment.h"
+#include "Numbers.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace qm {
@@ -205,6 +207,19 @@ TEST(Commands, ProgramLinesUseDecimalIntegersAndATwoDecimalPoint) {
     EXPECT_EQ(WriteProgramLineCommand(0, 10, -12.3, 1, 0, 0), "05 0 10 -12.30 1 0 0");
     EXPECT_EQ(WriteProgramLineCommand(9, 0, 1234.5, 65535, 10, 1), "05 9 0 1234.50 65535 10 1");
     EXPECT_EQ(WriteProgramLineCommand(1, 1, -0.001, 1, 1, 0), "05 1 1 0.00 1 1 0");
+}
+
+// Found by fuzzing: a set point with more digits than a short buffer holds came out as that
+// buffer's stale bytes.
+TEST(Commands, AHugeSetPointIsWrittenInFull) {
+    for (const double setPoint : {-1e300, 1e63, -std::numeric_limits<double>::max()}) {
+        const std::string command = WriteProgramLineCommand(1, 2, setPoint, 3, 4, 0);
+        const std::string head = "05 1 2 ";
+        const std::string tail = ".00 3 4 0";
+        ASSERT_TRUE(command.starts_with(head) && command.ends_with(tail)) << command;
+        const std::string digits = command.substr(head.size(), command.size() - head.size() - 6);
+        EXPECT_EQ(ParseReal(digits, '.'), setPoint) << command;
+    }
 }
 
 TEST(ExchangeLog, MessagesOfBothSides) {

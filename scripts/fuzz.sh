@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (clang-14, libFuzzer, AddressSanitizer + UndefinedBehaviorSanitizer)
+# and runs each for SECONDS (default 60), one process at a time, on a copy of its seed corpus
+# in tests/fuzz/corpus/<target>; the repository's corpus is never written. Prints every
+# target's executions and the total. Fails when a target finds a crash, a sanitizer report, a
+# broken property or a hang; the input that did it is kept in build/fuzz/findings.
+#   ./scripts/fuzz.sh [SECONDS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+./scripts/install-deps.sh
+
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DQM_BUILD_FUZZ=ON "${launcher[@]}" >/dev/null
+cmake --build build/fuzz --target qm7350_fuzzers -j "$(nproc)"
+
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
+findings=$PWD/build/fuzz/findings
+mkdir -p "$findings"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+total=0
+failed=()
+printf '%-16s %14s\n' target executions
+for corpus in tests/fuzz/corpus/*/; do
+  name=$(basename "$corpus")
+  mkdir -p "$work/$name"
+  cp "$corpus"* "$work/$name/"
+  log=$work/$name.log
+  status=0
+  "build/fuzz/bin/fuzz_$name" "$work/$name" -max_total_time="$seconds" -timeout=25 \
+    -print_final_stats=1 -artifact_prefix="$findings/$name-" >"$log" 2>&1 || status=$?
+  executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+  executions=${executions:-0}
+  total=$((total + executions))
+  printf '%-16s %14d\n' "$name" "$executions"
+  if [ "$status" -ne 0 ]; then
+    failed+=("$name")
+    grep -E 'property failed|runtime error|ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|^SUMMARY|Test unit written' "$log" | head -n 20 >&2
+  fi
+done
+printf '%-16s %14d\n' total "$total"
+
+if [ ${#failed[@]} -ne 0 ]; then
+  echo "Fuzzing found faults in: ${failed[*]} (inputs in $findings)" >&2
+  exit 1
+fi
+echo "No fuzz target found a fault."
