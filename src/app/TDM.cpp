@@ -5,6 +5,8 @@
 #include "ToolTips.h"
 
 #include <QAction>
+#include <QDebug>
+#include <QDir>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -26,7 +28,10 @@ TDM::~TDM() {
     // The window's close handling has ended any session before; deleting the link closes
     // whatever is still open and ends its threads.
     Link.reset();
-    AppStorage.Flush();
+    if (!AppStorage.FileName().isEmpty() && !AppStorage.Flush())
+        qWarning().noquote() << QStringLiteral("settings file %1 cannot be written; the settings "
+                                               "of this run are not kept")
+                                    .arg(QDir::toNativeSeparators(AppStorage.FileName()));
     delete PopupOptions;
     delete PopupTherminalClear;
 }

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QHelpEvent>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -261,9 +262,20 @@ private slots:
         QCOMPARE(written.ReadInteger("Parameters", "UseLogEvents", -1), 0);
         QCOMPARE(written.ReadInteger("Parameters", "UseLogDevice", -1), 1);
         QCOMPARE(written.ReadInteger("Parameters", "TelemetryJournal", -1), 0);
-        AppStartup().TelemetryJournal = true;
         QCOMPARE(written.ReadInteger("Parameters", "ResyncAfterReconnect", -1), 0);
         QCOMPARE(written.ReadInteger("Parameters", "Alerts", -1), 0);
+    }
+
+    // A file in place of the data folder: not even root can write there.
+    void settingsThatCannotBeWrittenAtTheEndAreReported() {
+        WriteFile(dir_->filePath(QStringLiteral("blocker")), "x");
+        dm_->AppStorage.SetFileName(dir_->filePath(QStringLiteral("blocker/qm7350.cfg")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("blocker/qm7350.cfg cannot be "
+                                                               "written; the settings of this run "
+                                                               "are not kept")));
+        window_->dm = nullptr;
+        dm_.reset();
     }
 
     void hintShowTogglesTooltipsAndStoresAtOnce() {
