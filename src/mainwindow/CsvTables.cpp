@@ -2,6 +2,7 @@
 
 #include "FormatSettings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include <charconv>
@@ -146,6 +147,15 @@ QString ProposedFileStem(const QString& identity, const QDateTime& now,
     // Fitted so that the stem with ".csv" still makes one file name.
     const QString rest = SafeFileNamePart(u' ' + stamp);
     return FittedIdentity(SafeFileNamePart(identity), rest + QStringLiteral(".csv")) + rest;
+}
+
+bool MakeFolder(const QString& folder, QString* error) {
+    if (QDir().mkpath(folder))
+        return true;
+    *error =
+        QCoreApplication::translate("qm::TelemetryMonitor", "папка \"%1\" не может быть создана")
+            .arg(QDir::toNativeSeparators(folder));
+    return false;
 }
 
 QString ProposedCsvFileName(const QString& appDataPath, const QString& identity,

@@ -40,6 +40,8 @@ void AppendCsvRow(QByteArray& text, CsvLayout layout, const CsvReport& report);
 // cut at its end.
 QString ProposedFileStem(const QString& identity, const QDateTime& now,
                          const FormatSettings& formats);
+// Makes `folder` and its parents; when it cannot, false and `error` names the folder.
+bool MakeFolder(const QString& folder, QString* error);
 // The file name offered by the export: ProposedFileStem + ".csv" in the data folder.
 QString ProposedCsvFileName(const QString& appDataPath, const QString& identity,
                             const QDateTime& now, const FormatSettings& formats);

@@ -2,7 +2,6 @@
 
 #include "CsvTables.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -62,13 +61,7 @@ TelemetryJournalFile::~TelemetryJournalFile() {
 bool TelemetryJournalFile::Open(const QString& path, QString* error) {
     Close();
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder)) {
-        *error = QCoreApplication::translate("qm::TelemetryMonitor",
-                                             "папка \"%1\" не может быть создана")
-                     .arg(QDir::toNativeSeparators(folder));
-        return false;
-    }
-    if (!Create(path, error))
+    if (!MakeFolder(folder, error) || !Create(path, error))
         return false;
     SyncFolder(folder);
     if (!WriteAll(JournalHeaderLine(), error))

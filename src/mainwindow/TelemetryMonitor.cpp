@@ -190,13 +190,8 @@ bool WriteAll(QSaveFile& file, const QByteArray& text) {
 } // namespace
 
 bool WriteWholeFile(const QString& path, const QByteArray& text, QString* error) {
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder)) {
-        *error = QCoreApplication::translate("qm::TelemetryMonitor",
-                                             "папка \"%1\" не может быть создана")
-                     .arg(QDir::toNativeSeparators(folder));
+    if (!MakeFolder(QFileInfo(path).absolutePath(), error))
         return false;
-    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || !WriteAll(file, text) || !file.commit()) {
         *error = file.errorString();
