@@ -165,6 +165,20 @@ QStringList CommandsAfterIdentity(QStringList commands) {
     return identity < 0 ? commands : commands.mid(identity + 1);
 }
 
+// The commands after the identity query once `count` of them are out: the last request of a
+// start is still on its way to the line when the start has finished.
+QStringList SentAfterIdentity(Rig& rig, qsizetype count) {
+    QStringList sent;
+    // A shortfall shows in the caller's comparison.
+    (void)QTest::qWaitFor(
+        [&] {
+            sent += rig.driver.TakeCommands();
+            return CommandsAfterIdentity(sent).size() >= count;
+        },
+        Rig::kGenerousMs);
+    return CommandsAfterIdentity(sent);
+}
+
 } // namespace
 
 class tst_Session : public QObject {
@@ -208,8 +222,7 @@ void tst_Session::initTestCase() {
 void tst_Session::startAskingAnAnsweringDeviceSendsTheFourRequestsInOrder() {
     Rig rig(dir_.path());
     QVERIFY(rig.Start());
-    QCOMPARE(CommandsAfterIdentity(rig.driver.TakeCommands()),
-             QStringList({"06", "07", "02", "14"}));
+    QCOMPARE(SentAfterIdentity(rig, 4), QStringList({"06", "07", "02", "14"}));
     QCOMPARE(rig.Hint(), SessionHint());
     QVERIFY(rig.window->AdvShapeButton1->isChecked());
 }
@@ -441,8 +454,7 @@ void tst_Session::stateChangedDuringAPullShowsAfterTheRecoveryOnlyWithResync() {
     if (resync) {
         QTRY_COMPARE(rig.window->StatusPanelText(1), LoadStr2(12));
         QTRY_VERIFY(!rig.window->Session->Starting());
-        QCOMPARE(CommandsAfterIdentity(rig.driver.TakeCommands()),
-                 QStringList({"06", "07", "02", "14"}));
+        QCOMPARE(SentAfterIdentity(rig, 4), QStringList({"06", "07", "02", "14"}));
         QCOMPARE(rig.Rows(), 2);
         QCOMPARE(rig.window->JournalPage->mem->Flags(1).local, true);
     } else {
