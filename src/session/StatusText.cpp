@@ -68,20 +68,6 @@ JournalFlags JournalFlagsOf(const QString& deviceStatus) {
     return {(word & kAlarmBits) != 0, (word & kRemoteBit) == 0};
 }
 
-RowColours JournalRowColours(JournalFlags flags, const QColor& buttonFace,
-                             const QColor& errorColour) {
-    RowColours c;
-    if (flags.local) {
-        c.background = buttonFace;
-        c.text = kLocalTextColour;
-    } else {
-        c.background = kRemoteRowColour;
-    }
-    if (flags.error)
-        c.background = errorColour;
-    return c;
-}
-
 QString ModeName(std::int32_t mode) {
     return LoadStr2(mode != 0 ? 21 : 20);
 }

@@ -1,5 +1,7 @@
 #include "RegulationCommands.h"
 
+#include <cmath>
+
 namespace qm {
 
 QString StartCommand() {
@@ -20,6 +22,11 @@ QString ProgramNumberCommand(int number) {
 
 QString LimitsCommand(int minimum, int maximum) {
     return QStringLiteral("14 %1 %2").arg(minimum).arg(maximum);
+}
+
+QString TelemetrySwitchCommand(bool on, double periodSeconds) {
+    const auto tenths = static_cast<int>(std::trunc(periodSeconds * 10.0));
+    return QStringLiteral("02 %1 %2").arg(on ? 1 : 0).arg(tenths);
 }
 
 bool ModeChoiceIsSent(bool localControl, bool running, bool buttonChecked) {

@@ -1,12 +1,10 @@
 #pragma once
-// The status word of a status report turned into what the window shows: the status text, the
-// ribbon caption, the alarm look and the journal row's flags and colours.
+// The status word of a status report turned into what an operator reads: the status text, the
+// caption suffix, the alarm look and the journal row's flags. Colours are the window's.
 
-#include <QColor>
 #include <QString>
 
 #include <cstdint>
-#include <optional>
 
 namespace qm {
 
@@ -32,16 +30,6 @@ struct JournalFlags {
     bool local = false; // bit 6 clear
 };
 JournalFlags JournalFlagsOf(const QString& deviceStatus);
-
-// Every cell of a row gets the same colours; an empty text colour keeps the view's own.
-struct RowColours {
-    QColor background;
-    std::optional<QColor> text;
-};
-inline const QColor kRemoteRowColour{230, 241, 255};
-inline const QColor kLocalTextColour{0x80, 0x80, 0x80};
-RowColours JournalRowColours(JournalFlags flags, const QColor& buttonFace,
-                             const QColor& errorColour);
 
 // "ПИД" or "Программа", and "Вкл." or "Выкл.".
 QString ModeName(std::int32_t mode);

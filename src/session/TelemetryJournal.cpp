@@ -1,6 +1,6 @@
-#include "TelemetryJournalFile.h"
+#include "TelemetryJournal.h"
 
-#include "CsvTables.h"
+#include "CsvLines.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,13 +21,23 @@ QString NumberedName(const QString& path, int number) {
 }
 
 // The new file's name must reach the disk too, or a power cut can lose the whole file.
-void SyncFolder(const QString& folder) {
-    const int fd =
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void SyncFolder(const QByteArray& folder) {
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
     ::fsync(fd);
     ::close(fd);
+}
+
+// A descriptor of its own for the sync job, so closing the file cannot pull it away.
+void SyncCopy(QThreadPool& pool, int fd) {
+    const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0)
+        return;
+    pool.start([copy] {
+        ::fdatasync(copy);
+        ::close(copy);
+    });
 }
 
 } // namespace
@@ -43,19 +53,26 @@ QByteArray JournalLine(const QDateTime& arrived, const TelemetryRecord& record) 
     return line;
 }
 
-QString JournalFileName(const QString& appDataPath, const QString& identity, const QDateTime& start,
-                        const FormatSettings& formats) {
-    return QDir(appDataPath + QStringLiteral("/Telemetry"))
-        .filePath(ProposedFileStem(identity, start, formats) + QStringLiteral(".csv"));
+QString JournalFileName(const QString& folder, const QString& identity, const QDateTime& start) {
+    const QString stamp = start.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
+    return QDir(folder).filePath(FileStem(identity, stamp, QStringLiteral(".csv")) +
+                                 QStringLiteral(".csv"));
 }
 
 TelemetryJournalFile::TelemetryJournalFile(QObject* parent) : QObject(parent) {
     syncTimer_.setInterval(kSyncMs);
     connect(&syncTimer_, &QTimer::timeout, this, &TelemetryJournalFile::Sync);
+    // One thread: the syncs of a file happen in the order they were asked for.
+    syncThread_.setMaxThreadCount(1);
 }
 
 TelemetryJournalFile::~TelemetryJournalFile() {
     Close();
+    WaitForSyncs();
+}
+
+void TelemetryJournalFile::WaitForSyncs() {
+    syncThread_.waitForDone();
 }
 
 bool TelemetryJournalFile::Open(const QString& path, QString* error) {
@@ -63,7 +80,7 @@ bool TelemetryJournalFile::Open(const QString& path, QString* error) {
     const QString folder = QFileInfo(path).absolutePath();
     if (!MakeFolder(folder, error) || !Create(path, error))
         return false;
-    SyncFolder(folder);
+    syncThread_.start([name = QFile::encodeName(folder)] { SyncFolder(name); });
     if (!WriteAll(JournalHeaderLine(), error))
         return false;
     syncTimer_.start();
@@ -115,7 +132,7 @@ bool TelemetryJournalFile::WriteAll(const QByteArray& bytes, QString* error) {
 
 void TelemetryJournalFile::Sync() {
     if (IsOpen() && unsynced_)
-        ::fdatasync(fd_);
+        SyncCopy(syncThread_, fd_);
     unsynced_ = false;
 }
 
@@ -126,6 +143,43 @@ void TelemetryJournalFile::Close() {
     Sync();
     ::close(fd_);
     fd_ = -1;
+}
+
+} // namespace qm
+
+namespace qm {
+
+TelemetryJournal::TelemetryJournal(QObject* parent) : QObject(parent) {}
+
+// Switched off, the file ends here; switched on again, the next line starts a new one.
+void TelemetryJournal::SetEnabled(bool on, const QString& folder) {
+    enabled_ = on;
+    folder_ = folder;
+    if (!on)
+        file_.Close();
+}
+
+void TelemetryJournal::Append(const QString& identity, const QDateTime& arrived,
+                              const TelemetryRecord& record) {
+    if (!enabled_ || failed_ || folder_.isEmpty())
+        return;
+    QString error;
+    if (!file_.IsOpen() && !file_.Open(JournalFileName(folder_, identity, arrived), &error)) {
+        Fail(error);
+        return;
+    }
+    if (!file_.Append(JournalLine(arrived, record), &error))
+        Fail(error);
+}
+
+void TelemetryJournal::Close() {
+    file_.Close();
+    failed_ = false;
+}
+
+void TelemetryJournal::Fail(const QString& error) {
+    failed_ = true;
+    emit failed(error);
 }
 
 } // namespace qm
