@@ -75,9 +75,9 @@ private:
 
     void Drain() {
         posted_ = false;
-        for (const std::string& line : link_.TakeReplies())
-            if (line.find("<05") != std::string::npos && line.find('@') == std::string::npos)
-                transfer_.OnProgramLineReply(ParseProgramLineText(line, '.'));
+        for (const ReceivedLine& line : link_.TakeReplies())
+            if (line.kind == LineKind::ProgramLineReply)
+                transfer_.OnProgramLineReply(ParseProgramLineText(line.text, '.'));
         transfer_.OnLinkReport();
     }
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <system_error>
 
 namespace qm {
@@ -57,6 +56,7 @@ bool NXLInterface::Open() {
     if (opened_) {
         return true;
     }
+    hOpenCancel.Reset();
     description_ = kThermostatDescription;
     DriverHandle handle = 0;
     lastStatus_ = driver_.OpenByDescription(description_, &handle);
@@ -76,7 +76,17 @@ bool NXLInterface::Open() {
         return false;
     }
     driver_.Purge(handle_, kPurgeBoth);
-    QueryIdentity();
+    std::string identity = QueryIdentity();
+    if (OpenCancelled()) {
+        driver_.Close(handle_);
+        handle_ = 0;
+        lastStatus_ = DRV_CANCELLED;
+        return false;
+    }
+    {
+        std::lock_guard lock(valuesLock_);
+        identity_ = std::move(identity);
+    }
     // Armed before the read thread starts, so its first "<06" cannot slip past.
     statusRequest_ = true;
     StartReadThread();
@@ -116,15 +126,14 @@ bool NXLInterface::ApplyPortSettings(DriverHandle handle, const PortSettings& s)
     return true;
 }
 
-const char* NXLInterface::QueryIdentity() {
-    std::memset(identity_, 0, sizeof identity_);
+std::string NXLInterface::QueryIdentity() {
     auto windowStart = std::chrono::steady_clock::now();
     const auto windowOpen = [&] {
-        return MillisecondsSince(windowStart) < timing_.identityWindowMs;
+        return !OpenCancelled() && MillisecondsSince(windowStart) < timing_.identityWindowMs;
     };
-    const auto idle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); };
-    if (!WriteBytes("\r")) {
-        return identity_;
+    const auto idle = [this] { hOpenCancel.Wait(1); };
+    if (OpenCancelled() || !WriteBytes("\r")) {
+        return {};
     }
     std::uint32_t received = 0;
     while ((received = ReceivedCount()) == 0 && windowOpen()) {
@@ -145,9 +154,7 @@ const char* NXLInterface::QueryIdentity() {
             }
         }
     }
-    const std::string identity = ExtractIdentity(text, kMaxIdentityLength);
-    std::memcpy(identity_, identity.data(), identity.size());
-    return identity_;
+    return ExtractIdentity(text, kMaxIdentityLength);
 }
 
 std::uint32_t NXLInterface::ReceivedCount() {
@@ -184,7 +191,10 @@ bool NXLInterface::Close() {
     }
     StopThread(readThread_, hReadStop_);
     StopThread(writeThread_, hWriteStop_);
-    std::memset(identity_, 0, sizeof identity_);
+    {
+        std::lock_guard lock(valuesLock_);
+        identity_.clear();
+    }
     description_.clear();
     ResetSignals();
     lastStatus_ = driver_.Close(handle_);
@@ -223,6 +233,10 @@ void NXLInterface::StopThread(std::thread& thread, std::unique_ptr<Event>& stop)
         thread.join();
     }
     stop.reset();
+}
+
+void NXLInterface::CancelOpen() {
+    hOpenCancel.Set();
 }
 
 void NXLInterface::StartSession() {
@@ -276,6 +290,11 @@ void NXLInterface::WriteExchangeEntry(const std::string& message) {
     }
 }
 
+std::string NXLInterface::GetIdentity() const {
+    std::lock_guard lock(valuesLock_);
+    return identity_;
+}
+
 DeviceValues NXLInterface::GetValues() const {
     std::lock_guard lock(valuesLock_);
     return values_;
@@ -307,8 +326,8 @@ std::string NXLInterface::GetErrorText() const {
     return errorText_;
 }
 
-std::vector<std::string> NXLInterface::TakeReplies() {
-    std::vector<std::string> lines;
+std::vector<ReceivedLine> NXLInterface::TakeReplies() {
+    std::vector<ReceivedLine> lines;
     std::lock_guard lock(linkLock_);
     lines.swap(replies_);
     hReplyQueued.Reset();
@@ -325,6 +344,18 @@ void NXLInterface::NotifyReport() {
     std::lock_guard lock(callbackLock_);
     if (reportCallback_) {
         reportCallback_();
+    }
+}
+
+void NXLInterface::SetWriteCallback(std::function<void(std::uint64_t)> callback) {
+    std::lock_guard lock(writeCallbackLock_);
+    writeCallback_ = std::move(callback);
+}
+
+void NXLInterface::NotifyWritten(std::uint64_t serial) {
+    std::lock_guard lock(writeCallbackLock_);
+    if (writeCallback_) {
+        writeCallback_(serial);
     }
 }
 

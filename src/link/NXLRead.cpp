@@ -42,24 +42,13 @@ void NXLInterface::CheckPrompt(std::string_view chunk) {
 }
 
 void NXLInterface::OnFrame(const Frame& frame) {
-    const char separator = env_.DecimalSeparator();
-    if (frame.errorReply) {
-        DecodeError(std::string(frame.text));
-        hErrorReply.Set();
-    } else {
-        if (frame.statusReport) {
-            ApplyStatusReport(DecodeStatusReport(frame.text, frame.fieldOffset, separator));
-        }
-        if (frame.limitsReport) {
-            ApplyLimits(DecodeLimits(frame.text, frame.fieldOffset, separator));
-        }
-        if (frame.programStateReport) {
-            ApplyProgramState(DecodeProgramState(frame.text, frame.fieldOffset, separator));
-        }
-    }
-    const std::string line = RemoveChar(frame.text, ';');
-    QueueReply(line);
-    WriteExchangeEntry(ReadSideLogMessage(line));
+    const bool taken = ApplyReports(frame);
+    ReceivedLine line{RemoveChar(frame.text, ';'), taken ? LineKindOf(frame) : LineKind::Other};
+    const std::string logMessage = taken
+                                       ? ReadSideLogMessage(line.text)
+                                       : DroppedStatusLogMessage(line.text, droppedStatusReports_);
+    QueueReply(std::move(line));
+    WriteExchangeEntry(logMessage);
 
     const std::string_view code = frame.text.substr(0, 3);
     if (code == "<05") {
@@ -76,6 +65,31 @@ void NXLInterface::OnFrame(const Frame& frame) {
         hProgramState.Set();
     }
     NotifyReport();
+}
+
+// False when the frame is a status report whose fields cannot be read: a report run into the
+// next frame would otherwise set every value from the wrong characters and raise an alarm.
+bool NXLInterface::ApplyReports(const Frame& frame) {
+    const char separator = env_.DecimalSeparator();
+    if (frame.errorReply) {
+        DecodeError(std::string(frame.text));
+        hErrorReply.Set();
+        return true;
+    }
+    if (frame.statusReport) {
+        if (!HasReadableStatusFields(frame.text, frame.fieldOffset)) {
+            ++droppedStatusReports_;
+            return false;
+        }
+        ApplyStatusReport(DecodeStatusReport(frame.text, frame.fieldOffset, separator));
+    }
+    if (frame.limitsReport) {
+        ApplyLimits(DecodeLimits(frame.text, frame.fieldOffset, separator));
+    }
+    if (frame.programStateReport) {
+        ApplyProgramState(DecodeProgramState(frame.text, frame.fieldOffset, separator));
+    }
+    return true;
 }
 
 void NXLInterface::ApplyStatusReport(const StatusReport& report) {
@@ -120,11 +134,12 @@ void NXLInterface::ApplyProgramState(const ProgramState& state) {
 
 // The signals are raised under the queue's lock, so TakeReplies can never reset them after a
 // line it did not take.
-void NXLInterface::QueueReply(const std::string& text) {
+void NXLInterface::QueueReply(ReceivedLine line) {
     std::lock_guard lock(linkLock_);
-    replies_.push_back(text);
+    const bool programLine = line.kind == LineKind::ProgramLineReply;
+    replies_.push_back(std::move(line));
     hReplyQueued.Set();
-    if (IsProgramLineReply(text)) {
+    if (programLine) {
         hProgramLineQueued.Set();
     }
 }

@@ -248,6 +248,7 @@ DriverDeviceInfo ToDeviceInfo(const SerialPortInfo& port, DriverHandle openHandl
     info.id = port.id;
     CopyCut(info.serialNumber, port.serialNumber);
     CopyCut(info.description, port.description);
+    CopyCut(info.portName, port.name);
     info.handle = openHandle;
     return info;
 }

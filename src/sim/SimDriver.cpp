@@ -294,6 +294,7 @@ DriverStatus SimDriver::GetDeviceInfoList(DriverDeviceInfo* list, std::uint32_t*
         info.locationId = thermostat ? 0x11 : 0x12;
         copyText(info.serialNumber, thermostat ? kThermostatSerial : kOtherSerial);
         copyText(info.description, thermostat ? kThermostatDescription : kOtherDescription);
+        copyText(info.portName, thermostat ? kThermostatPort : kOtherPort);
         list[i] = info;
     }
     *count = static_cast<std::uint32_t>(n);

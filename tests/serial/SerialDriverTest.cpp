@@ -272,6 +272,7 @@ TEST_F(SerialDriverOnPty, DeviceListShowsTheFixedPortAndWhetherItIsOpen) {
     ASSERT_EQ(driver.CreateDeviceInfoList(&count), DRV_OK);
     ASSERT_GE(count, 1u);
     EXPECT_STREQ(first().description, kThermostatDescription);
+    EXPECT_EQ(std::string(first().portName), pty.SlavePath()) << "named without opening it";
     EXPECT_EQ(first().handle, handle);
 
     ASSERT_EQ(driver.Close(handle), DRV_OK);

@@ -60,6 +60,8 @@ TEST_F(SimDriverTest, listsTheThermostatAndAnUnrelatedAdapter) {
     EXPECT_EQ(infos[0].handle, 0u);
     EXPECT_STREQ(infos[1].description, "FT232R USB UART");
     EXPECT_STREQ(infos[1].serialNumber, "A9K2LX01");
+    EXPECT_STREQ(infos[0].portName, "sim://thermostat") << "named without opening it";
+    EXPECT_STREQ(infos[1].portName, "sim://ft232r");
 
     const DriverHandle handle = open();
     EXPECT_EQ(list()[0].handle, handle);

@@ -26,6 +26,7 @@ enum : DriverStatus {
     DRV_NOT_SUPPORTED = 8,
     DRV_OTHER_ERROR = 9,
     DRV_PERMISSION_DENIED = 10, // the device is there, but this user may not open it
+    DRV_CANCELLED = 11,         // the link's caller gave up an open that was under way
 };
 
 // Purge masks.
@@ -57,6 +58,7 @@ struct DriverDeviceInfo {
     std::uint32_t locationId = 0;
     char serialNumber[16] = {};
     char description[64] = {};
+    char portName[64] = {};  // the system name of the port, e.g. /dev/ttyUSB0, without opening it
     DriverHandle handle = 0; // non-zero while this process holds the device open
 };
 
