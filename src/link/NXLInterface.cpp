@@ -53,10 +53,15 @@ NXLInterface::~NXLInterface() {
 }
 
 bool NXLInterface::Open() {
+    const bool opened = OpenUncancelled();
+    hOpenCancel.Reset();
+    return opened;
+}
+
+bool NXLInterface::OpenUncancelled() {
     if (opened_) {
         return true;
     }
-    hOpenCancel.Reset();
     description_ = kThermostatDescription;
     DriverHandle handle = 0;
     lastStatus_ = driver_.OpenByDescription(description_, &handle);
@@ -175,6 +180,7 @@ std::string NXLInterface::ReadChunk(std::uint32_t count) {
 }
 
 bool NXLInterface::Close() {
+    hOpenCancel.Reset();
     if (!opened_) {
         return true;
     }

@@ -105,8 +105,9 @@ public:
     bool Close();
     void StartSession();
     bool CheckConnection();
-    // Any thread, while Open runs: the identity query gives up at once and Open closes the
-    // device and fails with DRV_CANCELLED. Each Open starts uncancelled.
+    // Any thread: the Open that runs, or the next one to start, gives up at once, closes the
+    // device and fails with DRV_CANCELLED. Open and Close clear the request when they return,
+    // so a request that came too late for its Open cannot cancel a later one.
     void CancelOpen();
     bool IsSessionActive() const { return sessionActive_; }
     bool IsOpened() const { return opened_; }
@@ -209,6 +210,7 @@ private:
         return values_.*field;
     }
 
+    bool OpenUncancelled(); // Open without clearing a cancel request
     std::string QueryIdentity();
     bool OpenCancelled() const { return hOpenCancel.IsSet(); }
     bool ApplyPortSettings(DriverHandle handle, const PortSettings& settings);
@@ -280,7 +282,7 @@ private:
     Event hCommandPending{signalGroup};
     Event hWakeSent{signalGroup};
     Event hPromptSeen{signalGroup};
-    Event hOpenCancel{signalGroup}; // set by CancelOpen, reset at the start of Open
+    Event hOpenCancel{signalGroup}; // set by CancelOpen, reset when Open or Close returns
 
     std::mutex linkLock_;
     std::vector<ReceivedLine> replies_;        // linkLock_

@@ -128,7 +128,7 @@ void AppendCsvRow(QByteArray& text, CsvLayout layout, const CsvReport& report) {
 
 QString SafeFileNamePart(QString text) {
     for (QChar& c : text)
-        if (c == u'/' || c == u'\' || c.category() == QChar::Other_Control)
+        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control)
             c = u'_';
     return text;
 }

@@ -1,5 +1,7 @@
 #include "DeviceState.h"
 
+#include "Protocol.h"
+
 #include <algorithm>
 
 namespace qm {

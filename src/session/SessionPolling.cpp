@@ -97,6 +97,7 @@ void ThermostatSession::OnLost() {
     state_.starting = false;
     transfer_.Abort();
     queue_.Clear();
+    suspendedForTransfer_ = false;
     state_.link = LinkState::Lost;
     WriteLinkEntry("[Main line 413] ", 9);
     UpdateFreshness();
@@ -114,17 +115,7 @@ void ThermostatSession::TryReopen() {
     state_.link = LinkState::Reconnecting;
     Publish();
     const int generation = generation_;
-    auto result = std::make_shared<OpenResult>();
-    worker_.Run(
-        [this, result] {
-            result->opened = link_.Open();
-            result->status = link_.GetLastStatus();
-            if (result->opened) {
-                link_.StartSession();
-                result->identity = link_.GetIdentity();
-            }
-        },
-        [this, generation, result] { OnReopened(generation, *result); });
+    RunOpen([this, generation](const OpenResult& result) { OnReopened(generation, result); });
 }
 
 void ThermostatSession::OnReopened(int generation, const OpenResult& result) {

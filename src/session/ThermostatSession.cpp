@@ -21,14 +21,6 @@ private:
     NXLInterface& link_;
 };
 
-// What an Open on the worker found; read on the session's thread after the job.
-struct ThermostatSession::OpenResult {
-    bool opened = false;
-    DriverStatus status = DRV_OK;
-    std::string port;
-    std::string identity;
-};
-
 ThermostatSession::ThermostatSession(Driver& driver, const LinkEnvironment& environment,
                                      QObject* parent)
     : QObject(parent), driver_(driver), env_(environment), link_(driver, environment),
@@ -58,7 +50,7 @@ ThermostatSession::ThermostatSession(Driver& driver, const LinkEnvironment& envi
 
 ThermostatSession::~ThermostatSession() {
     // A start that waits for a silent device ends at once; the worker then finishes its job.
-    link_.CancelOpen();
+    CancelPendingOpen();
     link_.SetReportCallback(nullptr);
     link_.SetWriteCallback(nullptr);
     queue_.Clear();
@@ -98,7 +90,13 @@ void ThermostatSession::Start() {
     alerts_ = {};
     emit sessionStarting();
     Publish();
+    RunOpen([this, generation](const OpenResult& result) { OnOpened(generation, result); });
+}
+
+// Opens the link on the worker and, when the device is there, starts its session.
+void ThermostatSession::RunOpen(std::function<void(const OpenResult&)> done) {
     auto result = std::make_shared<OpenResult>();
+    ++opensPending_;
     worker_.Run(
         [this, result] {
             result->opened = link_.Open();
@@ -110,7 +108,17 @@ void ThermostatSession::Start() {
                 result->port = driver_.FailedOpenPort();
             }
         },
-        [this, generation, result] { OnOpened(generation, *result); });
+        [this, result, done = std::move(done)] {
+            --opensPending_;
+            done(*result);
+        });
+}
+
+// Only an Open that is queued or runs may be cancelled: a request with none to take it would
+// cancel the next start.
+void ThermostatSession::CancelPendingOpen() {
+    if (opensPending_ > 0)
+        link_.CancelOpen();
 }
 
 void ThermostatSession::OnOpened(int generation, const OpenResult& result) {
@@ -182,7 +190,7 @@ void ThermostatSession::End() {
     if (state_.link == LinkState::Closed)
         return;
     ++generation_;
-    link_.CancelOpen();
+    CancelPendingOpen();
     tick_.stop();
     transfer_.Abort();
     queue_.Clear();
@@ -192,6 +200,7 @@ void ThermostatSession::End() {
     state_.telemetryOn = false;
     state_.link = LinkState::Closed;
     state_.freshness = Freshness::Current;
+    suspendedForTransfer_ = false;
     worker_.Run([this] { link_.Close(); });
     Publish();
     emit sessionEnded();

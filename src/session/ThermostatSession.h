@@ -19,6 +19,7 @@
 // the link (the device gets its "02 0").
 
 #include "AlertRules.h"
+#include "AlertText.h"
 #include "CommandQueue.h"
 #include "DeviceState.h"
 #include "JournalRow.h"
@@ -135,9 +136,17 @@ signals:
 
 private:
     class LinkPort;
-    struct OpenResult;
+    // What an Open on the worker found; read on the session's thread after the job.
+    struct OpenResult {
+        bool opened = false;
+        DriverStatus status = DRV_OK;
+        std::string port;
+        std::string identity;
+    };
 
     // Start and end (ThermostatSession.cpp)
+    void RunOpen(std::function<void(const OpenResult&)> done);
+    void CancelPendingOpen();
     void OnOpened(int generation, const OpenResult& result);
     void BeginRequests(bool resync);
     void Request(const char* command, std::function<void()> next);
@@ -181,7 +190,8 @@ private:
     QTimer tick_;
     DeviceState state_;
     bool resync_ = true;
-    int generation_ = 0;        // every Start and End makes the results of older jobs stale
+    int generation_ = 0;  // every Start and End makes the results of older jobs stale
+    int opensPending_ = 0; // Open jobs queued or running on the worker
     std::int64_t connectedSinceMs_ = 0;
     AlertMemory alerts_;
     bool suspendedForTransfer_ = false; // telemetry is off only for a transfer
@@ -191,3 +201,5 @@ private:
 } // namespace qm
 
 Q_DECLARE_METATYPE(qm::TelemetrySample)
+Q_DECLARE_METATYPE(qm::ProgramLineReply)
+Q_DECLARE_METATYPE(qm::LineKind)

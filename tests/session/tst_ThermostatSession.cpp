@@ -4,6 +4,7 @@
 
 #include "Clock.h"
 #include "FakeEnvironment.h"
+#include "Messages.h"
 #include "RecordingDriver.h"
 #include "RegulationCommands.h"
 #include "TelemetryJournal.h"
@@ -256,7 +257,7 @@ void tst_ThermostatSession::aCommandTheDeviceDoesNotTakeIsToldAndNeverSentLater(
 void tst_ThermostatSession::aSilentDeviceIsNotAnsweringAndALostLinkIsOld() {
     Rig rig;
     QVERIFY(rig.Start());
-    QTRY_VERIFY(rig.session.State().statusKnown);
+    QTRY_VERIFY(rig.session.State().limitsKnown); // the start's last reply is in
     QCOMPARE(rig.session.State().freshness, Freshness::Current);
     rig.device.setSilent(true);
     rig.steadyMs += 3 * sim::Thermostat::kStatusInterval + 1;
@@ -302,7 +303,8 @@ void tst_ThermostatSession::cablePullIsLoggedOnceAndRecoveredWithAResync() {
     const QString text = QString::fromUtf8(file.readAll());
     QCOMPARE(text.count("[Main line 413] "), 1);
     QCOMPARE(text.count("[Main line 424] "), 1);
-    QVERIFY(text.contains("[Main line 413] QM7350 FW 2.14 SN 004711M9"));
+    QVERIFY(text.contains("[Main line 413] QM7350 FW 2.14 SN 004711" + LoadStr2(9)));
+    QVERIFY(text.contains("[Main line 424] QM7350 FW 2.14 SN 004711" + LoadStr2(10)));
 }
 
 // "05 0 3 25.00 102 1 0" holds "02 1": the telemetry switch must not be read into it.
@@ -381,6 +383,7 @@ void tst_ThermostatSession::telemetryIsJournalledOneFilePerRun() {
     QSignalSpy finished(&rig.session, &ThermostatSession::transferFinished);
     QVERIFY(rig.session.ReadProgram(0));
     QTRY_COMPARE(finished.count(), 1);
+    QTRY_VERIFY(rig.device.snapshot().telemetryOn); // switched on again after the lines
     rig.clock.advance(1000);
     QTRY_COMPARE(samples.count(), 4);
     rig.session.End();
