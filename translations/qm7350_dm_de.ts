@@ -98,5 +98,9 @@
         <source>Не удалось перезапустить программу.</source>
         <translation>Das Programm konnte nicht neu gestartet werden.</translation>
     </message>
+    <message>
+        <source>Файл настроек %1 не прочитан: он недоступен для чтения или больше 1 МиБ. Программа работает с настройками по умолчанию. При выходе этот файл будет сохранён как %2, а настройки сеанса будут записаны в %1.</source>
+        <translation>Die Einstellungsdatei %1 konnte nicht gelesen werden: sie ist nicht lesbar oder größer als 1 MiB. Das Programm läuft mit den Standardeinstellungen. Beim Beenden wird diese Datei als %2 aufbewahrt, und die Einstellungen dieser Sitzung werden in %1 geschrieben.</translation>
+    </message>
 </context>
 </TS>

@@ -98,5 +98,9 @@
         <source>Не удалось перезапустить программу.</source>
         <translation>The program could not be restarted.</translation>
     </message>
+    <message>
+        <source>Файл настроек %1 не прочитан: он недоступен для чтения или больше 1 МиБ. Программа работает с настройками по умолчанию. При выходе этот файл будет сохранён как %2, а настройки сеанса будут записаны в %1.</source>
+        <translation>The settings file %1 could not be read: it is not readable or larger than 1 MiB. The program runs with the default settings. At exit this file will be kept as %2, and the settings of this session will be written to %1.</translation>
+    </message>
 </context>
 </TS>

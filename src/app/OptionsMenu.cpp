@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
@@ -153,8 +154,15 @@ QString TDM::UnopenedLogText(const QString& fileName) {
     return tr("Не удалось открыть журнал %1, записи в него не сохраняются.").arg(fileName);
 }
 
-void TDM::ReportUnopenedLogs() {
+void TDM::ReportStartupProblems() {
     QStringList lines;
+    if (AppStorage.Unreadable())
+        lines << tr("Файл настроек %1 не прочитан: он недоступен для чтения или больше 1 МиБ. "
+                    "Программа работает с настройками по умолчанию. При выходе этот файл будет "
+                    "сохранён как %2, а настройки сеанса будут записаны в %1.")
+                     .arg(QDir::toNativeSeparators(AppStorage.FileName()),
+                          QDir::toNativeSeparators(
+                              SettingsStorage::BadFileName(AppStorage.FileName())));
     for (const Log* log : {window_.EventLog(), Link ? Link->GetExchangeLog() : nullptr}) {
         if (log && !log->IsOpen())
             lines << UnopenedLogText(QString::fromStdString(log->FileName()));

@@ -85,9 +85,10 @@ public:
     // Puts a sent command at the front of the history and hands the history to the window.
     void AddToCommandHistory(const QString& command);
 
-    // At start-up: one message box through ErrorBox naming every log that is meant to be
-    // written but could not be opened; nothing when all open.
-    void ReportUnopenedLogs();
+    // At start-up: one message box through ErrorBox naming a settings file that could not be
+    // read (and where it will be kept) and every log that is meant to be written but could not
+    // be opened; nothing when all is well.
+    void ReportStartupProblems();
 
     const ToolTipPolicy& ToolTips() const { return *toolTips_; }
     // Switches of the options menu, asked at the moment they matter.

@@ -104,6 +104,16 @@ private:
         dm_->ApplyLanguage(TDM::kRussian);
     }
 
+    // Start-up's values for the test's folder.
+    StartupValues ValuesForThisFolder() const {
+        StartupValues values;
+        values.AppDataPath = dir_->path();
+        values.SettingsFileName = SettingsFile();
+        values.ExchangeLogFileName = dir_->filePath("Log/qm7350.log");
+        values.Language = TDM::kRussian;
+        return values;
+    }
+
 private slots:
     void initTestCase() {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, userStore_.path());
@@ -530,11 +540,7 @@ private slots:
 
     void startupShowsANonIntegerHintSettingAndEnds() {
         WriteFile(SettingsFile(), "[Parameters]\nApplicationShowHint=abc\n");
-        StartupValues values;
-        values.AppDataPath = dir_->path();
-        values.SettingsFileName = SettingsFile();
-        values.ExchangeLogFileName = dir_->filePath("Log/qm7350.log");
-        values.Language = TDM::kRussian;
+        const StartupValues values = ValuesForThisFolder();
         QStringList shown;
         bool reachedTheEnd = false;
 
@@ -551,11 +557,37 @@ private slots:
         QVERIFY(!reachedTheEnd);
     }
 
+    // Valid keys at the top, then junk past 1 MiB: the operator's file is kept, not replaced
+    // by defaults.
+    void anUnreadableSettingsFileIsReportedOnceAndKeptBesideTheNewOne() {
+        const QByteArray original =
+            "[Parameters]\nLanguage=1031\nUseLogEvents=0\n" + QByteArray(1100 * 1024, 'x');
+        WriteFile(SettingsFile(), original);
+        const StartupValues values = ValuesForThisFolder();
+        QStringList shown;
+        dm_->ErrorBox = [&shown](const QString& message) { shown << message; };
+
+        PrepareDataModule(*dm_, values);
+        LoadDataModuleSettings(*dm_, values);
+        QCOMPARE(shown.size(), 1);
+        const QString bad = SettingsFile() + QStringLiteral(".bad");
+        QVERIFY2(shown[0].contains(SettingsFile()) && shown[0].contains(bad), qPrintable(shown[0]));
+        QCOMPARE(ReadFile(SettingsFile()), original); // nothing is touched while it runs
+
+        AppStartup().UseLogDevice = true;
+        dm_->WriteToAppStorage();
+        window_->dm = nullptr;
+        dm_.reset(); // writes the settings at the end
+
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(ReadFile(bad), original);
+        const IniFile written(SettingsFile());
+        QCOMPARE(written.ReadInteger("Parameters", "UseLogDevice", -1), 1);
+        QVERIFY(ReadFile(SettingsFile()).size() < 1024);
+    }
+
     void startupConfiguresTheExchangeLog() {
-        StartupValues values;
-        values.AppDataPath = dir_->path();
-        values.SettingsFileName = SettingsFile();
-        values.ExchangeLogFileName = dir_->filePath("Log/qm7350.log");
+        StartupValues values = ValuesForThisFolder();
         values.Language = TDM::kGerman;
         values.UseLogDevice = true;
         AppStartup() = values;
@@ -573,11 +605,7 @@ private slots:
 
     void startupReportsLogsThatDoNotOpenInOneMessage() {
         WriteFile(dir_->filePath("Log"), "x");
-        StartupValues values;
-        values.AppDataPath = dir_->path();
-        values.SettingsFileName = SettingsFile();
-        values.ExchangeLogFileName = dir_->filePath("Log/qm7350.log");
-        values.Language = TDM::kRussian;
+        StartupValues values = ValuesForThisFolder();
         values.UseLogDevice = true;
         AppStartup() = values;
         window_->eventLog = std::make_unique<Log>(dir_->filePath("Log/EventLog.log").toStdString());
