@@ -163,6 +163,8 @@ void TDM::ReportStartupProblems() {
                      .arg(QDir::toNativeSeparators(AppStorage.FileName()),
                           QDir::toNativeSeparators(
                               SettingsStorage::BadFileName(AppStorage.FileName())));
+    lines << ignoredSettings_;
+    ignoredSettings_.clear();
     for (const Log* log : {window_.EventLog(), Link ? Link->GetExchangeLog() : nullptr}) {
         if (log && !log->IsOpen())
             lines << UnopenedLogText(QString::fromStdString(log->FileName()));
@@ -183,17 +185,28 @@ void TDM::LanguageItemClick(QAction* item) {
     window_.Window()->close();
 }
 
+int TDM::ReadSetting(const QString& path, int def) {
+    try {
+        return AppStorage.ReadInteger(path, def);
+    } catch (const ConversionError&) {
+        ignoredSettings_ << tr("В файле настроек %1 значение \"%2\" ключа %3 раздела [%4] не "
+                               "является целым числом; используется значение по умолчанию %5.")
+                                .arg(QDir::toNativeSeparators(AppStorage.FileName()),
+                                     AppStorage.ReadString(path, QString()),
+                                     path.section(u'\\', -1), path.section(u'\\', 0, -2),
+                                     QString::number(def));
+        return def;
+    }
+}
+
 void TDM::ReadFromAppStorage() {
-    toolTips_->SetShown(
-        AppStorage.ReadInteger(settings::kShowHintPath, toolTips_->Shown() ? 1 : 0) != 0);
-    toolTips_->SetDurationMs(
-        AppStorage.ReadInteger(settings::kHintPausePath, toolTips_->DurationMs()));
+    toolTips_->SetShown(ReadSetting(settings::kShowHintPath, toolTips_->Shown() ? 1 : 0) != 0);
+    toolTips_->SetDurationMs(ReadSetting(settings::kHintPausePath, toolTips_->DurationMs()));
     miLogDevice->setChecked(AppStartup().UseLogDevice);
     miLogEvents->setChecked(AppStartup().UseLogEvents);
     miTelemetryJournal->setChecked(AppStartup().TelemetryJournal);
-    miResyncAfterReconnect->setChecked(
-        AppStorage.ReadInteger(settings::kResyncAfterReconnectPath, 1) != 0);
-    miAlerts->setChecked(AppStorage.ReadInteger(settings::kAlertsPath, 1) != 0);
+    miResyncAfterReconnect->setChecked(ReadSetting(settings::kResyncAfterReconnectPath, 1) != 0);
+    miAlerts->setChecked(ReadSetting(settings::kAlertsPath, 1) != 0);
     MruList.Open();
     FillCommandBox();
 }

@@ -538,23 +538,38 @@ private slots:
 
     // --- Start-up ----------------------------------------------------------------------------
 
-    void startupShowsANonIntegerHintSettingAndEnds() {
-        WriteFile(SettingsFile(), "[Parameters]\nApplicationShowHint=abc\n");
+    // Each ignored value is named with file and key, once, in one message; start-up goes on.
+    void startupIgnoresNonIntegerSettingsNamingFileAndKey() {
+        WriteFile(SettingsFile(), "[Parameters]\nApplicationShowHint=abc\n"
+                                  "ApplicationHintPause=2.5\nAlerts=0\n");
         const StartupValues values = ValuesForThisFolder();
         QStringList shown;
+        dm_->ErrorBox = [&shown](const QString& message) { shown << message; };
         bool reachedTheEnd = false;
 
-        const int exitCode = RunGuarded(
+        RunGuarded(
             [&] {
                 PrepareDataModule(*dm_, values);
                 LoadDataModuleSettings(*dm_, values);
                 reachedTheEnd = true;
             },
-            [&](const QString& message) { shown << message; });
+            [&](const QString& message) { shown << QStringLiteral("ended: ") + message; });
 
-        QCOMPARE(exitCode, 0);
-        QCOMPARE(shown, QStringList{"''abc'' is not a valid integer value"});
-        QVERIFY(!reachedTheEnd);
+        QVERIFY(reachedTheEnd);
+        QCOMPARE(shown.size(), 1);
+        const QStringList lines = shown[0].split(u'\n');
+        QCOMPARE(lines.size(), 2);
+        for (const QString& line : lines)
+            QVERIFY2(line.contains(SettingsFile()) && line.contains(QStringLiteral("[Parameters]")),
+                     qPrintable(line));
+        QVERIFY(lines[0].contains(QStringLiteral("ApplicationShowHint")) &&
+                lines[0].contains(QStringLiteral("\"abc\"")));
+        QVERIFY(lines[1].contains(QStringLiteral("ApplicationHintPause")) &&
+                lines[1].contains(QStringLiteral("\"2.5\"")) &&
+                lines[1].contains(QStringLiteral("2500")));
+        QVERIFY(dm_->ToolTips().Shown());
+        QCOMPARE(dm_->ToolTips().DurationMs(), 2500);
+        QVERIFY(!dm_->AlertsOn()); // the readable values are still read
     }
 
     // Valid keys at the top, then junk past 1 MiB: the operator's file is kept, not replaced
