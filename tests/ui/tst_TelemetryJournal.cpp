@@ -60,7 +60,7 @@ void TelemetryJournalTest::fileNameIsTheExportNameInTheTelemetryFolder() {
     formats.TimeSeparator = u':';
     QCOMPARE(
         JournalFileName(QStringLiteral("/data"), QStringLiteral("../a/b\nc"), kArrived, formats),
-        QStringLiteral("/data/Telemetry/.._a_b_c 14-12-2026 7-05.csv"));
+        QStringLiteral("/data/Telemetry/_._a_b_c 14-12-2026 7-05.csv"));
 }
 
 void TelemetryJournalTest::writerStartsEveryFileWithTheHeaderAndNeverReusesOne() {
