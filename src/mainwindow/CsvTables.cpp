@@ -153,6 +153,10 @@ QString ProposedFileStem(const QString& identity, const QDateTime& now,
         stamp.replace(formats.DateSeparator, u'-');
     if (!formats.TimeSeparator.isNull())
         stamp.replace(formats.TimeSeparator, u'-');
+    return FileStem(identity, stamp);
+}
+
+QString FileStem(const QString& identity, const QString& stamp) {
     // Fitted so that the stem with ".csv" still makes one file name.
     const QString rest = SafeFileNamePart(u' ' + stamp);
     return Unhidden(FittedIdentity(SafeFileNamePart(identity), rest + QStringLiteral(".csv"))) +

@@ -41,6 +41,8 @@ void AppendCsvRow(QByteArray& text, CsvLayout layout, const CsvReport& report);
 // ".csv") is cut at its end.
 QString ProposedFileStem(const QString& identity, const QDateTime& now,
                          const FormatSettings& formats);
+// "<identity> <stamp>", made safe and fitted as ProposedFileStem's.
+QString FileStem(const QString& identity, const QString& stamp);
 // Makes `folder` and its parents; when it cannot, false and `error` names the folder.
 bool MakeFolder(const QString& folder, QString* error);
 // The file name offered by the export: ProposedFileStem + ".csv" in the data folder.

@@ -84,9 +84,8 @@ void TelemetryMonitor::WriteJournal(const QDateTime& arrived, const TelemetryRec
     if (journalFailed_)
         return;
     QString error;
-    if (!journal_.IsOpen() && !journal_.Open(JournalFileName(AppStartup().AppDataPath, Identity(),
-                                                             arrived, AppFormatSettings()),
-                                             &error)) {
+    if (!journal_.IsOpen() &&
+        !journal_.Open(JournalFileName(AppStartup().AppDataPath, Identity(), arrived), &error)) {
         ReportJournalFailure(error);
         return;
     }

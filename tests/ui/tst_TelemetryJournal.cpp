@@ -2,7 +2,6 @@
 // reading a recorded run back from a journal or an exported CSV file.
 
 #include "CsvTables.h"
-#include "FormatSettings.h"
 #include "RecordedRun.h"
 #include "TelemetryJournalFile.h"
 
@@ -31,7 +30,7 @@ class TelemetryJournalTest : public QObject {
     Q_OBJECT
 private slots:
     void linesAreTheExtendedRowsWithTheDate();
-    void fileNameIsTheExportNameInTheTelemetryFolder();
+    void fileNameSortsByTimeInTheTelemetryFolder();
     void writerStartsEveryFileWithTheHeaderAndNeverReusesOne();
     void unwritableFolderFailsWithTheReason();
     void recordedRunsAreRead_data();
@@ -52,15 +51,21 @@ void TelemetryJournalTest::linesAreTheExtendedRowsWithTheDate() {
              QByteArray("2026-12-14;07:05:09;1200;22.5;25;31;101.5;103.25;102\r\n"));
 }
 
-void TelemetryJournalTest::fileNameIsTheExportNameInTheTelemetryFolder() {
-    FormatSettings formats;
-    formats.ShortDateFormat = QStringLiteral("dd.MM.yyyy");
-    formats.DateSeparator = u'.';
-    formats.ShortTimeFormat = QStringLiteral("H:mm");
-    formats.TimeSeparator = u':';
-    QCOMPARE(
-        JournalFileName(QStringLiteral("/data"), QStringLiteral("../a/b\nc"), kArrived, formats),
-        QStringLiteral("/data/Telemetry/_._a_b_c 14-12-2026 7-05.csv"));
+// Year-month-day and 24-hour time, whatever the language: the names sort by time.
+void TelemetryJournalTest::fileNameSortsByTimeInTheTelemetryFolder() {
+    QCOMPARE(JournalFileName(QStringLiteral("/data"), QStringLiteral("../a/b\nc"),
+                             QDateTime(QDate(2026, 12, 15), QTime(22, 44, 5))),
+             QStringLiteral("/data/Telemetry/_._a_b_c 2026-12-15 22-44-05.csv"));
+    const QDateTime times[] = {{QDate(2026, 12, 15), QTime(9, 59, 59)},
+                               {QDate(2026, 12, 15), QTime(10, 0, 0)},
+                               {QDate(2026, 12, 15), QTime(22, 44, 5)},
+                               {QDate(2027, 1, 2), QTime(0, 0, 0)}};
+    QStringList names;
+    for (const QDateTime& time : times)
+        names << JournalFileName(QStringLiteral("/data"), QStringLiteral("QM"), time);
+    QStringList sorted = names;
+    sorted.sort();
+    QCOMPARE(sorted, names);
 }
 
 void TelemetryJournalTest::writerStartsEveryFileWithTheHeaderAndNeverReusesOne() {
