@@ -1,7 +1,9 @@
 #include "SettingsStorage.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtDebug>
 #include <cstdio>
 #include <utility>
 
@@ -28,7 +30,14 @@ bool MoveAside(const QString& path) {
 
 void SettingsStorage::SetFileName(const QString& path) {
     fileName_ = path;
-    unreadable_ = !ini_.Load(path) && QFileInfo::exists(path);
+    const QFileInfo info(path);
+    const bool failed = !ini_.Load(path) && info.exists();
+    if (failed)
+        qWarning().noquote() << QStringLiteral("settings file %1 cannot be read or is larger "
+                                               "than 1 MiB; starting with the default settings")
+                                    .arg(QDir::toNativeSeparators(path));
+    // A folder in its place is not ours to move: the save at the end fails and leaves it.
+    unreadable_ = failed && !info.isDir();
 }
 
 int SettingsStorage::ReadInteger(const QString& path, int def) const {

@@ -12,8 +12,9 @@ namespace qm {
 class SettingsStorage {
 public:
     // Loads the file; a missing one gives empty settings (the defaults). So does one that exists
-    // but cannot be read (no permission, larger than 1 MiB), and it is kept: Flush first moves
-    // it to BadFileName, so what the operator had is never written over.
+    // but cannot be read (no permission, larger than 1 MiB), with a warning on standard error,
+    // and it is kept: Flush first moves it to BadFileName, so what the operator had is never
+    // written over. A folder in its place stays where it is (and Flush fails).
     void SetFileName(const QString& path);
     QString FileName() const { return fileName_; }
     // The file exists but could not be read, and has not been moved aside yet.
