@@ -114,11 +114,19 @@ long LockHolderPid(std::string_view content) {
     return pid <= INT_MAX ? pid : 0;
 }
 
+// A process that has ended but whose parent has not collected it yet holds no port any more.
+bool IsZombie(long pid) {
+    const std::string stat = ReadStart("/proc/" + std::to_string(pid) + "/stat", 512);
+    const std::size_t name = stat.rfind(')'); // the command name may hold blanks and ')'
+    return name != std::string::npos && name + 2 < stat.size() && stat[name + 2] == 'Z';
+}
+
 bool ProcessRuns(long pid) {
     if (pid <= 0 || pid > INT_MAX)
         return false;
     // EPERM: it runs, under another user.
-    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+    const bool exists = ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+    return exists && !IsZombie(pid);
 }
 
 std::string ProcessName(long pid) {

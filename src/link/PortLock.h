@@ -30,7 +30,8 @@ long LockHolderPid(std::string_view content);
 
 // --- Processes -------------------------------------------------------------------------------
 
-// True while a process with this id exists, also one of another user.
+// True while a process with this id runs, also one of another user; not one that has ended
+// and waits to be collected by its parent.
 bool ProcessRuns(long pid);
 // Its command name (/proc/<pid>/comm); empty when unknown.
 std::string ProcessName(long pid);

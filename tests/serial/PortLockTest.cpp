@@ -63,6 +63,15 @@ TEST(PortLockContent, HolderIsReadBackOrZeroWhenTheFileNamesNone) {
 }
 
 TEST(PortLockProcesses, RunningAndGoneAreTold) {
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    siginfo_t info{};
+    ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(ended), &info, WEXITED | WNOWAIT), 0);
+    EXPECT_EQ(::kill(ended, 0), 0) << "ended, but its id is taken until it is collected";
+    EXPECT_FALSE(ProcessRuns(ended));
+    ::waitpid(ended, nullptr, 0);
+
     EXPECT_TRUE(ProcessRuns(::getpid()));
     EXPECT_TRUE(ProcessRuns(1)); // also one that this user may not signal
     EXPECT_FALSE(ProcessRuns(GonePid()));
