@@ -63,12 +63,21 @@ std::string ExponentText(const Decimal& d) {
     return text + 'E' + std::to_string(d.exponent);
 }
 
-// Characters that would lead out of the folder or break the name.
+// Characters that would lead out of the folder, break the name, or that FAT and NTFS drives
+// refuse (copying the file to a USB stick would fail).
 QString SafeFileNamePart(QString text) {
+    static const QString refused = QStringLiteral("<>:\"/\\|?*");
     for (QChar& c : text)
-        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control)
+        if (refused.contains(c) || c.category() == QChar::Other_Control)
             c = u'_';
     return text;
+}
+
+// A name that starts with a dot is hidden: the open dialog would show the folder empty.
+QString Unhidden(QString name) {
+    if (name.startsWith(u'.'))
+        name[0] = u'_';
+    return name;
 }
 
 // Cuts the end of `identity` until "<identity><rest>" fits one file name, never inside a
@@ -144,9 +153,14 @@ QString ProposedFileStem(const QString& identity, const QDateTime& now,
         stamp.replace(formats.DateSeparator, u'-');
     if (!formats.TimeSeparator.isNull())
         stamp.replace(formats.TimeSeparator, u'-');
+    return FileStem(identity, stamp);
+}
+
+QString FileStem(const QString& identity, const QString& stamp) {
     // Fitted so that the stem with ".csv" still makes one file name.
     const QString rest = SafeFileNamePart(u' ' + stamp);
-    return FittedIdentity(SafeFileNamePart(identity), rest + QStringLiteral(".csv")) + rest;
+    return Unhidden(FittedIdentity(SafeFileNamePart(identity), rest + QStringLiteral(".csv"))) +
+           rest;
 }
 
 bool MakeFolder(const QString& folder, QString* error) {

@@ -35,11 +35,14 @@ QByteArray CsvRowLine(CsvLayout layout, const CsvReport& report);
 void AppendCsvRow(QByteArray& text, CsvLayout layout, const CsvReport& report);
 
 // "<identity> <date> <time>" for a file name: the date and time use the language's short formats
-// with their separators turned into '-'; path separators and control characters become '_', so
-// the name cannot leave its folder, and an identity too long for one file name (with ".csv") is
-// cut at its end.
+// with their separators turned into '-'; path separators, control characters and the others
+// that FAT and NTFS refuse (< > : " | ? *) become '_', as does a leading dot, so the name cannot
+// leave its folder, hide or fail on a USB stick; an identity too long for one file name (with
+// ".csv") is cut at its end.
 QString ProposedFileStem(const QString& identity, const QDateTime& now,
                          const FormatSettings& formats);
+// "<identity> <stamp>", made safe and fitted as ProposedFileStem's.
+QString FileStem(const QString& identity, const QString& stamp);
 // Makes `folder` and its parents; when it cannot, false and `error` names the folder.
 bool MakeFolder(const QString& folder, QString* error);
 // The file name offered by the export: ProposedFileStem + ".csv" in the data folder.

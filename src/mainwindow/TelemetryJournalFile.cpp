@@ -43,10 +43,11 @@ QByteArray JournalLine(const QDateTime& arrived, const TelemetryRecord& record) 
     return line;
 }
 
-QString JournalFileName(const QString& appDataPath, const QString& identity, const QDateTime& start,
-                        const FormatSettings& formats) {
+QString JournalFileName(const QString& appDataPath, const QString& identity,
+                        const QDateTime& start) {
     return QDir(appDataPath + QStringLiteral("/Telemetry"))
-        .filePath(ProposedFileStem(identity, start, formats) + QStringLiteral(".csv"));
+        .filePath(FileStem(identity, start.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"))) +
+                  QStringLiteral(".csv"));
 }
 
 TelemetryJournalFile::TelemetryJournalFile(QObject* parent) : QObject(parent) {

@@ -17,15 +17,14 @@
 
 namespace qm {
 
-struct FormatSettings;
-
 // "DATE;" and the extended table's header, ended by CR LF.
 QByteArray JournalHeaderLine();
 // The arrival date (yyyy-MM-dd) and the extended table's row for one line, ended by CR LF.
 QByteArray JournalLine(const QDateTime& arrived, const TelemetryRecord& record);
-// "<AppDataPath>/Telemetry/<identity> <date> <time>.csv", made safe as the export's name.
-QString JournalFileName(const QString& appDataPath, const QString& identity, const QDateTime& start,
-                        const FormatSettings& formats);
+// "<AppDataPath>/Telemetry/<identity> yyyy-MM-dd HH-mm-ss.csv", made safe as the export's name;
+// whatever the language, the names sort by the time the journal started.
+QString JournalFileName(const QString& appDataPath, const QString& identity,
+                        const QDateTime& start);
 
 class TelemetryJournalFile : public QObject {
     Q_OBJECT

@@ -26,6 +26,13 @@ enum : DriverStatus {
     DRV_NOT_SUPPORTED = 8,
     DRV_OTHER_ERROR = 9,
     DRV_PERMISSION_DENIED = 10, // the device is there, but this user may not open it
+    DRV_DEVICE_BUSY = 11,       // another program (or another open here) holds the port
+};
+
+// The process that holds a port: pid 0 and an empty name when unknown.
+struct PortHolder {
+    long pid = 0;
+    std::string name; // the process's command name, e.g. "qm7350"
 };
 
 // Purge masks.
@@ -105,6 +112,8 @@ public:
     // The system name of the port that the last failed open tried, so that a refusal can name
     // it; empty when no open failed or the backend has no such name.
     virtual std::string FailedOpenPort() const { return {}; }
+    // Who holds that port when the open failed with DRV_DEVICE_BUSY.
+    virtual PortHolder FailedOpenHolder() const { return {}; }
 };
 
 } // namespace qm
