@@ -4,11 +4,12 @@
 // pseudo-terminal, so the virtual thermostat's pty and a real /dev/ttyUSB* run the same code.
 //
 // Threads: the link calls Read and GetStatus from its read thread, Write from its write thread
-// and Purge, the set-up calls and Close from the user-interface thread, all on the same handle.
+// and Purge, the set-up calls and Close from its owner's threads, all on the same handle.
 // `lock_` guards the handle table, the last device list and the last failed path; it is never held
 // across a blocking call. Each open handle is a shared Port: an I/O call copies it out of the
 // table, so a Close that races with a Read only removes the handle; the fd is closed when the last
-// user drops it.
+// user drops it. A port with a registered event has a ByteWatcher thread that sets the event when
+// bytes arrive; Read, Purge and an empty queue check re-arm it (Port::watcherLock).
 
 #include "Driver.h"
 
@@ -86,7 +87,7 @@ public:
                           std::uint8_t eventCharEnabled, std::uint8_t errorChar,
                           std::uint8_t errorCharEnabled) override;
     DriverStatus SetEventNotification(DriverHandle handle, std::uint32_t mask,
-                                      void* event) override;
+                                      DriverEvent* event) override;
     DriverStatus SetDtr(DriverHandle handle) override;
     DriverStatus ClrDtr(DriverHandle handle) override;
     DriverStatus SetRts(DriverHandle handle) override;
