@@ -1,6 +1,24 @@
 #include "FrameReader.h"
 
+#include "Protocol.h"
+
 namespace qm {
+
+namespace {
+
+constexpr std::string_view kErrorTag = "<ERROR-";
+
+} // namespace
+
+LineKind LineKindOf(const Frame& frame) {
+    if (frame.errorReply) {
+        return LineKind::ErrorReply;
+    }
+    if (frame.telemetryLine) {
+        return LineKind::Telemetry;
+    }
+    return IsProgramLineReply(frame.text) ? LineKind::ProgramLineReply : LineKind::Other;
+}
 
 FrameReader::FrameReader(std::atomic<bool>& telemetryStream, std::atomic<bool>& statusRequest,
                          Sink sink)
@@ -9,19 +27,26 @@ FrameReader::FrameReader(std::atomic<bool>& telemetryStream, std::atomic<bool>& 
 }
 
 void FrameReader::BeginBurst() {
-    const bool braces = telemetryStream_.load();
-    startChar_ = braces ? '{' : '<';
-    endChar_ = braces ? '}' : ';';
+    braces_ = telemetryStream_.load();
 }
 
 void FrameReader::Feed(std::string_view chunk) {
     for (const char b : chunk) {
-        if (b == '{') {
-            StartTelemetryFraming();
-        }
-        if (inFrame_ || TryOpenFrame(b)) {
-            AddToFrame(b);
-        }
+        Examine(b);
+    }
+}
+
+void FrameReader::Examine(char b) {
+    // A '<' read while streaming that turns out to be no error reply is dropped, and the byte
+    // that told so is looked at again as the first byte outside a frame.
+    if (inFrame_ && errorCandidate_ && !ContinuesErrorTag(b)) {
+        CloseFrame();
+    }
+    if (b == '{') {
+        StartTelemetryFraming();
+    }
+    if (inFrame_ || TryOpenFrame(b)) {
+        AddToFrame(b);
     }
 }
 
@@ -36,13 +61,21 @@ bool FrameReader::TryOpenFrame(char b) {
     case '$':
         OpenNotification(&Frame::statusReport);
         return true;
-    default:
-        if (b != startChar_) {
+    case '{':
+        if (!braces_) {
             return false;
         }
-        OpenFrame();
-        codePending_ = true;
+        OpenFrame('}');
+        flags_.telemetryLine = true;
         return true;
+    case '<':
+        OpenFrame(';');
+        // While telemetry streams the device's replies are not read, but its error replies
+        // are: the transmit overflow belongs to streaming, and a refused command must be told.
+        (braces_ ? errorCandidate_ : codePending_) = true;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -52,19 +85,17 @@ bool FrameReader::TryOpenFrame(char b) {
 void FrameReader::StartTelemetryFraming() {
     telemetryStream_ = true;
     if (!inFrame_) {
-        startChar_ = '{';
-        endChar_ = '}';
+        braces_ = true;
     }
 }
 
 // A notification ends telemetry framing: the rest of the burst is read as '<' ... ';'.
 void FrameReader::OpenNotification(bool Frame::*report) {
-    OpenFrame();
+    OpenFrame(';');
     flags_.*report = true;
     flags_.fieldOffset = 0;
     telemetryStream_ = false;
-    startChar_ = '<';
-    endChar_ = ';';
+    braces_ = false;
 }
 
 // The command code after '<' tells which replies carry a report. Only the first "<06" after
@@ -88,12 +119,16 @@ void FrameReader::ReadCommandCode() {
 }
 
 // fieldOffset carries over from the previous frame unless a notification or a command code
-// sets it.
-void FrameReader::OpenFrame() {
+// sets it. A frame ends with the end character of its own start, whatever the framing of later
+// bursts.
+void FrameReader::OpenFrame(char end) {
+    CloseFrame();
     inFrame_ = true;
-    codePending_ = false;
-    frame_.clear();
-    flags_.statusReport = flags_.limitsReport = flags_.programStateReport = false;
+    frameEnd_ = end;
+}
+
+bool FrameReader::ContinuesErrorTag(char b) const {
+    return frame_.size() < kErrorTag.size() && b == kErrorTag[frame_.size()];
 }
 
 void FrameReader::AddToFrame(char b) {
@@ -105,10 +140,13 @@ void FrameReader::AddToFrame(char b) {
     if (codePending_ && frame_.size() == 3) {
         ReadCommandCode();
     }
-    if (b == endChar_) {
+    if (errorCandidate_ && frame_.size() == kErrorTag.size()) {
+        errorCandidate_ = false;
+    }
+    if (b == frameEnd_) {
         // The frame's own bytes tell an error reply, not the read it came in: a cut error
         // reply stays one, and a report read together with one stays a report.
-        flags_.errorReply = frame_.find("<ERROR-") != std::string::npos;
+        flags_.errorReply = frame_.find(kErrorTag) != std::string::npos;
         flags_.text = frame_;
         sink_(flags_);
         CloseFrame();
@@ -120,8 +158,10 @@ void FrameReader::AddToFrame(char b) {
 void FrameReader::CloseFrame() {
     inFrame_ = false;
     codePending_ = false;
+    errorCandidate_ = false;
     frame_.clear();
     flags_.statusReport = flags_.limitsReport = flags_.programStateReport = false;
+    flags_.telemetryLine = false;
 }
 
 } // namespace qm

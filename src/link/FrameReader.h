@@ -2,13 +2,17 @@
 // Cuts the byte stream from the device into frames, byte by byte, as the read thread receives
 // it. Pure apart from the two flags it shares with the link; tests feed it chunks directly.
 //
-// Frames: replies '<' ... ';' (or '{' ... '}' while telemetry streams) and the notifications
-// '$' (status), '@' (program state) and '#' (limits) ... ';'. Bytes outside frames (prompt,
-// echo, line ends) are dropped. A frame longer than kMaxFrameLength bytes is dropped whole.
-// Within a burst the frames and their flags do not depend on how the bytes were cut into reads.
+// Frames: replies '<' ... ';' (or telemetry lines '{' ... '}' while telemetry streams) and the
+// notifications '$' (status), '@' (program state) and '#' (limits) ... ';'. While telemetry
+// streams, other '<' replies are dropped, but error replies "<ERROR-hh;" are still framed.
+// Bytes outside frames (prompt, echo, line ends) are dropped. A frame longer than
+// kMaxFrameLength bytes is dropped whole. Within a burst the frames and their flags do not
+// depend on how the bytes were cut into reads.
 //
 // Threads: one reader per read thread. telemetryStream and statusRequest are the link's
 // atomics, also written by other threads.
+
+#include "ReceivedLine.h"
 
 #include <atomic>
 #include <cstddef>
@@ -24,8 +28,13 @@ struct Frame {
     bool limitsReport = false;
     bool programStateReport = false;
     bool errorReply = false;
-    int fieldOffset = 0; // 2 for replies that carry the command code after '<'
+    bool telemetryLine = false; // framed in braces
+    int fieldOffset = 0;        // 2 for replies that carry the command code after '<'
 };
+
+// What a framed line is for its reader: an error reply, else a telemetry line, else a
+// program-line reply, else anything else.
+LineKind LineKindOf(const Frame& frame);
 
 class FrameReader {
 public:
@@ -40,11 +49,13 @@ public:
     void Feed(std::string_view chunk);
 
 private:
+    void Examine(char b);
     void StartTelemetryFraming();
     bool TryOpenFrame(char b);
     void OpenNotification(bool Frame::*report);
     void ReadCommandCode();
-    void OpenFrame();
+    void OpenFrame(char end);
+    bool ContinuesErrorTag(char b) const;
     void AddToFrame(char b);
     void CloseFrame();
 
@@ -52,10 +63,11 @@ private:
     std::atomic<bool>& statusRequest_;
     Sink sink_;
 
-    char startChar_ = '<';
-    char endChar_ = ';';
+    bool braces_ = false; // replies are telemetry lines in braces for the rest of the burst
     bool inFrame_ = false;
-    bool codePending_ = false; // a reply whose command code has not fully arrived
+    char frameEnd_ = ';';
+    bool codePending_ = false;    // a reply whose command code has not fully arrived
+    bool errorCandidate_ = false; // a '<' while streaming, kept only if it is an error reply
     std::string frame_;
     Frame flags_; // flags and fieldOffset of the frame being collected
 };

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
+#include <climits>
 #include <system_error>
 
 namespace qm {
@@ -57,6 +57,7 @@ bool NXLInterface::Open() {
     if (opened_) {
         return true;
     }
+    hOpenCancel.Reset();
     description_ = kThermostatDescription;
     DriverHandle handle = 0;
     lastStatus_ = driver_.OpenByDescription(description_, &handle);
@@ -76,7 +77,17 @@ bool NXLInterface::Open() {
         return false;
     }
     driver_.Purge(handle_, kPurgeBoth);
-    QueryIdentity();
+    std::string identity = QueryIdentity();
+    if (OpenCancelled()) {
+        driver_.Close(handle_);
+        handle_ = 0;
+        lastStatus_ = DRV_CANCELLED;
+        return false;
+    }
+    {
+        std::lock_guard lock(valuesLock_);
+        identity_ = std::move(identity);
+    }
     // Armed before the read thread starts, so its first "<06" cannot slip past.
     statusRequest_ = true;
     StartReadThread();
@@ -107,7 +118,11 @@ bool NXLInterface::ApplyPortSettings(DriverHandle handle, const PortSettings& s)
                                 s.errorChar, static_cast<std::uint8_t>(s.errorCharEnabled)))) {
         return false;
     }
-    driver_.SetEventNotification(handle, static_cast<std::uint32_t>(s.eventMask), nullptr);
+    // A driver that cannot tell of received bytes is polled instead.
+    const auto eventMask = static_cast<std::uint32_t>(s.eventMask);
+    bytesNotified_ = driver_.SetEventNotification(handle, eventMask,
+                                                  eventMask ? &hDataArrived : nullptr) == DRV_OK &&
+                     eventMask != 0;
     s.dtr ? driver_.SetDtr(handle) : driver_.ClrDtr(handle);
     s.rts ? driver_.SetRts(handle) : driver_.ClrRts(handle);
     driver_.SetTimeouts(handle, static_cast<std::uint32_t>(s.readTimeout),
@@ -116,19 +131,31 @@ bool NXLInterface::ApplyPortSettings(DriverHandle handle, const PortSettings& s)
     return true;
 }
 
-const char* NXLInterface::QueryIdentity() {
-    std::memset(identity_, 0, sizeof identity_);
+std::string NXLInterface::QueryIdentity() {
     auto windowStart = std::chrono::steady_clock::now();
-    const auto windowOpen = [&] {
-        return MillisecondsSince(windowStart) < timing_.identityWindowMs;
+    const auto windowLeftMs = [&] {
+        return timing_.identityWindowMs - MillisecondsSince(windowStart);
     };
-    const auto idle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); };
-    if (!WriteBytes("\r")) {
-        return identity_;
+    const auto windowOpen = [&] { return !OpenCancelled() && windowLeftMs() > 0; };
+    // Until bytes come, a cancel or the end of the window. hDataArrived is reset before each
+    // look at the queue, so bytes that come after the look end the wait.
+    const auto awaitBytes = [&] {
+        const int waitMs = bytesNotified_
+                               ? static_cast<int>(std::clamp<long long>(windowLeftMs(), 0, INT_MAX))
+                               : 1;
+        WaitAny({&hDataArrived, &hOpenCancel}, waitMs);
+    };
+    if (OpenCancelled() || !WriteBytes("\r")) {
+        return {};
     }
     std::uint32_t received = 0;
-    while ((received = ReceivedCount()) == 0 && windowOpen()) {
-        idle();
+    for (;;) {
+        hDataArrived.Reset();
+        received = ReceivedCount();
+        if (received > 0 || !windowOpen()) {
+            break;
+        }
+        awaitBytes();
     }
     std::string text = ReadChunk(received);
     // The device answers the wake-up with its prompt; only then does it take "03".
@@ -137,17 +164,16 @@ const char* NXLInterface::QueryIdentity() {
         if (WriteBytes("03\r")) {
             while (text.find("\r\n") == std::string::npos && text.size() < kIdentityBuffer &&
                    windowOpen()) {
+                hDataArrived.Reset();
                 const std::string more = ReadChunk(ReceivedCount());
                 text += more;
                 if (more.empty()) {
-                    idle();
+                    awaitBytes();
                 }
             }
         }
     }
-    const std::string identity = ExtractIdentity(text, kMaxIdentityLength);
-    std::memcpy(identity_, identity.data(), identity.size());
-    return identity_;
+    return ExtractIdentity(text, kMaxIdentityLength);
 }
 
 std::uint32_t NXLInterface::ReceivedCount() {
@@ -184,7 +210,10 @@ bool NXLInterface::Close() {
     }
     StopThread(readThread_, hReadStop_);
     StopThread(writeThread_, hWriteStop_);
-    std::memset(identity_, 0, sizeof identity_);
+    {
+        std::lock_guard lock(valuesLock_);
+        identity_.clear();
+    }
     description_.clear();
     ResetSignals();
     lastStatus_ = driver_.Close(handle_);
@@ -223,6 +252,10 @@ void NXLInterface::StopThread(std::thread& thread, std::unique_ptr<Event>& stop)
         thread.join();
     }
     stop.reset();
+}
+
+void NXLInterface::CancelOpen() {
+    hOpenCancel.Set();
 }
 
 void NXLInterface::StartSession() {
@@ -276,6 +309,11 @@ void NXLInterface::WriteExchangeEntry(const std::string& message) {
     }
 }
 
+std::string NXLInterface::GetIdentity() const {
+    std::lock_guard lock(valuesLock_);
+    return identity_;
+}
+
 DeviceValues NXLInterface::GetValues() const {
     std::lock_guard lock(valuesLock_);
     return values_;
@@ -307,8 +345,8 @@ std::string NXLInterface::GetErrorText() const {
     return errorText_;
 }
 
-std::vector<std::string> NXLInterface::TakeReplies() {
-    std::vector<std::string> lines;
+std::vector<ReceivedLine> NXLInterface::TakeReplies() {
+    std::vector<ReceivedLine> lines;
     std::lock_guard lock(linkLock_);
     lines.swap(replies_);
     hReplyQueued.Reset();
@@ -325,6 +363,18 @@ void NXLInterface::NotifyReport() {
     std::lock_guard lock(callbackLock_);
     if (reportCallback_) {
         reportCallback_();
+    }
+}
+
+void NXLInterface::SetWriteCallback(std::function<void(std::uint64_t)> callback) {
+    std::lock_guard lock(writeCallbackLock_);
+    writeCallback_ = std::move(callback);
+}
+
+void NXLInterface::NotifyWritten(std::uint64_t serial) {
+    std::lock_guard lock(writeCallbackLock_);
+    if (writeCallback_) {
+        writeCallback_(serial);
     }
 }
 

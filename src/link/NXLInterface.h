@@ -2,26 +2,32 @@
 // NXLInterface: the program's one connection to the thermostat.
 //
 // Threads:
-//  - UI thread: every public operation and accessor; it takes the received lines with
-//    TakeReplies, waits on and resets the report signals, and reads the device values.
-//    SendCommand (and the program-line commands) may also come from any other thread.
-//  - read thread (NXLRead.cpp): polls the driver, frames replies, decodes reports into the
-//    device values, queues lines, sets the report signals and hPromptSeen, then calls the
-//    report callback.
-//  - write thread (NXLWrite.cpp): wake-up byte, waits for the prompt, writes `command_`.
-//  Close joins both threads before it touches the handle; Open and Close run on one thread.
+//  - the owner's worker thread: Open, Close, StartSession and CheckConnection, one at a time,
+//    never two at once. Open may block for the identity window; CancelOpen cuts it short.
+//  - the owner's thread: every other operation and accessor; it takes the received lines
+//    with TakeReplies, waits on and resets the report signals, and reads the device values.
+//    SendCommand, WithdrawCommand, CancelOpen and the device-value getters (GetIdentity too)
+//    are safe from any thread; the destructor closes the link, so it runs where Close may.
+//  - read thread (NXLRead.cpp): sleeps until the driver sets hDataArrived (or, with a driver
+//    that cannot, polls it), frames replies, decodes reports into the device values, tags and
+//    queues lines, sets the report signals and hPromptSeen, then calls the report callback.
+//  - write thread (NXLWrite.cpp): sleeps until a command, a prompt or its stop comes; wake-up
+//    byte, waits for the prompt, writes `command_`, then calls the write callback.
+//  Close joins both threads before it touches the handle.
 //
 // Locks:
-//  - linkLock_ guards replies_ and command_ (SendCommand writes it, the write thread copies it
-//    before writing, so a command is never rewritten while it is on the wire), and accepting_:
-//    Open sets it once the handle and the threads are there, Close clears it before it stops
-//    them, so SendCommand reads handle_ only under the lock while it is valid. No public
-//    operation is called with it held, so Close can never wait on itself.
-//  - valuesLock_ guards values_, the telemetry record and the error text: every copy handed
-//    out comes from whole reports.
-//  - telemetryStream is an atomic flag that the UI, SendCommand and the read thread all write.
-//  - callbackLock_ guards the report callback; the read thread calls it with that lock held,
-//    so SetReportCallback(nullptr) returns only when no call is running.
+//  - linkLock_ guards replies_, command_ and the command serials (SendCommand writes them, the
+//    write thread copies the command before writing, so a command is never rewritten while it
+//    is on the wire), and accepting_: Open sets it once the handle and the threads are there,
+//    Close clears it before it stops them, so SendCommand reads handle_ only under the lock
+//    while it is valid. No public operation is called with it held, so Close can never wait
+//    on itself.
+//  - valuesLock_ guards values_, the telemetry record, the error text and the identity: every
+//    copy handed out comes from whole reports.
+//  - opened_, sessionActive_, telemetryStream and statusRequest_ are atomic flags;
+//    telemetryStream is written by the owner, SendCommand and the read thread.
+//  - callbackLock_ guards the report callback and writeCallbackLock_ the write callback; each is
+//    called with its lock held, so setting it to nullptr returns only when no call of it runs.
 //  - The exchange log is created once and lives as long as the link; the threads reach it
 //    through an atomic pointer. Log serialises its own lines.
 //  - The environment's LoadStr is called on the read thread (error texts): it must be safe
@@ -33,6 +39,7 @@
 #include "FrameReader.h"
 #include "LinkEnvironment.h"
 #include "Protocol.h"
+#include "ReceivedLine.h"
 
 #include <atomic>
 #include <cstdint>
@@ -65,7 +72,7 @@ struct PortSettings {
     std::int32_t dtr = 1;
     std::int32_t readTimeout = 300;
     std::int32_t writeTimeout = 300;
-    std::int32_t eventMask = 0;
+    std::int32_t eventMask = DRV_EVENT_RXCHAR; // the driver tells the read thread of bytes
 };
 
 // Time constants of the link; tests shorten them.
@@ -73,7 +80,8 @@ struct LinkTiming {
     int identityWindowMs = 10000; // QueryIdentity gives up when a wait reaches this long
     int closePromptWaitMs = 1000; // Close waits this long for the prompt of "02 0" of a
                                   // device still connected
-    int pollMs = 10;              // the threads' poll and hand-shake waits
+    int pollMs = 10;              // retry pace after a failing driver call; the read pace of a
+                                  // driver that does not tell of received bytes
 };
 
 class NXLInterface {
@@ -93,28 +101,39 @@ public:
     // Before Open: the threads read the timing without a lock.
     void SetTiming(const LinkTiming& timing) { timing_ = timing; }
 
-    // Session
+    // Session (the worker thread)
     bool Open();
     bool Close();
     void StartSession();
+    bool CheckConnection();
+    // Any thread, while Open runs: the identity query gives up at once and Open closes the
+    // device and fails with DRV_CANCELLED. Each Open starts uncancelled.
+    void CancelOpen();
     bool IsSessionActive() const { return sessionActive_; }
     bool IsOpened() const { return opened_; }
-    bool CheckConnection();
     DriverStatus GetLastStatus() const { return lastStatus_; }
 
     // Commands. SendCommand refuses (false, nothing sent) a text longer than kMaxCommandLength,
     // and any command while the link is not open. A command taken replaces one that has not
-    // gone out yet; Close drops one still waiting, so none goes out after a reopen.
-    bool SendCommand(const char* text, int count = 1);
+    // gone out yet; Close drops one still waiting, so none goes out after a reopen. A command
+    // taken gets the next serial (the first is 1), stored in *serial when given.
+    bool SendCommand(const char* text, int count = 1, std::uint64_t* serial = nullptr);
+    // True when the command with this serial had not gone out: it never will, and a prompt
+    // that comes later writes nothing. False when it is on the wire or written, or a newer
+    // command replaced it.
+    bool WithdrawCommand(std::uint64_t serial);
+    // Called on the write thread once per command, right after its text and CR went out.
+    // Keep it short: it should only post a call to the owner's thread.
+    void SetWriteCallback(std::function<void(std::uint64_t serial)> callback);
     bool ReadProgramLine(int progNum, int lineNum);
     bool WriteProgramLine(int progNum, int lineNum, double setPoint, int time, int nextLine,
                           int mode);
     bool ParseTelemetry(const std::string& line);
 
-    // Received lines, ';' removed, in arrival order. Moves every queued line out and resets
-    // hReplyQueued and hProgramLineQueued in the same step, so a line queued later always
-    // raises them again.
-    std::vector<std::string> TakeReplies();
+    // Received lines, ';' removed, in arrival order, each with the kind the read thread gave
+    // it. Moves every queued line out and resets hReplyQueued and hProgramLineQueued in the
+    // same step, so a line queued later always raises them again.
+    std::vector<ReceivedLine> TakeReplies();
 
     // Called on the read thread after each received frame, once its values are stored and its
     // signals set. Keep it short: it should only post a call to the owner's thread.
@@ -135,7 +154,7 @@ public:
 
     // Device values: one consistent copy, or one value at a time.
     DeviceValues GetValues() const;
-    const char* GetIdentity() const { return identity_; }
+    std::string GetIdentity() const;
     std::int32_t GetMode() const { return Value(&DeviceValues::mode); }
     bool GetModeState() const { return Value(&DeviceValues::modeState); }
     void SetModeAndState(std::int32_t mode, bool state);
@@ -191,14 +210,16 @@ private:
         return values_.*field;
     }
 
-    const char* QueryIdentity();
+    std::string QueryIdentity();
+    bool OpenCancelled() const { return hOpenCancel.IsSet(); }
     bool ApplyPortSettings(DriverHandle handle, const PortSettings& settings);
     bool StartReadThread();
     bool StartWriteThread();
     void ResetSignals();
-    void QueueReply(const std::string& text);
+    void QueueReply(ReceivedLine line);
     void DecodeError(const std::string& frame);
     void NotifyReport();
+    void NotifyWritten(std::uint64_t serial);
 
     void ReadThread();
     void WriteThread();
@@ -212,13 +233,15 @@ private:
 
     // NXLRead.cpp
     void OnFrame(const Frame& frame);
+    bool ApplyReports(const Frame& frame);
     void ApplyStatusReport(const StatusReport& report);
     void ApplyProgramState(const ProgramState& state);
     void ApplyLimits(const Limits& limits);
+    bool ReadBurst(FrameReader& reader);
     void CheckPrompt(std::string_view chunk);
 
     // NXLWrite.cpp
-    void StoreCommand(std::string_view command); // linkLock_ held
+    std::uint64_t StoreCommand(std::string_view command); // linkLock_ held; gives the serial
     bool WriteBytes(std::string_view bytes);
     bool SendWakeUp();
     bool WriteCommandText();
@@ -228,7 +251,6 @@ private:
     LinkTiming timing_;
 
     std::string description_;
-    char identity_[kMaxIdentityLength + 1] = {};
     std::string logFileName_;
     std::atomic<bool> logDevice_{false};
     std::unique_ptr<Log> exchangeLogOwner_;
@@ -237,9 +259,12 @@ private:
     DriverHandle handle_ = 0;
     std::atomic<DriverStatus> lastStatus_{DRV_OK};
 
-    bool opened_ = false;
-    bool sessionActive_ = false;
+    bool bytesNotified_ = false; // the driver sets hDataArrived; written by Open before the
+                                 // threads start
+    std::atomic<bool> opened_{false};
+    std::atomic<bool> sessionActive_{false};
     std::atomic<bool> statusRequest_{false};
+    unsigned droppedStatusReports_ = 0; // the read thread's
 
     std::atomic<std::uint32_t> timeOrigin_{kNoTimeOrigin};
     std::atomic<std::uint8_t> errorCode_{0};
@@ -248,23 +273,32 @@ private:
     DeviceValues values_;       // valuesLock_
     TelemetryRecord telemetry_; // valuesLock_
     std::string errorText_;     // valuesLock_
+    std::string identity_;      // valuesLock_
 
     std::mutex callbackLock_;
     std::function<void()> reportCallback_; // callbackLock_
+    std::mutex writeCallbackLock_;
+    std::function<void(std::uint64_t)> writeCallback_; // writeCallbackLock_
 
     // Signals of the hand-shake between SendCommand and the two threads.
     Event hCommandPending{signalGroup};
     Event hWakeSent{signalGroup};
     Event hPromptSeen{signalGroup};
+    Event hOpenCancel{signalGroup};  // set by CancelOpen, reset at the start of Open
+    Event hDataArrived{signalGroup}; // set by the driver when received bytes wait
 
     std::mutex linkLock_;
-    std::vector<std::string> replies_;         // linkLock_
+    std::vector<ReceivedLine> replies_;        // linkLock_
     char command_[kMaxCommandLength + 1] = {}; // linkLock_
     bool accepting_ = false;                   // linkLock_
-    // Every SendCommand gets the next serial; a wake-up records the serial it was sent for.
-    static constexpr std::uint64_t kNoSerial = ~std::uint64_t{0};
-    std::uint64_t commandSerial_ = 0;       // linkLock_
-    std::uint64_t wokenSerial_ = kNoSerial; // linkLock_
+    // Every stored command gets the next serial. command_ waits to be written while
+    // pendingSerial_ names it; a wake-up records the serial it was sent for, and the write
+    // thread names the command it is writing outside the lock.
+    static constexpr std::uint64_t kNoSerial = 0;
+    std::uint64_t commandSerial_ = 0;         // linkLock_
+    std::uint64_t pendingSerial_ = kNoSerial; // linkLock_
+    std::uint64_t wokenSerial_ = kNoSerial;   // linkLock_
+    std::uint64_t writingSerial_ = kNoSerial; // linkLock_
 
     std::thread readThread_;
     std::thread writeThread_;

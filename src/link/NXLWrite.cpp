@@ -9,18 +9,17 @@
 #include "Protocol.h"
 
 #include <cstring>
+#include <optional>
 
 namespace qm {
 
 namespace {
 
 constexpr char kTerminator = '\r';
-// Longest sleep of an idle write thread; every event it waits for wakes it earlier.
-constexpr int kIdleWaitMs = 1000;
 
 } // namespace
 
-bool NXLInterface::SendCommand(const char* text, int /*count*/) {
+bool NXLInterface::SendCommand(const char* text, int /*count*/, std::uint64_t* serial) {
     const std::string_view command = text ? text : "";
     // A cut command could set a wrong value on the instrument: refuse it whole.
     if (command.size() > kMaxCommandLength) {
@@ -31,24 +30,36 @@ bool NXLInterface::SendCommand(const char* text, int /*count*/) {
     if (!accepting_) {
         return false;
     }
-    StoreCommand(command);
+    const std::uint64_t taken = StoreCommand(command);
+    if (serial) {
+        *serial = taken;
+    }
     return true;
 }
 
-void NXLInterface::StoreCommand(std::string_view command) {
+std::uint64_t NXLInterface::StoreCommand(std::string_view command) {
     std::memset(command_, 0, sizeof command_);
     std::memcpy(command_, command.data(), command.size());
-    if (command.find("02 1") != std::string_view::npos) {
-        telemetryStream = true;
+    if (const std::optional<bool> on = TelemetrySwitch(command)) {
+        telemetryStream = *on;
     }
-    if (command.find("02 0") != std::string_view::npos) {
-        telemetryStream = false;
-    }
-    ++commandSerial_;
+    pendingSerial_ = ++commandSerial_;
     // Under the lock with the new text, so a wake-up either belongs to this command or
     // leaves it pending.
     driver_.Purge(handle_, DRV_PURGE_RX | DRV_PURGE_TX);
     hCommandPending.Set();
+    return pendingSerial_;
+}
+
+// The pending mark goes with the command, so no wake-up is sent for it either.
+bool NXLInterface::WithdrawCommand(std::uint64_t serial) {
+    std::lock_guard lock(linkLock_);
+    if (serial == kNoSerial || serial != pendingSerial_ || serial == writingSerial_) {
+        return false;
+    }
+    pendingSerial_ = kNoSerial;
+    hCommandPending.Reset();
+    return true;
 }
 
 bool NXLInterface::ReadProgramLine(int progNum, int lineNum) {
@@ -64,7 +75,7 @@ bool NXLInterface::WriteProgramLine(int progNum, int lineNum, double setPoint, i
 void NXLInterface::WriteThread() {
     const Event& stop = *hWriteStop_;
     for (;;) {
-        WaitAny({&stop, &hCommandPending, &hPromptSeen}, kIdleWaitMs);
+        WaitAny({&stop, &hCommandPending, &hPromptSeen}, kWaitForever);
         bool written = true;
         if (hCommandPending.IsSet() && !stop.IsSet()) {
             written = SendWakeUp();
@@ -99,7 +110,10 @@ bool NXLInterface::SendWakeUp() {
     {
         std::lock_guard lock(linkLock_);
         hCommandPending.Reset();
-        wokenSerial_ = commandSerial_;
+        if (pendingSerial_ == kNoSerial) {
+            return true; // withdrawn
+        }
+        wokenSerial_ = pendingSerial_;
     }
     hPromptSeen.Reset();
     hWakeSent.Set();
@@ -112,28 +126,41 @@ bool NXLInterface::SendWakeUp() {
 }
 
 // A prompt carries only the command its wake-up was sent for: when a newer command came since,
-// that command waits for the prompt of its own wake-up, so it goes out once. A failed write
-// keeps hPromptSeen set, so the command is written again on the next pass.
+// that command waits for the prompt of its own wake-up, so it goes out once; a withdrawn one
+// does not go out at all. A failed write keeps hPromptSeen set, so the command is written
+// again on the next pass.
 // Text and CR go out in one write: a cable pulled between the two would leave the text in the
 // device's input, and the wake-up of the next Open would run it.
 bool NXLInterface::WriteCommandText() {
     std::string command;
+    std::uint64_t serial = kNoSerial;
     {
         std::lock_guard lock(linkLock_);
-        if (wokenSerial_ != commandSerial_) {
+        if (pendingSerial_ == kNoSerial || wokenSerial_ != pendingSerial_) {
             hPromptSeen.Reset();
             return true;
         }
         command = command_;
+        serial = writingSerial_ = pendingSerial_;
     }
-    if (!WriteBytes(command + kTerminator)) {
-        return false;
+    const bool written = WriteBytes(command + kTerminator);
+    if (written) {
+        hPromptSeen.Reset();
     }
-    hPromptSeen.Reset();
     {
         std::lock_guard lock(linkLock_);
-        wokenSerial_ = kNoSerial; // a second prompt for this wake-up writes nothing
+        writingSerial_ = kNoSerial;
+        if (written) {
+            wokenSerial_ = kNoSerial; // a second prompt for this wake-up writes nothing
+            if (pendingSerial_ == serial) {
+                pendingSerial_ = kNoSerial;
+            }
+        }
     }
+    if (!written) {
+        return false;
+    }
+    NotifyWritten(serial);
     WriteExchangeEntry(WriteSideLogMessage(command));
     return true;
 }

@@ -69,6 +69,21 @@ StatusReport DecodeStatusReport(std::string_view frame, int fieldOffset, char de
     return r;
 }
 
+bool HasReadableStatusFields(std::string_view frame, int fieldOffset) {
+    const auto field = [&](std::size_t position, std::size_t length) {
+        return Field(frame, Shifted(position, fieldOffset), length);
+    };
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto isHexDigit = [&](char c) {
+        return isDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+    };
+    const auto all = [](std::string_view text, std::size_t length, auto accepted) {
+        return text.size() == length && std::all_of(text.begin(), text.end(), accepted);
+    };
+    return all(field(3, 1), 1, isDigit) && all(field(5, 1), 1, isDigit) &&
+           all(field(31, 4), 4, isHexDigit);
+}
+
 ProgramState DecodeProgramState(std::string_view frame, int fieldOffset, char decimalSeparator) {
     const auto field = [&](std::size_t position, std::size_t length) {
         return Field(frame, Shifted(position, fieldOffset), length);
@@ -162,13 +177,27 @@ std::string ExtractIdentity(std::string_view received, std::size_t maxLength) {
     if (lineEnd == std::string::npos) {
         return {};
     }
-    // Without "<03 " the text starts at the fourth character, right after the echo ">03".
     const std::size_t tag = text.find("<03 ");
-    const std::size_t start = tag == std::string::npos ? 3 : tag + 4;
-    if (start >= lineEnd) {
+    if (tag == std::string::npos || tag + 4 >= lineEnd) {
         return {};
     }
+    const std::size_t start = tag + 4;
     return text.substr(start, std::min(lineEnd - start, maxLength));
+}
+
+std::optional<bool> TelemetrySwitch(std::string_view command) {
+    const std::size_t start = command.find_first_not_of(" \t");
+    if (start == std::string_view::npos) {
+        return std::nullopt;
+    }
+    command.remove_prefix(start);
+    if (command.starts_with("02 1")) {
+        return true;
+    }
+    if (command.starts_with("02 0")) {
+        return false;
+    }
+    return std::nullopt;
 }
 
 std::string ReadProgramLineCommand(int progNum, int lineNum) {
@@ -196,6 +225,11 @@ std::string WriteSideLogMessage(std::string_view command) {
 
 std::string ReadSideLogMessage(std::string_view line) {
     return "[INTERFACE\\NXLRead line 180]  (" + std::string(line) + ")";
+}
+
+std::string DroppedStatusLogMessage(std::string_view line, unsigned droppedSoFar) {
+    return ReadSideLogMessage(line) + " dropped: unreadable status fields, " +
+           std::to_string(droppedSoFar) + " so far";
 }
 
 } // namespace qm

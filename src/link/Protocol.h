@@ -7,6 +7,7 @@
 // command code after '<', so their fields sit `fieldOffset` = 2 characters further right.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -67,6 +68,10 @@ struct ErrorReply {
 
 // Decoders; decimalSeparator is the program's, the device always writes '.'.
 StatusReport DecodeStatusReport(std::string_view frame, int fieldOffset, char decimalSeparator);
+// Whether a status report's fields can be taken at all: mode and running flag are digits and
+// the status word is four hexadecimal digits. The temperatures may be anything (a sensor
+// fault sends text), so a report run into the next frame is told by its fixed fields.
+bool HasReadableStatusFields(std::string_view frame, int fieldOffset);
 ProgramState DecodeProgramState(std::string_view frame, int fieldOffset, char decimalSeparator);
 Limits DecodeLimits(std::string_view frame, int fieldOffset, char decimalSeparator);
 // "<02 s ppp;": the period in tenths of a second, 255 when unreadable.
@@ -83,10 +88,14 @@ ErrorReply DecodeErrorReply(std::string_view frame, const LinkEnvironment& envir
 TelemetryRecord ParseTelemetryLine(std::string_view line, bool extended, char decimalSeparator);
 
 // The identity from the text received after the wake-up and "03": from the first ">03 " on,
-// without ';', between the end of "<03 " and the first CR LF, then cut to maxLength.
+// without ';', between the end of "<03 " and the first CR LF, then cut to maxLength; empty
+// when no "<03 " comes before that line end (an error reply is no identity).
 std::string ExtractIdentity(std::string_view received, std::size_t maxLength);
 
 // Commands.
+// Whether a command switches telemetry on (true) or off (false), or leaves it (nullopt): only
+// the telemetry command "02", leading blanks skipped, followed by " 1" or " 0".
+std::optional<bool> TelemetrySwitch(std::string_view command);
 std::string ReadProgramLineCommand(int progNum, int lineNum);
 // The set point always goes out with two decimals and '.', the only form the device reads.
 std::string WriteProgramLineCommand(int progNum, int lineNum, double setPoint, int time,
@@ -95,5 +104,7 @@ std::string WriteProgramLineCommand(int progNum, int lineNum, double setPoint, i
 // Exchange-log messages of the two link threads.
 std::string WriteSideLogMessage(std::string_view command);
 std::string ReadSideLogMessage(std::string_view line);
+// A status report that was not taken, and how many were not taken so far.
+std::string DroppedStatusLogMessage(std::string_view line, unsigned droppedSoFar);
 
 } // namespace qm

@@ -1,5 +1,7 @@
 #include "SerialDriver.h"
 
+#include "ByteWatcher.h"
+
 #include <libserialport.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <system_error>
 #include <unistd.h>
 #include <utility>
 
@@ -23,11 +26,19 @@ struct SerialDriver::Port {
     // A pseudo-terminal keeps its exclusive mode after the last close while its master stays
     // open: cleared first, or the next open by an ordinary user would be refused.
     ~Port() {
+        watcher.reset(); // it polls fd until it is joined
         ::ioctl(fd, TIOCNXCL);
         ::close(fd);
     }
     Port(const Port&) = delete;
     Port& operator=(const Port&) = delete;
+
+    // After the reader took bytes, or found none: the watcher looks again.
+    void Rearm() {
+        std::lock_guard guard(watcherLock);
+        if (watcher)
+            watcher->Rearm();
+    }
 
     const int fd;
     PortLock lock;               // given up after the fd is closed
@@ -36,6 +47,8 @@ struct SerialDriver::Port {
     std::atomic<std::uint32_t> readTimeoutMs{kDefaultTimeoutMs};
     std::atomic<std::uint32_t> writeTimeoutMs{kDefaultTimeoutMs};
     std::mutex configLock; // see ChangeTermios
+    std::mutex watcherLock;
+    std::unique_ptr<ByteWatcher> watcher; // watcherLock; while an event is registered
 };
 
 namespace {
@@ -254,6 +267,7 @@ DriverDeviceInfo ToDeviceInfo(const SerialPortInfo& port, DriverHandle openHandl
     info.id = port.id;
     CopyCut(info.serialNumber, port.serialNumber);
     CopyCut(info.description, port.description);
+    CopyCut(info.portName, port.name);
     info.handle = openHandle;
     return info;
 }
@@ -439,11 +453,26 @@ DriverStatus SerialDriver::SetChars(DriverHandle handle, std::uint8_t, std::uint
     return Find(handle) ? DRV_OK : DRV_INVALID_HANDLE;
 }
 
-// No event object can be signalled from here; only "no notification" (mask 0) is honest.
-DriverStatus SerialDriver::SetEventNotification(DriverHandle handle, std::uint32_t mask, void*) {
-    if (!Find(handle))
+// Received bytes are told by a watcher thread that sleeps in poll on the port; mask 0 ends it.
+DriverStatus SerialDriver::SetEventNotification(DriverHandle handle, std::uint32_t mask,
+                                                DriverEvent* event) {
+    const auto port = Find(handle);
+    if (!port)
         return DRV_INVALID_HANDLE;
-    return mask == 0 ? DRV_OK : DRV_NOT_SUPPORTED;
+    if ((mask & ~DRV_EVENT_RXCHAR) != 0)
+        return DRV_NOT_SUPPORTED;
+    if (mask != 0 && !event)
+        return DRV_INVALID_PARAMETER;
+    std::lock_guard guard(port->watcherLock);
+    port->watcher.reset();
+    if (mask == 0)
+        return DRV_OK;
+    try {
+        port->watcher = std::make_unique<ByteWatcher>(port->fd, *event);
+    } catch (const std::system_error&) {
+        return DRV_INSUFFICIENT_RESOURCES;
+    }
+    return DRV_OK;
 }
 
 DriverStatus SerialDriver::SetModemLine(DriverHandle handle, int line, bool on) {
@@ -489,7 +518,10 @@ DriverStatus SerialDriver::Purge(DriverHandle handle, std::uint32_t mask) {
     if (!rx && !tx)
         return DRV_OK;
     const int queues = rx && tx ? TCIOFLUSH : rx ? TCIFLUSH : TCOFLUSH;
-    return ::tcflush(port->fd, queues) == 0 ? DRV_OK : DRV_IO_ERROR;
+    const DriverStatus status = ::tcflush(port->fd, queues) == 0 ? DRV_OK : DRV_IO_ERROR;
+    if (rx)
+        port->Rearm();
+    return status;
 }
 
 // --- Status and data -------------------------------------------------------------------------
@@ -528,6 +560,8 @@ DriverStatus SerialDriver::GetStatus(DriverHandle handle, std::uint32_t* rxBytes
     int queued = 0;
     if (::ioctl(port->fd, TIOCOUTQ, &queued) != 0 && !HasNoModemLines(errno))
         return DRV_IO_ERROR;
+    if (received <= 0)
+        port->Rearm();
     if (rxBytes)
         *rxBytes = static_cast<std::uint32_t>(std::max(received, 0));
     if (txBytes)
@@ -548,6 +582,11 @@ DriverStatus SerialDriver::Read(DriverHandle handle, void* buffer, std::uint32_t
     if (toRead == 0)
         return DRV_OK;
     const auto deadline = DeadlineAfter(port->readTimeoutMs);
+    // Whatever this read takes, the watcher looks again afterwards.
+    struct RearmAfterRead {
+        Port& port;
+        ~RearmAfterRead() { port.Rearm(); }
+    } rearm{*port};
     for (;;) {
         const short revents = WaitFor(port->fd, POLLIN, deadline);
         if (revents == 0)

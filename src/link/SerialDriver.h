@@ -8,11 +8,13 @@
 // so a port that another program holds is left exactly as it was. Close clears both.
 //
 // Threads: the link calls Read and GetStatus from its read thread, Write from its write thread
-// and Purge, the set-up calls and Close from the user-interface thread, all on the same handle.
+// and Purge, the set-up calls and Close from its owner's threads, all on the same handle.
 // `lock_` guards the handle table, the last device list and the last failed path and holder; it
 // is never held across a blocking call. Each open handle is a shared Port: an I/O call copies it
 // out of the table, so a Close that races with a Read only removes the handle; the fd is closed
-// (and the port given up) when the last user drops it.
+// (and the port given up) when the last user drops it. A port with a registered event has a
+// ByteWatcher thread that sets the event when bytes arrive; Read, Purge and an empty queue check
+// re-arm it (Port::watcherLock).
 
 #include "Driver.h"
 #include "PortLock.h"
@@ -99,7 +101,7 @@ public:
                           std::uint8_t eventCharEnabled, std::uint8_t errorChar,
                           std::uint8_t errorCharEnabled) override;
     DriverStatus SetEventNotification(DriverHandle handle, std::uint32_t mask,
-                                      void* event) override;
+                                      DriverEvent* event) override;
     DriverStatus SetDtr(DriverHandle handle) override;
     DriverStatus ClrDtr(DriverHandle handle) override;
     DriverStatus SetRts(DriverHandle handle) override;

@@ -1,17 +1,16 @@
 #include "ReplyDrain.h"
 
 #include "NXLInterface.h"
-#include "TelemetryRules.h"
 
 namespace qm {
 
 void ReplyDrain::Drain(NXLInterface& link) {
-    for (const std::string& line : link.TakeReplies()) {
-        const QString text = QString::fromUtf8(line);
+    for (const ReceivedLine& line : link.TakeReplies()) {
+        const QString text = QString::fromUtf8(line.text);
         emit terminalLine(text);
-        if (link.telemetryStream && IsTelemetryFrame(line) && link.ParseTelemetry(line))
+        if (line.kind == LineKind::Telemetry && link.ParseTelemetry(line.text))
             emit telemetryAccepted(link.GetTelemetry());
-        if (IsProgramLineReply(line))
+        if (line.kind == LineKind::ProgramLineReply)
             emit programLineReply(text);
     }
 }

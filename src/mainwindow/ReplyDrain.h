@@ -20,9 +20,9 @@ class ReplyDrain : public QObject {
 public:
     using QObject::QObject;
 
-    // Per line, in arrival order: terminalLine always; telemetryAccepted when the telemetry
-    // stream is on and the line is a frame in braces (parsed by the link first);
-    // programLineReply when the line is a program-line reply ("<05", no "@").
+    // Per line, in arrival order: terminalLine always; telemetryAccepted when the link framed
+    // the line in braces (parsed by the link first); programLineReply when the link tagged it
+    // as a program-line reply ("<05", no "@").
     void Drain(NXLInterface& link);
 
 signals:

@@ -79,6 +79,11 @@ Millis Thermostat::nextEventTime() const {
     return output_.nextDueAfter(now_, next);
 }
 
+void Thermostat::setOutputListener(std::function<void()> listener) {
+    std::lock_guard lock(mutex_);
+    outputListener_ = std::move(listener);
+}
+
 void Thermostat::setLocalControl(bool local) {
     std::lock_guard lock(mutex_);
     computerControl_ = !local;

@@ -19,6 +19,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -71,6 +72,9 @@ public:
     // The earliest device time at which something happens without input: a report, a
     // telemetry line, a program step, a typing time-out, or delayed output becoming readable.
     Millis nextEventTime() const;
+    // Called whenever the model queues output (readable now or later), on the thread that made
+    // it do so and with the model's lock held: it must not call the model.
+    void setOutputListener(std::function<void()> listener);
 
     // --- Front panel ---
     void setLocalControl(bool local);
@@ -151,6 +155,7 @@ private:
 
     // Output, in order, each piece readable from its due time on
     FrameQueue output_;
+    std::function<void()> outputListener_;
 
     // Regulation
     int mode_ = 0;

@@ -12,6 +12,7 @@ struct Captured {
     std::string text;
     bool status, limits, programState, error;
     int fieldOffset;
+    LineKind kind;
 };
 
 class FrameReaderTest : public ::testing::Test {
@@ -36,7 +37,8 @@ protected:
     std::vector<Captured> frames;
     FrameReader reader{telemetryStream, statusRequest, [this](const Frame& f) {
                            frames.push_back({std::string(f.text), f.statusReport, f.limitsReport,
-                                             f.programStateReport, f.errorReply, f.fieldOffset});
+                                             f.programStateReport, f.errorReply, f.fieldOffset,
+                                             LineKindOf(f)});
                        }};
 };
 
@@ -174,6 +176,37 @@ TEST_F(FrameReaderTest, ErrorReplyCutInTwoIsStillAnErrorAndItsNeighboursAreNot) 
     EXPECT_TRUE(frames[1].error);
     EXPECT_TRUE(frames[2].error);
     EXPECT_FALSE(frames[3].error);
+}
+
+// While telemetry streams, error replies are framed wherever the reads cut them, other
+// replies are dropped, and every frame carries the kind it was framed with.
+TEST_F(FrameReaderTest, ErrorRepliesAreFramedWhileStreamingWhereverTheReadsAreCut) {
+    constexpr std::string_view stream =
+        "{ 1200 22.5 31.0 25.0 }\r\n<ERROR-80;\r\n<06 1;<<ERROR-08;<ERR{ 1201 22.5 31.0 25.0 }"
+        "<E$ 0 1 +25.0 +22.3 +31.0 +24.9 0040;{ 1202 22.5 31.0 25.0 }<05 3 4 +25.00 600 5 1;"
+        "@ 3 04 +25.0 00600 05 001;<05 3 4 +25.00 600 5 1;";
+    const std::vector<std::pair<std::string, LineKind>> expected = {
+        {"{ 1200 22.5 31.0 25.0 }", LineKind::Telemetry},
+        {"<ERROR-80;", LineKind::ErrorReply},
+        {"<ERROR-08;", LineKind::ErrorReply},
+        {"{ 1201 22.5 31.0 25.0 }", LineKind::Telemetry},
+        {"$ 0 1 +25.0 +22.3 +31.0 +24.9 0040;", LineKind::Other},
+        {"{ 1202 22.5 31.0 25.0 }", LineKind::Telemetry},
+        {"@ 3 04 +25.0 00600 05 001;", LineKind::Other},
+        {"<05 3 4 +25.00 600 5 1;", LineKind::ProgramLineReply},
+    };
+    for (std::size_t cut = 0; cut <= stream.size(); ++cut) {
+        frames.clear();
+        telemetryStream = true;
+        Burst({stream.substr(0, cut), stream.substr(cut)});
+        std::vector<std::pair<std::string, LineKind>> got;
+        for (const Captured& f : frames) {
+            got.emplace_back(f.text, f.kind);
+        }
+        EXPECT_EQ(got, expected) << "cut at " << cut;
+        EXPECT_TRUE(frames[1].error && frames[2].error) << "cut at " << cut;
+        EXPECT_TRUE(frames[4].status) << "cut at " << cut;
+    }
 }
 
 TEST_F(FrameReaderTest, OversizeFrameIsDroppedAndNextFrameOpens) {

@@ -56,10 +56,9 @@ protected:
         const auto deadline =
             std::chrono::steady_clock::now() + std::chrono::milliseconds(kEventTimeoutMs);
         for (;;) {
-            for (std::string& taken : link.TakeReplies()) {
-                received.push_back(std::move(taken));
-            }
-            if (std::find(received.begin(), received.end(), line) != received.end()) {
+            Collect();
+            if (std::any_of(received.begin(), received.end(),
+                            [&](const ReceivedLine& r) { return r.text == line; })) {
                 return true;
             }
             if (std::chrono::steady_clock::now() > deadline) {
@@ -68,11 +67,22 @@ protected:
             link.hReplyQueued.Wait(kEventTimeoutMs);
         }
     }
-    std::vector<std::string> TakeReplies() {
-        for (std::string& taken : link.TakeReplies()) {
+    void Collect() {
+        for (ReceivedLine& taken : link.TakeReplies()) {
             received.push_back(std::move(taken));
         }
+    }
+    // The lines received so far, with their kinds.
+    std::vector<ReceivedLine> TakeLines() {
+        Collect();
         return std::exchange(received, {});
+    }
+    std::vector<std::string> TakeReplies() {
+        std::vector<std::string> texts;
+        for (ReceivedLine& line : TakeLines()) {
+            texts.push_back(std::move(line.text));
+        }
+        return texts;
     }
     Event& CommandPending() { return LinkInternals::CommandPending(link); }
     Event& WakeSent() { return LinkInternals::WakeSent(link); }
@@ -81,13 +91,13 @@ protected:
     FakeDriver driver;
     FakeEnvironment env;
     NXLInterface link{driver, env};
-    std::vector<std::string> received;
+    std::vector<ReceivedLine> received;
 };
 
 TEST_F(LinkTest, OpenSetsUpTheLineInOrderAndReadsTheIdentity) {
     ASSERT_TRUE(link.Open());
     EXPECT_TRUE(link.IsOpened());
-    EXPECT_STREQ(link.GetIdentity(), "QM7350 FW 2.14 SN 004711");
+    EXPECT_EQ(link.GetIdentity(), "QM7350 FW 2.14 SN 004711");
     const std::vector<std::string> expected = {
         "OpenByDescription THERMOSTAT QM7350",
         "ResetDevice",
@@ -95,7 +105,7 @@ TEST_F(LinkTest, OpenSetsUpTheLineInOrderAndReadsTheIdentity) {
         "SetDataCharacteristics 8 0 0",
         "SetFlowControl 0 0 0",
         "SetChars 0 0 0 0",
-        "SetEventNotification 0",
+        "SetEventNotification 1",
         "SetDtr",
         "SetRts",
         "SetTimeouts 300 300",
@@ -141,7 +151,7 @@ TEST_F(LinkTest, FailedOpenClosesTheDeviceAndStartsNoThread) {
 TEST_F(LinkTest, SilentDeviceLeavesTheIdentityEmptyButOpens) {
     driver.promptOnWake = false;
     ASSERT_TRUE(link.Open());
-    EXPECT_STREQ(link.GetIdentity(), "");
+    EXPECT_EQ(link.GetIdentity(), "");
     EXPECT_EQ(driver.Written(), "\r"); // no "03" without a prompt
     EXPECT_TRUE(link.Close());
 }
@@ -149,7 +159,7 @@ TEST_F(LinkTest, SilentDeviceLeavesTheIdentityEmptyButOpens) {
 TEST_F(LinkTest, IdentityReplyWithoutLineEndLeavesTheIdentityEmpty) {
     driver.SetReply("03", "03 <03 QM7350");
     ASSERT_TRUE(link.Open());
-    EXPECT_STREQ(link.GetIdentity(), "");
+    EXPECT_EQ(link.GetIdentity(), "");
     EXPECT_TRUE(link.Close());
 }
 
@@ -252,7 +262,7 @@ TEST_F(LinkTest, TakeRepliesEmptiesTheQueueAndItsSignalsInOneStep) {
     EXPECT_EQ(TakeReplies(), (std::vector<std::string>{"<05 3 4 +25.00 600 5 1", "# -20 +60"}));
     driver.Feed("# -10 +50;");
     ASSERT_TRUE(link.hReplyQueued.Wait(kEventTimeoutMs));
-    EXPECT_EQ(link.TakeReplies(), std::vector<std::string>{"# -10 +50"});
+    EXPECT_EQ(link.TakeReplies(), (std::vector<ReceivedLine>{{"# -10 +50", LineKind::Other}}));
     EXPECT_TRUE(link.Close());
 }
 
@@ -301,13 +311,22 @@ TEST_F(LinkTest, EmptyCommandIsAWakeUpAndALoneTerminator) {
     EXPECT_TRUE(link.Close());
 }
 
-TEST_F(LinkTest, TelemetryCommandsSwitchTheFraming) {
+// Only the telemetry command itself switches: a program line such as "05 0 3 25.00 102 1 0"
+// holds "02 1", and its reply would be dropped as outside braces.
+TEST_F(LinkTest, OnlyTheTelemetryCommandSwitchesTheFraming) {
     const struct {
         const char* command;
         bool before, after;
     } cases[] = {
-        {"02 1 50", false, true},   {"02 0", true, false}, {"xx 02 1 yy", false, true},
-        {"02 1 02 0", true, false}, {"06 1", true, true},
+        {"02 1 50", false, true},
+        {"02 0", true, false},
+        {"  02 1 10", false, true},
+        {"02 1 02 0", false, true},
+        {"06 1", true, true},
+        {"xx 02 1 yy", false, false},
+        {"05 0 3 25.00 102 1 0", false, false},
+        {"05 0 3 25.00 102 0 0", true, true},
+        {"14 -02 0", true, true},
     };
     OpenAndForget();
     for (const auto& c : cases) {
@@ -356,14 +375,14 @@ TEST_F(LinkTest, CloseSwitchesTelemetryOffFirstAndResetsTheSession) {
     EXPECT_EQ(driver.Written(), "\r02 0\r");
     EXPECT_EQ(driver.Calls().back(), "Close");
     EXPECT_FALSE(link.telemetryStream);
-    EXPECT_STREQ(link.GetIdentity(), "");
+    EXPECT_EQ(link.GetIdentity(), "");
     EXPECT_FALSE(link.IsSessionActive());
     EXPECT_FALSE(link.IsOpened());
 
     // A second session gets new threads.
     driver.ClearRecords();
     ASSERT_TRUE(link.Open());
-    EXPECT_STREQ(link.GetIdentity(), "QM7350 FW 2.14 SN 004711");
+    EXPECT_EQ(link.GetIdentity(), "QM7350 FW 2.14 SN 004711");
     SendAndWait("06 1");
     EXPECT_TRUE(link.Close());
 }
@@ -380,6 +399,34 @@ TEST_F(LinkTest, CloseReportsAFailedDriverCloseAfterStoppingEverything) {
     EXPECT_FALSE(link.Close());
     EXPECT_FALSE(link.IsOpened());
     EXPECT_EQ(link.GetLastStatus(), DRV_IO_ERROR);
+}
+
+// Both threads sleep until the driver tells of bytes or a command comes; nothing asks the
+// driver in between.
+TEST_F(LinkTest, AnIdleLinkLeavesTheDriverAlone) {
+    OpenAndForget();
+    SendAndWait("06 1");
+    driver.Feed("# -10 +50;");
+    ASSERT_TRUE(link.hLimits.Wait(kEventTimeoutMs));
+    const int queries = driver.CallCount("GetStatus") + driver.CallCount("Read");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(driver.CallCount("GetStatus") + driver.CallCount("Read"), queries);
+    EXPECT_EQ(driver.CallCount("Write"), 2);
+    driver.Feed("# -20 +60;");
+    ASSERT_TRUE(WaitForReply("# -20 +60"));
+    EXPECT_TRUE(link.Close());
+}
+
+// A driver that cannot tell of received bytes is asked at the poll pace instead.
+TEST_F(LinkTest, ADriverWithoutNotificationsIsPolled) {
+    driver.FailCall("SetEventNotification");
+    ASSERT_TRUE(link.Open());
+    EXPECT_EQ(link.GetIdentity(), "QM7350 FW 2.14 SN 004711");
+    driver.SetReply("14", "<14 -20 +60;");
+    SendAndWait("14");
+    ASSERT_TRUE(link.hLimits.Wait(kEventTimeoutMs));
+    EXPECT_FLOAT_EQ(link.GetMaxLimit(), 60.0f);
+    EXPECT_TRUE(link.Close());
 }
 
 TEST_F(LinkTest, ReadThatReturnsNothingDoesNotBlockClose) {
@@ -505,6 +552,271 @@ TEST_F(LinkTest, TelemetryLinesUpdateTheRecordAndTheTimeOrigin) {
     EXPECT_EQ(link.GetTimeOrigin(), 0u);
 }
 
+// The kind is fixed when the line is framed: the notification after the telemetry line ends
+// telemetry framing before anyone takes the lines.
+TEST_F(LinkTest, EachLineKeepsTheKindItWasFramedWith) {
+    OpenAndForget();
+    link.telemetryStream = true;
+    driver.Feed("{ 1200 22.5 31.0 25.0 }$ 0 1 +25.0 +22.3 +31.0 +24.9 0040;"
+                "<05 3 4 +25.00 600 5 1;@ 3 04 +25.0 00600 05 001;<ERROR-08;");
+    ASSERT_TRUE(WaitForReply("<ERROR-08"));
+    EXPECT_FALSE(link.telemetryStream);
+    EXPECT_EQ(TakeLines(), (std::vector<ReceivedLine>{
+                               {"{ 1200 22.5 31.0 25.0 }", LineKind::Telemetry},
+                               {"$ 0 1 +25.0 +22.3 +31.0 +24.9 0040", LineKind::Other},
+                               {"<05 3 4 +25.00 600 5 1", LineKind::ProgramLineReply},
+                               {"@ 3 04 +25.0 00600 05 001", LineKind::Other},
+                               {"<ERROR-08", LineKind::ErrorReply},
+                           }));
+    EXPECT_TRUE(link.Close());
+}
+
+// The transmit overflow comes while the device streams, and a terminal command may be refused
+// meanwhile: both are told, while the other replies are dropped as before.
+TEST_F(LinkTest, ErrorRepliesAreReadWhileTelemetryStreams) {
+    OpenAndForget();
+    link.telemetryStream = true;
+    driver.Feed("{ 1200 22.5 31.0 25.0 }<06 1;<ERR");
+    ASSERT_TRUE(WaitForReply("{ 1200 22.5 31.0 25.0 }"));
+    ASSERT_TRUE(driver.WaitForInputRead());
+    driver.Feed("OR-80;{ 1201 22.5 31.0 25.0 }");
+    ASSERT_TRUE(link.hErrorReply.Wait(kEventTimeoutMs));
+    ASSERT_TRUE(WaitForReply("{ 1201 22.5 31.0 25.0 }"));
+    EXPECT_EQ(link.GetErrorCode(), 0x80);
+    EXPECT_EQ(link.GetErrorText(), "M35 ;");
+    EXPECT_TRUE(link.telemetryStream);
+    EXPECT_EQ(TakeLines(), (std::vector<ReceivedLine>{
+                               {"{ 1200 22.5 31.0 25.0 }", LineKind::Telemetry},
+                               {"<ERROR-80", LineKind::ErrorReply},
+                               {"{ 1201 22.5 31.0 25.0 }", LineKind::Telemetry},
+                           }));
+    EXPECT_FALSE(link.hRegulationReply.IsSet());
+    EXPECT_TRUE(link.Close());
+}
+
+// A status report run into the next frame, or with a broken fixed field, would set every
+// value from the wrong characters; a sensor fault's text in a temperature is legal.
+TEST_F(LinkTest, StatusReportWithBrokenFieldsIsNotTaken) {
+    OpenAndForget();
+    driver.Feed("$ 0 1 +25.0 +22.3 +31.0 +24.9 0040;");
+    ASSERT_TRUE(link.hStatusRemote.Wait(kEventTimeoutMs));
+    ASSERT_TRUE(WaitForReply("$ 0 1 +25.0 +22.3 +31.0 +24.9 0040"));
+    received.clear();
+    link.hStatusRemote.Reset();
+    const char* broken[] = {
+        "$ 0 1 +25.0 +2<05 3 4 +25.00 600 5 1;", "$ x 1 +25.0 +22.3 +31.0 +24.9 0000;",
+        "$ 0 - +25.0 +22.3 +31.0 +24.9 0000;",   "$ 1 0 +25.0 +22.3 +31.0 +24.9 00G0;",
+        "$ 1 0 +25.0 +22.3 +31.0 +24.9 000;",
+    };
+    for (const char* frame : broken) {
+        driver.Feed(frame);
+        ASSERT_TRUE(WaitForReply(RemoveSemicolon(frame))) << frame;
+    }
+    const DeviceValues values = link.GetValues();
+    EXPECT_EQ(values.statusWord, 0x0040);
+    EXPECT_DOUBLE_EQ(values.tMain, 24.9);
+    EXPECT_TRUE(values.modeState);
+    EXPECT_FALSE(link.hStatusLocal.IsSet());
+    EXPECT_FALSE(link.hStatusRemote.IsSet());
+    for (const ReceivedLine& line : TakeLines()) {
+        EXPECT_EQ(line.kind, LineKind::Other) << line.text;
+    }
+
+    driver.Feed("$ 1 0 ----- ERR1  +31.0 +24.9 0001;");
+    ASSERT_TRUE(link.hStatusLocal.Wait(kEventTimeoutMs));
+    EXPECT_EQ(link.GetStatusWord(), 0x0001);
+    EXPECT_EQ(link.GetSetPointText(), "-----");
+    EXPECT_TRUE(link.Close());
+}
+
+TEST_F(LinkTest, IdentityReplyWithoutItsTagGivesNoIdentity) {
+    driver.SetReply("03", "03 <ERROR-08;\r\n");
+    ASSERT_TRUE(link.Open());
+    EXPECT_EQ(link.GetIdentity(), "");
+    EXPECT_TRUE(link.Close());
+}
+
+// Records, on the write thread, what had gone out when the link reported a command written.
+class WriteCallbackTest : public LinkTest {
+protected:
+    WriteCallbackTest() {
+        link.SetWriteCallback([this](std::uint64_t serial) {
+            std::lock_guard lock(mutex);
+            reports.push_back({serial, driver.Written()});
+            reported.notify_all();
+        });
+    }
+    ~WriteCallbackTest() override { link.SetWriteCallback(nullptr); }
+
+    struct Report {
+        std::uint64_t serial;
+        std::string writtenSoFar;
+        bool operator==(const Report&) const = default;
+    };
+    bool WaitForReports(std::size_t count) {
+        std::unique_lock lock(mutex);
+        return reported.wait_for(lock, std::chrono::milliseconds(kEventTimeoutMs),
+                                 [&] { return reports.size() >= count; });
+    }
+    std::vector<Report> Reports() {
+        std::lock_guard lock(mutex);
+        return reports;
+    }
+
+    std::mutex mutex;
+    std::condition_variable reported;
+    std::vector<Report> reports;
+};
+
+TEST_F(WriteCallbackTest, EachWrittenCommandIsReportedOnceWithItsSerial) {
+    OpenAndForget();
+    std::uint64_t first = 0, second = 0;
+    ASSERT_TRUE(link.SendCommand("06 1", 1, &first));
+    ASSERT_TRUE(WaitForReports(1));
+    ASSERT_TRUE(link.SendCommand("07", 1, &second));
+    ASSERT_TRUE(WaitForReports(2));
+    EXPECT_EQ(first, 1u);
+    EXPECT_EQ(second, 2u);
+    EXPECT_EQ(Reports(), (std::vector<Report>{{1, "\r06 1\r"}, {2, "\r06 1\r\r07\r"}}));
+
+    // A command replaced before its prompt is never reported; its successor is, once.
+    driver.promptOnWake = false;
+    std::uint64_t replaced = 0, replacing = 0;
+    ASSERT_TRUE(link.SendCommand("06 0", 1, &replaced));
+    ASSERT_TRUE(link.SendCommand("14", 1, &replacing));
+    EXPECT_EQ(replacing, replaced + 1);
+    ASSERT_TRUE(WaitUntil([&] { return !CommandPending().IsSet(); }));
+    ASSERT_TRUE(WakeSent().Wait(kEventTimeoutMs));
+    driver.Feed(">");
+    ASSERT_TRUE(WaitForReports(3));
+    EXPECT_TRUE(link.Close()); // writes "02 0" once its prompt comes, and reports it
+    const std::vector<Report> reports = Reports();
+    ASSERT_GE(reports.size(), 3u);
+    EXPECT_EQ(reports[2].serial, replacing);
+    EXPECT_TRUE(reports[2].writtenSoFar.ends_with("14\r")) << reports[2].writtenSoFar;
+    EXPECT_EQ(reports.size(), 3u) << "a silent device got no prompt for the close's 02 0";
+}
+
+TEST_F(WriteCallbackTest, WithdrawnCommandNeverGoesOutEvenWhenItsPromptComes) {
+    OpenAndForget();
+    driver.promptOnWake = false;
+    std::uint64_t serial = 0;
+    ASSERT_TRUE(link.SendCommand("06 1", 1, &serial));
+    ASSERT_TRUE(WakeSent().Wait(kEventTimeoutMs));
+    EXPECT_TRUE(link.WithdrawCommand(serial));
+    EXPECT_FALSE(link.WithdrawCommand(serial)) << "only once";
+    const unsigned long prompts = PromptSeen().SetCount();
+    driver.Feed(">");
+    // The write thread has handled the prompt once it took it back.
+    ASSERT_TRUE(
+        WaitUntil([&] { return PromptSeen().SetCount() > prompts && !PromptSeen().IsSet(); }));
+    EXPECT_EQ(driver.Written(), "\r");
+    EXPECT_TRUE(Reports().empty());
+
+    driver.promptOnWake = true;
+    SendAndWait("07");
+    EXPECT_EQ(driver.Written(), "\r\r07\r");
+    EXPECT_TRUE(link.Close());
+}
+
+// Withdrawn while its wake-up fails: the wake-up is not tried again.
+TEST_F(WriteCallbackTest, CommandWithdrawnBeforeItsWakeUpWentOutSendsNothing) {
+    OpenAndForget();
+    std::uint64_t serial = 0;
+    bool withdrawn = false;
+    driver.FailCall("Write", 1);
+    driver.OnWrite([&](std::string_view) {
+        if (!withdrawn) {
+            withdrawn = link.WithdrawCommand(serial);
+        }
+    });
+    ASSERT_TRUE(link.SendCommand("06 1", 1, &serial));
+    ASSERT_TRUE(driver.WaitForCallCount("Write", 1));
+    ASSERT_TRUE(WaitUntil([&] { return !CommandPending().IsSet(); }));
+    SendAndWait("07");
+    driver.OnWrite(nullptr);
+    EXPECT_TRUE(withdrawn);
+    EXPECT_EQ(driver.Written(), "\r07\r");
+    EXPECT_EQ(driver.CallCount("Write"), 3) << "the failed wake-up, then 07's two writes";
+    EXPECT_TRUE(link.Close());
+}
+
+TEST_F(WriteCallbackTest, CommandOnTheWireWrittenOrReplacedCannotBeWithdrawn) {
+    OpenAndForget();
+    std::uint64_t onTheWire = 0;
+    bool withdrawnOnTheWire = true;
+    driver.OnWrite([&](std::string_view bytes) {
+        if (bytes == "06 1\r") {
+            withdrawnOnTheWire = link.WithdrawCommand(onTheWire);
+        }
+    });
+    ASSERT_TRUE(link.SendCommand("06 1", 1, &onTheWire));
+    ASSERT_TRUE(WaitForReports(1));
+    driver.OnWrite(nullptr);
+    EXPECT_FALSE(withdrawnOnTheWire);
+    EXPECT_FALSE(link.WithdrawCommand(onTheWire)) << "written";
+
+    driver.promptOnWake = false;
+    std::uint64_t older = 0, newer = 0;
+    ASSERT_TRUE(link.SendCommand("06 0", 1, &older));
+    ASSERT_TRUE(link.SendCommand("07", 1, &newer));
+    EXPECT_FALSE(link.WithdrawCommand(older)) << "replaced";
+    EXPECT_FALSE(link.WithdrawCommand(newer + 1)) << "not given yet";
+    ASSERT_TRUE(WaitUntil([&] { return !CommandPending().IsSet(); }));
+    ASSERT_TRUE(WakeSent().Wait(kEventTimeoutMs));
+    driver.Feed(">");
+    ASSERT_TRUE(driver.WaitForWritten("07\r"));
+    EXPECT_TRUE(link.Close());
+}
+
+// Open blocks in the identity query while the device stays silent; a cancel from another
+// thread ends it at once. The window is long enough that a missed cancel fails the test.
+TEST_F(LinkTest, CancelOpenEndsTheIdentityQueryAndClosesTheDevice) {
+    link.SetTiming(LinkTiming{60000, 200, 2});
+    link.CancelOpen(); // an earlier cancel does not touch a later Open
+    driver.promptOnWake = false;
+    std::atomic<bool> opened{true};
+    std::thread worker([&] { opened = link.Open(); });
+    ASSERT_TRUE(driver.WaitForWritten("\r"));
+    link.CancelOpen();
+    worker.join();
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(link.IsOpened());
+    EXPECT_EQ(link.GetLastStatus(), DRV_CANCELLED);
+    EXPECT_EQ(driver.Calls().back(), "Close");
+    EXPECT_FALSE(link.SendCommand("06 1"));
+
+    driver.promptOnWake = true;
+    link.SetTiming(LinkTiming{200, 200, 2});
+    ASSERT_TRUE(link.Open());
+    EXPECT_EQ(link.GetIdentity(), "QM7350 FW 2.14 SN 004711");
+    EXPECT_TRUE(link.Close());
+}
+
+// Open and Close run on a worker thread while the owner's thread reads the link's state.
+TEST_F(LinkTest, StateReadsDuringOpenAndCloseOnAWorkerThreadAreRaceFree) {
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        for (int i = 0; i < 5; ++i) {
+            if (link.Open()) {
+                link.StartSession();
+                link.CheckConnection();
+            }
+            link.Close();
+        }
+        done = true;
+    });
+    while (!done) {
+        static_cast<void>(link.GetIdentity());
+        static_cast<void>(link.IsOpened());
+        static_cast<void>(link.IsSessionActive());
+        std::this_thread::yield();
+    }
+    worker.join();
+    EXPECT_FALSE(link.IsOpened());
+    EXPECT_EQ(link.GetIdentity(), "");
+}
+
 class ExchangeLogTest : public LinkTest {
 protected:
     ExchangeLogTest() : LinkTest('-') {}
@@ -540,6 +852,35 @@ TEST_F(ExchangeLogTest, BothThreadsWriteTimeStampedEntries) {
         "\\d\\d-\\d\\d-\\d\\d\\.\\d{3}\t\\[INTERFACE\\\\NXLRead line 180\\]  \\(<ERROR-08\\)\r\n"
         "\\d\\d-\\d\\d-\\d\\d\\.\\d{3}\t\\[INTERFACE\\\\NXLRead line 180\\]  "
         "\\(\\{ 1200 22\\.5 31\\.0 25\\.0 \\}\\)\r\n");
+    const std::string content = test::ReadFile(file);
+    EXPECT_TRUE(std::regex_match(content, expected)) << content;
+}
+
+TEST_F(ExchangeLogTest, DroppedStatusReportsAndErrorsWhileStreamingAreLogged) {
+    test::TempDir dir;
+    const auto file = dir / "qm7350.log";
+    link.SetLogFileName(file.string());
+    link.SetLogDevice(true);
+    link.CreateExchangeLog();
+    OpenAndForget();
+    driver.Feed("$ x 1 +25.0 +22.3 +31.0 +24.9 0000;");
+    ASSERT_TRUE(WaitForReply("$ x 1 +25.0 +22.3 +31.0 +24.9 0000"));
+    link.telemetryStream = true;
+    driver.Feed("{ 1200 22.5 31.0 25.0 }<ERROR-80;$ 0 1 +25.0 +2<06;");
+    // Each entry is written after its line was queued.
+    ASSERT_TRUE(
+        WaitUntil([&] { return test::ReadFile(file).find("2 so far") != std::string::npos; }));
+    link.SetLogDevice(false);
+    EXPECT_TRUE(link.Close());
+
+    const std::string entry =
+        "\\d\\d-\\d\\d-\\d\\d\\.\\d{3}\t\\[INTERFACE\\\\NXLRead line 180\\]  ";
+    const std::regex expected(
+        entry +
+        "\\(\\$ x 1 \\+25\\.0 \\+22\\.3 \\+31\\.0 \\+24\\.9 0000\\) dropped: "
+        "unreadable status fields, 1 so far\r\n" +
+        entry + "\\(\\{ 1200 22\\.5 31\\.0 25\\.0 \\}\\)\r\n" + entry + "\\(<ERROR-80\\)\r\n" +
+        entry + "\\(\\$ 0 1 \\+25\\.0 \\+2<06\\) dropped: unreadable status fields, 2 so far\r\n");
     const std::string content = test::ReadFile(file);
     EXPECT_TRUE(std::regex_match(content, expected)) << content;
 }

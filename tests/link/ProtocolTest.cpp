@@ -58,6 +58,30 @@ TEST(StatusReport, UnreadableFieldsTakeDefaultsAndKeepTheirText) {
     EXPECT_EQ(cut.statusWord, kMissingStatusWord);
 }
 
+TEST(StatusReport, FixedFieldsTellAReadableReportFromABrokenOne) {
+    const struct {
+        const char* frame;
+        int fieldOffset;
+        bool readable;
+    } cases[] = {
+        {"$ 0 1 +25.0 +22.3 +31.0 +24.9 0040;", 0, true},
+        {"$ 1 0 +25.0 +22.3 +31.0 +24.9 00c1;", 0, true},
+        {"<06 1 1 +40.0 +21.0 +25.5 +39.8 0040;", 2, true},
+        {"$ 0 1  ---  ERR1  +31.0 ????? FFFF;", 0, true},    // a sensor fault's temperatures
+        {"$ 0 1 +25.0 +2<05 3 4 +25.00 600 5 1;", 0, false}, // run into the next frame
+        {"$ x 1 +25.0 +22.3 +31.0 +24.9 0040;", 0, false},
+        {"$ 0 + +25.0 +22.3 +31.0 +24.9 0040;", 0, false},
+        {"$ 0 1 +25.0 +22.3 +31.0 +24.9 0G40;", 0, false},
+        {"$ 0 1 +25.0 +22.3 +31.0 +24.9 040;", 0, false},
+        {"$ 0 1 +25.0 +22.3 +31.0 +24.9 040", 0, false},
+        {"<06 1 1 +40.0 +21.0 +25.5 +39.8 0040;", 0, false}, // fields read unshifted
+        {"$;", 0, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(HasReadableStatusFields(c.frame, c.fieldOffset), c.readable) << c.frame;
+    }
+}
+
 // The device always writes '.', so the line set point reads the same under either separator.
 TEST(ProgramState, DecodesUnderPointAndCommaSeparators) {
     for (const char separator : {'.', ','}) {
@@ -190,14 +214,41 @@ TEST(Identity, TakesTheTextBetweenTagAndLineEnd) {
     } cases[] = {
         {">03 <03 QM7350 FW 2.14 SN 004711;\r\n", "QM7350 FW 2.14 SN 004711"},
         {"\r\n>03 <03 A;B\r\nrest\r\n", "AB"},
-        {">03 QM7350\r\n", " QM7350"}, // no "<03 ": from the fourth character on
-        {">03 <03 QM7350", ""},        // no line end
-        {"<03 QM7350\r\n", ""},        // no echo
+        {">03 QM7350\r\n", ""},       // no "<03 "
+        {">03 <ERROR-08;\r\n", ""},   // an error reply is no identity
+        {">03 \r\n<03 late\r\n", ""}, // the tag must come before the line end
+        {">03 <03 QM7350", ""},       // no line end
+        {"<03 QM7350\r\n", ""},       // no echo
         {"", ""},
         {">03 <03 " + std::string(40, 'x') + "\r\n", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ExtractIdentity(c.received, 31), c.identity) << c.received;
+    }
+}
+
+TEST(Commands, OnlyTheTelemetryCommandSwitchesTelemetry) {
+    const struct {
+        const char* command;
+        std::optional<bool> on;
+    } cases[] = {
+        {"02 1 10", true},
+        {"02 1", true},
+        {" \t02 1 50", true},
+        {"02 0", false},
+        {"  02 0 10", false},
+        {"02 1 02 0", true},
+        {"02", std::nullopt},
+        {"02 2", std::nullopt},
+        {"05 0 3 25.00 102 1 0", std::nullopt},
+        {"05 0 3 25.00 102 0 0", std::nullopt},
+        {"14 -02 0", std::nullopt},
+        {"x02 1", std::nullopt},
+        {"", std::nullopt},
+        {"   ", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TelemetrySwitch(c.command), c.on) << c.command;
     }
 }
 
@@ -225,6 +276,8 @@ TEST(Commands, AHugeSetPointIsWrittenInFull) {
 TEST(ExchangeLog, MessagesOfBothSides) {
     EXPECT_EQ(WriteSideLogMessage("06 1"), "[INTERFACE\\NXLWrite line 34]  (06 1)");
     EXPECT_EQ(ReadSideLogMessage("<ERROR-08"), "[INTERFACE\\NXLRead line 180]  (<ERROR-08)");
+    EXPECT_EQ(DroppedStatusLogMessage("$ x", 3),
+              "[INTERFACE\\NXLRead line 180]  ($ x) dropped: unreadable status fields, 3 so far");
 }
 
 } // namespace

@@ -15,39 +15,41 @@ ProgramRow Row(int prog, int line, double setPoint, int time, int next, int mode
     return {prog, line, setPoint, time, next, mode};
 }
 
+// Rows are spelled out, not built by lambdas in the table: GCC 12 fails on that table at -O2.
 TEST(ProgramRules, rowValidityFollowsTheDevicesRanges) {
     const ProgramRow good = Row(3, 4, 25.5, 600, 5, 1);
+    ProgramRow noMode = good;
+    noMode.Mode.reset();
+    ProgramRow noSetPoint = good;
+    noSetPoint.SetPoint.reset();
+    ProgramRow noProgram = good;
+    noProgram.ProgNum.reset();
     struct Case {
         const char* what;
         ProgramRow row;
         bool ok;
     };
-    auto with = [&](auto change) {
-        ProgramRow r = good;
-        change(r);
-        return r;
-    };
     const Case cases[] = {
         {"a good line", good, true},
         {"an empty row", EmptyProgramRows()[4], false},
-        {"time 65535", with([](ProgramRow& r) { r.Time = 65535; }), true},
-        {"time 65536", with([](ProgramRow& r) { r.Time = 65536; }), false},
-        {"time 0", with([](ProgramRow& r) { r.Time = 0; }), false},
-        {"time 1", with([](ProgramRow& r) { r.Time = 1; }), true},
-        {"next line 10", with([](ProgramRow& r) { r.NextLine = 10; }), true},
-        {"next line 11", with([](ProgramRow& r) { r.NextLine = 11; }), false},
-        {"next line -1", with([](ProgramRow& r) { r.NextLine = -1; }), false},
-        {"mode 0", with([](ProgramRow& r) { r.Mode = 0; }), true},
-        {"mode 2", with([](ProgramRow& r) { r.Mode = 2; }), false},
-        {"mode empty", with([](ProgramRow& r) { r.Mode.reset(); }), false},
-        {"set point at the lower limit", with([](ProgramRow& r) { r.SetPoint = -90.0; }), true},
-        {"set point at the upper limit", with([](ProgramRow& r) { r.SetPoint = 90.0; }), true},
-        {"set point above the upper limit", with([](ProgramRow& r) { r.SetPoint = 90.1; }), false},
-        {"set point NAN", with([](ProgramRow& r) { r.SetPoint = kPrgNoSetPoint; }), false},
-        {"set point empty", with([](ProgramRow& r) { r.SetPoint.reset(); }), false},
-        {"program 9", with([](ProgramRow& r) { r.ProgNum = 9; }), true},
-        {"program 10", with([](ProgramRow& r) { r.ProgNum = 10; }), false},
-        {"program empty", with([](ProgramRow& r) { r.ProgNum.reset(); }), false},
+        {"time 65535", Row(3, 4, 25.5, 65535, 5, 1), true},
+        {"time 65536", Row(3, 4, 25.5, 65536, 5, 1), false},
+        {"time 0", Row(3, 4, 25.5, 0, 5, 1), false},
+        {"time 1", Row(3, 4, 25.5, 1, 5, 1), true},
+        {"next line 10", Row(3, 4, 25.5, 600, 10, 1), true},
+        {"next line 11", Row(3, 4, 25.5, 600, 11, 1), false},
+        {"next line -1", Row(3, 4, 25.5, 600, -1, 1), false},
+        {"mode 0", Row(3, 4, 25.5, 600, 5, 0), true},
+        {"mode 2", Row(3, 4, 25.5, 600, 5, 2), false},
+        {"mode empty", noMode, false},
+        {"set point at the lower limit", Row(3, 4, -90.0, 600, 5, 1), true},
+        {"set point at the upper limit", Row(3, 4, 90.0, 600, 5, 1), true},
+        {"set point above the upper limit", Row(3, 4, 90.1, 600, 5, 1), false},
+        {"set point NAN", Row(3, 4, kPrgNoSetPoint, 600, 5, 1), false},
+        {"set point empty", noSetPoint, false},
+        {"program 9", Row(9, 4, 25.5, 600, 5, 1), true},
+        {"program 10", Row(10, 4, 25.5, 600, 5, 1), false},
+        {"program empty", noProgram, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RowOk(c.row, kMin, kMax), c.ok) << c.what;

@@ -57,9 +57,9 @@ struct Bench {
     // What the window does on every report: the drain hands program lines over, then the
     // editor hears of the report.
     void Drain() {
-        for (const std::string& line : link.TakeReplies()) {
-            if (line.find("<05") != std::string::npos && line.find('@') == std::string::npos)
-                editor->ParseProgramLineReply(QString::fromStdString(line));
+        for (const ReceivedLine& line : link.TakeReplies()) {
+            if (line.kind == LineKind::ProgramLineReply)
+                editor->ParseProgramLineReply(QString::fromStdString(line.text));
         }
         editor->OnLinkReport();
     }

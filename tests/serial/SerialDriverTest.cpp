@@ -2,6 +2,7 @@
 // the test plays the instrument on the master side.
 
 #include "SerialDriver.h"
+#include "Event.h"
 #include "OrdinaryUser.h"
 #include "Pty.h"
 #include "TempDir.h"
@@ -168,6 +169,59 @@ TEST_F(SerialDriverOnPty, QueueStatusCountsReceivedBytesAndPurgeDropsThem) {
     EXPECT_EQ(ReadString(64), ">") << "the line still works after a purge";
 }
 
+// The watcher tells of bytes once, then waits until they were read, purged or found gone; the
+// far end hanging up is told once too.
+TEST_F(SerialDriverOnPty, ArrivingBytesSetTheEventOnceUntilTheReaderLooksAgain) {
+    EventGroup group;
+    Event arrived(group);
+    SetUpLikeTheLink();
+    ASSERT_EQ(driver.SetEventNotification(handle, DRV_EVENT_RXCHAR, &arrived), DRV_OK);
+    EXPECT_FALSE(arrived.Wait(20)) << "a quiet line";
+
+    pty.Send(">");
+    ASSERT_TRUE(arrived.Wait(5000));
+    arrived.Reset();
+    WaitUntilReceived(1);
+    pty.Send("<06");
+    WaitUntilReceived(4);
+    EXPECT_FALSE(arrived.Wait(20)) << "bytes nobody read yet are told once";
+    EXPECT_EQ(ReadString(64).substr(0, 1), ">");
+
+    const unsigned long before = arrived.SetCount();
+    pty.Send(" 1;");
+    ASSERT_TRUE(arrived.Wait(5000)) << "after a read it watches again";
+    EXPECT_GT(arrived.SetCount(), before);
+    ASSERT_EQ(driver.Purge(handle, DRV_PURGE_RX), DRV_OK);
+    arrived.Reset();
+    pty.Send(">");
+    ASSERT_TRUE(arrived.Wait(5000)) << "after a purge it watches again";
+    EXPECT_EQ(ReadString(64), ">");
+
+    arrived.Reset();
+    pty.CloseMaster();
+    ASSERT_TRUE(arrived.Wait(5000)) << "a hang-up";
+    const unsigned long hangUps = arrived.SetCount();
+    std::uint32_t rx = 0, tx = 0, events = 0;
+    EXPECT_EQ(driver.GetStatus(handle, &rx, &tx, &events), DRV_IO_ERROR);
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(arrived.SetCount(), hangUps) << "told once, not over and over";
+    EXPECT_EQ(driver.SetEventNotification(handle, 0, nullptr), DRV_OK) << "before the event goes";
+}
+
+TEST_F(SerialDriverOnPty, NotificationEndsWithMaskZeroAndWaitingBytesAreToldWhenItStarts) {
+    EventGroup group;
+    Event arrived(group);
+    ASSERT_EQ(driver.SetEventNotification(handle, DRV_EVENT_RXCHAR, &arrived), DRV_OK);
+    ASSERT_EQ(driver.SetEventNotification(handle, 0, nullptr), DRV_OK);
+    pty.Send(">");
+    WaitUntilReceived(1);
+    EXPECT_FALSE(arrived.Wait(20));
+
+    ASSERT_EQ(driver.SetEventNotification(handle, DRV_EVENT_RXCHAR, &arrived), DRV_OK);
+    ASSERT_TRUE(arrived.Wait(5000)) << "bytes already waiting are told";
+    EXPECT_EQ(driver.Close(handle), DRV_OK) << "the close ends the watcher too";
+}
+
 TEST_F(SerialDriverOnPty, ReadNeverReturnsMoreThanAsked) {
     pty.Send("0123456789");
     WaitUntilReceived(10);
@@ -226,7 +280,9 @@ TEST_F(SerialDriverOnPty, RejectedSettingsReportWhyAndLeaveTheLineAsItWas) {
     EXPECT_EQ(driver.SetDataCharacteristics(handle, 6, DRV_STOP_BITS_1, DRV_PARITY_NONE),
               DRV_INVALID_PARAMETER);
     EXPECT_EQ(driver.SetFlowControl(handle, DRV_FLOW_DTR_DSR, 0, 0), DRV_NOT_SUPPORTED);
-    EXPECT_EQ(driver.SetEventNotification(handle, 1, nullptr), DRV_NOT_SUPPORTED);
+    EXPECT_EQ(driver.SetEventNotification(handle, 2, nullptr), DRV_NOT_SUPPORTED);
+    EXPECT_EQ(driver.SetEventNotification(handle, DRV_EVENT_RXCHAR, nullptr),
+              DRV_INVALID_PARAMETER);
     EXPECT_EQ(driver.Purge(handle, 4), DRV_INVALID_PARAMETER);
     const termios after = SlaveSettings();
     EXPECT_EQ(cfgetospeed(&after), cfgetospeed(&before));
@@ -405,6 +461,7 @@ TEST_F(SerialDriverOnPty, DeviceListShowsTheFixedPortAndWhetherItIsOpen) {
     ASSERT_EQ(driver.CreateDeviceInfoList(&count), DRV_OK);
     ASSERT_GE(count, 1u);
     EXPECT_STREQ(first().description, kThermostatDescription);
+    EXPECT_EQ(std::string(first().portName), pty.SlavePath()) << "named without opening it";
     EXPECT_EQ(first().handle, handle);
 
     ASSERT_EQ(driver.Close(handle), DRV_OK);

@@ -129,16 +129,18 @@ TEST(MergeFixedPort, PutsAnUnlistedFixedPortFirstAsTheThermostatAndNeverTwice) {
 }
 
 TEST(ToDeviceInfo, CutsLongTextsToTheirZeroTerminatedFields) {
-    const SerialPortInfo port{"/dev/ttyUSB0", std::string(70, 'D'), std::string(20, 'S'),
-                              0x04036001};
+    const SerialPortInfo port{"/dev/serial/by-id/" + std::string(70, 'P'), std::string(70, 'D'),
+                              std::string(20, 'S'), 0x04036001};
     const DriverDeviceInfo info = ToDeviceInfo(port, 42);
     EXPECT_EQ(std::string(info.description), std::string(63, 'D'));
     EXPECT_EQ(std::string(info.serialNumber), std::string(15, 'S'));
+    EXPECT_EQ(std::string(info.portName), port.name.substr(0, 63));
     EXPECT_EQ(info.id, 0x04036001u);
     EXPECT_EQ(info.handle, 42u);
 
     const DriverDeviceInfo fits = ToDeviceInfo({"/dev/ttyUSB0", kThermostatDescription, "", 0}, 0);
     EXPECT_STREQ(fits.description, kThermostatDescription);
+    EXPECT_STREQ(fits.portName, "/dev/ttyUSB0");
     EXPECT_STREQ(fits.serialNumber, "");
     EXPECT_EQ(fits.handle, 0u);
 }

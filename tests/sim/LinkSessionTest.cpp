@@ -71,7 +71,13 @@ protected:
         return answer.Wait(kGenerousMs);
     }
 
-    std::vector<std::string> takeReplies() { return link.TakeReplies(); }
+    std::vector<std::string> takeReplies() {
+        std::vector<std::string> texts;
+        for (ReceivedLine& line : link.TakeReplies()) {
+            texts.push_back(std::move(line.text));
+        }
+        return texts;
+    }
 
     // Lets the device run period by period until the link has queued a telemetry line. The
     // link frames braces only from the burst after one that held '{' (a notification turns
@@ -101,7 +107,7 @@ protected:
 
 TEST_F(LinkSession, openAndSessionStartDecodeEveryReport) {
     openSession();
-    EXPECT_STREQ(link.GetIdentity(), "QM7350 FW 2.14 SN 004711");
+    EXPECT_EQ(link.GetIdentity(), "QM7350 FW 2.14 SN 004711");
 
     ASSERT_TRUE(command("02", link.hTelemetryOff));
     EXPECT_EQ(link.GetTelemetryPeriod(), 10);
@@ -173,6 +179,26 @@ TEST_F(LinkSession, programLineWrittenAndReadBack) {
     EXPECT_EQ(takeReplies(), std::vector<std::string>{"<05 3 4 25.5 600 5 1"});
 }
 
+// "05 0 3 25.00 102 1 0" holds "02 1": it must not switch the link to telemetry framing, which
+// would drop its answer and the next one.
+TEST_F(LinkSession, programLinesHoldingTheTelemetryCommandsTextAreWrittenAndReadBackIntact) {
+    openSession();
+    for (const int next : {1, 0}) {
+        link.hProgramLineReply.Reset();
+        ASSERT_TRUE(link.WriteProgramLine(0, 3, 25.0, 102, next, 0));
+        ASSERT_TRUE(link.hProgramLineReply.Wait(kGenerousMs)) << next;
+        EXPECT_FALSE(link.telemetryStream);
+        EXPECT_EQ(device.programLine(0, 3), (ProgramLine{250, 102, next, 0}));
+
+        takeReplies();
+        link.hProgramLineReply.Reset();
+        ASSERT_TRUE(link.ReadProgramLine(0, 3));
+        ASSERT_TRUE(link.hProgramLineReply.Wait(kGenerousMs)) << next;
+        const std::string expected = "<05 0 3 25.0 102 " + std::to_string(next) + " 0";
+        EXPECT_EQ(takeReplies(), std::vector<std::string>{expected});
+    }
+}
+
 TEST_F(LinkSession, errorRepliesBecomeTheirTexts) {
     openSession();
     struct Case {
@@ -221,7 +247,7 @@ TEST_F(LinkSession, pulledCableIsNoticedAndTheLinkReopensAfterPlugBack) {
     driver.plugCable();
     openSession();
     EXPECT_TRUE(link.CheckConnection());
-    EXPECT_STREQ(link.GetIdentity(), "QM7350 FW 2.14 SN 004711");
+    EXPECT_EQ(link.GetIdentity(), "QM7350 FW 2.14 SN 004711");
     ASSERT_TRUE(command("14", link.hLimits));
 }
 
@@ -248,7 +274,7 @@ TEST_F(LinkSession, cablePulledRightAfterACommandLeavesNoHalfCommandForTheReopen
     link.Close();
     driver.plugCable();
     openSession();
-    EXPECT_STREQ(link.GetIdentity(), "QM7350 FW 2.14 SN 004711");
+    EXPECT_EQ(link.GetIdentity(), "QM7350 FW 2.14 SN 004711");
 }
 
 TEST_F(LinkSession, silentDeviceOpensWithoutIdentity) {
@@ -259,7 +285,7 @@ TEST_F(LinkSession, silentDeviceOpensWithoutIdentity) {
     link.SetTiming(timing);
     device.setSilent(true);
     ASSERT_TRUE(link.Open());
-    EXPECT_STREQ(link.GetIdentity(), "");
+    EXPECT_EQ(link.GetIdentity(), "");
 }
 
 } // namespace

@@ -147,7 +147,7 @@ public:
     void run(Figures& figures) {
         ASSERT_TRUE(link.Open());
         link.StartSession();
-        ASSERT_STREQ(link.GetIdentity(), kIdentity);
+        ASSERT_EQ(link.GetIdentity(), kIdentity);
         link.SendCommand("02 1 10"); // the shortest period
         ASSERT_TRUE(waitUntil([&] { return device.snapshot().telemetryOn; }));
         std::thread sender([&] { sendCommands(); });
@@ -212,7 +212,7 @@ public:
             link.StartSession();
             lost_ = false;
             ++figures.reopened;
-            if (std::string(link.GetIdentity()) != kIdentity) {
+            if (link.GetIdentity() != kIdentity) {
                 ++figures.badIdentities;
             }
         }
@@ -287,8 +287,8 @@ public:
             fail("the link stopped reading");
         }
         std::lock_guard lock(resultsLock_);
-        for (std::string& line : link.TakeReplies()) {
-            ++replies_[std::move(line)];
+        for (ReceivedLine& line : link.TakeReplies()) {
+            ++replies_[std::move(line.text)];
         }
     }
 

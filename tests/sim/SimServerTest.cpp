@@ -208,7 +208,7 @@ TEST(SimServer, linkOverTheSerialBackendTalksToTheServedDevice) {
     qm::test::FakeEnvironment environment;
     NXLInterface link(driver, environment);
     ASSERT_TRUE(link.Open());
-    EXPECT_STREQ(link.GetIdentity(), "QM7350 FW 9.99 SN 123456");
+    EXPECT_EQ(link.GetIdentity(), "QM7350 FW 9.99 SN 123456");
     link.StartSession();
     link.SendCommand("14 -50 60");
     ASSERT_TRUE(link.hLimits.Wait(kGenerousMs));

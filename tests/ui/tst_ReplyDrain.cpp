@@ -26,7 +26,7 @@ private slots:
     void init();
     void cleanup();
     void everyLineReachesTheTerminalWithoutSemicolons();
-    void telemetryNeedsTheStreamFlagAndBraces();
+    void telemetryIsWhatTheLinkFramedInBraces();
     void everyProgramLineReplyOfOneDrainIsHandedOn();
 
 private:
@@ -84,16 +84,19 @@ void ReplyDrainTest::everyLineReachesTheTerminalWithoutSemicolons() {
     QCOMPARE(lines.count(), 3);
 }
 
-void ReplyDrainTest::telemetryNeedsTheStreamFlagAndBraces() {
+void ReplyDrainTest::telemetryIsWhatTheLinkFramedInBraces() {
     QSignalSpy points(&drain, &ReplyDrain::telemetryAccepted);
     QSignalSpy lines(&drain, &ReplyDrain::terminalLine);
 
-    // A brace frame drained after the stream was switched off is only shown.
+    // A notification in the same burst ends telemetry framing before the drain runs: the line
+    // framed in braces is still a point.
     link->telemetryStream = true;
-    Deliver("{ 1000 22.5 31.0 25.3 }", 1);
-    link->telemetryStream = false;
+    Deliver("{ 1000 22.5 31.0 25.3 }$ 0 1 +25.0 +22.3 +31.0 +24.9 0040;", 2);
+    QVERIFY(!link->telemetryStream);
     drain.Drain(*link);
-    QCOMPARE(points.count(), 0);
+    QCOMPARE(points.count(), 1);
+    QCOMPARE(points[0][0].value<TelemetryRecord>().deviceTime, 1000);
+    points.clear();
 
     // A reply drained while the stream is on is not a point.
     Deliver("<02 1 010;", 1);
@@ -109,8 +112,8 @@ void ReplyDrainTest::telemetryNeedsTheStreamFlagAndBraces() {
     QCOMPARE(record.tAmbient, 22.5);
     QCOMPARE(record.tHeatsink, 31.0);
     QCOMPARE(record.tMain, 25.0);
-    QCOMPARE(link->GetTimeOrigin(), 1200u);
-    QCOMPARE(lines.count(), 3);
+    QCOMPARE(link->GetTimeOrigin(), 1000u);
+    QCOMPARE(lines.count(), 4);
 }
 
 void ReplyDrainTest::everyProgramLineReplyOfOneDrainIsHandedOn() {

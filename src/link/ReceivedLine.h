@@ -1,0 +1,23 @@
+#pragma once
+// A line the link received, with the kind the read thread gave it when it framed the line.
+// The kind is decided there and only there: by the time the line is taken, the framing state
+// that told telemetry from a reply may have changed several times.
+
+#include <string>
+
+namespace qm {
+
+enum class LineKind {
+    Other,            // replies and notifications the link decodes itself, echoes of the device
+    Telemetry,        // framed in braces
+    ProgramLineReply, // holds "<05" and is no program-state notification
+    ErrorReply,       // "<ERROR-hh"
+};
+
+struct ReceivedLine {
+    std::string text; // ';' removed
+    LineKind kind = LineKind::Other;
+    bool operator==(const ReceivedLine&) const = default;
+};
+
+} // namespace qm
