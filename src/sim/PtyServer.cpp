@@ -44,24 +44,11 @@ bool inBackgroundOf(int fd) {
     return foreground >= 0 && foreground != ::getpgrp();
 }
 
-void setFault(Thermostat& model, FaultKind fault, bool on) {
-    switch (fault) {
-    case FaultKind::Adc:
-        model.setAdcFault(on);
-        break;
-    case FaultKind::DcDc:
-        model.setDcDcFault(on);
-        break;
-    case FaultKind::Heatsink:
-        model.setHeatsinkOverheat(on);
-        break;
-    }
-}
-
 } // namespace
 
-PtyServer::PtyServer(Thermostat& model, const ScaledClock& clock, std::string linkPath)
-    : model_(model), clock_(clock), linkPath_(std::move(linkPath)) {}
+PtyServer::PtyServer(SerialDevice& device, const ScaledClock& clock, std::string linkPath,
+                     PanelSwitch panel)
+    : model_(device), clock_(clock), linkPath_(std::move(linkPath)), panel_(std::move(panel)) {}
 
 PtyServer::~PtyServer() {
     removeLink();
@@ -250,32 +237,20 @@ void PtyServer::readControl() {
 }
 
 void PtyServer::apply(const ControlCommand& command) {
+    std::string error;
     switch (command.action) {
     case ControlAction::Nothing:
         break;
     case ControlAction::Pull:
         pullPlug(command.seconds);
         break;
-    case ControlAction::Local:
-        model_.setLocalControl(command.on);
-        break;
-    case ControlAction::PanelLimits:
-        model_.setPanelLimits(command.low, command.high);
-        break;
-    case ControlAction::Fault:
-        setFault(model_, command.fault, command.on);
-        break;
-    case ControlAction::Error:
-        model_.sendErrorReply(command.mask);
-        break;
-    case ControlAction::Silent:
-        model_.setSilent(command.on);
-        break;
-    case ControlAction::Noise:
-        model_.setNoise(command.on);
-        break;
     case ControlAction::Help:
         std::fputs(controlHelp(), stderr);
+        break;
+    default:
+        if (!panel_(command, &error)) {
+            complain(error);
+        }
         break;
     }
 }

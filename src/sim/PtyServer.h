@@ -1,6 +1,7 @@
 #pragma once
-// Serves a Thermostat on a pseudo-terminal, for qm7350-sim, with a control channel on standard
-// input (ControlCommand.h) and, on request, a stable symbolic link to the current terminal.
+// Serves a device (the virtual thermostat, or the replay of an exchange log) on a
+// pseudo-terminal, for qm7350-sim, with a control channel on standard input (ControlCommand.h)
+// and, on request, a stable symbolic link to the current terminal.
 //
 // The device's output leaves its bounded transmit queue only as fast as the terminal takes it;
 // at most one read's worth waits here, so a client that reads slowly loses whole frames in the
@@ -15,20 +16,27 @@
 #include "Clock.h"
 #include "ControlCommand.h"
 #include "PseudoTerminal.h"
-#include "Thermostat.h"
+#include "SerialDevice.h"
 
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 namespace qm::sim {
 
+// The device's front panel and faults as the control channel reaches them: every command but
+// "pull" and "help", which the server carries out itself. False, with a message, when the
+// device has no such switch.
+using PanelSwitch = std::function<bool(const ControlCommand& command, std::string* error)>;
+
 class PtyServer {
 public:
     // linkPath: where to keep a symbolic link to the current terminal; empty for none.
-    PtyServer(Thermostat& model, const ScaledClock& clock, std::string linkPath = {});
+    PtyServer(SerialDevice& device, const ScaledClock& clock, std::string linkPath,
+              PanelSwitch panel);
     ~PtyServer(); // removes the link
     PtyServer(const PtyServer&) = delete;
     PtyServer& operator=(const PtyServer&) = delete;
@@ -56,9 +64,10 @@ private:
     std::chrono::milliseconds sleepTime() const;
     void removeLink();
 
-    Thermostat& model_;
+    SerialDevice& model_;
     const ScaledClock& clock_;
     const std::string linkPath_;
+    const PanelSwitch panel_;
 
     std::unique_ptr<PseudoTerminal> terminal_; // none while the plug is pulled
     std::optional<SteadyTime> plugBackAt_;

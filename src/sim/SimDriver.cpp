@@ -19,7 +19,7 @@ template <std::size_t N> void copyText(char (&field)[N], const char* text) {
 
 } // namespace
 
-SimDriver::SimDriver(Thermostat& model, const Clock& clock) : model_(model), clock_(clock) {}
+SimDriver::SimDriver(SerialDevice& model, const Clock& clock) : model_(model), clock_(clock) {}
 
 void SimDriver::pullCable() {
     std::lock_guard lock(mutex_);

@@ -1,6 +1,7 @@
 #pragma once
-// The in-process driver over the virtual thermostat: the device list shows the thermostat's
-// bridge and an unrelated USB serial adapter; opening the thermostat connects to the model.
+// The in-process driver over the virtual thermostat (or any SerialDevice, such as the replay of
+// an exchange log): the device list shows the thermostat's bridge and an unrelated USB serial
+// adapter; opening the thermostat connects to the model.
 //
 // Each call first runs the model up to the clock's time, so queue status and reads see what
 // the device has sent by then. Bytes that arrive while no handle is open are lost, as on a
@@ -13,7 +14,7 @@
 
 #include "Clock.h"
 #include "Driver.h"
-#include "Thermostat.h"
+#include "SerialDevice.h"
 
 #include <map>
 #include <mutex>
@@ -31,7 +32,7 @@ public:
     static constexpr const char* kOtherPort = "sim://ft232r";
 
     // The model and the clock must outlive the driver.
-    SimDriver(Thermostat& model, const Clock& clock);
+    SimDriver(SerialDevice& model, const Clock& clock);
 
     // The USB cable: while pulled every call on an open handle fails, the thermostat leaves the
     // device list and cannot be opened; handles from before stay dead after the plug-back.
@@ -85,7 +86,7 @@ private:
     // A call that only needs a live handle.
     DriverStatus simpleCall(DriverHandle handle);
 
-    Thermostat& model_;
+    SerialDevice& model_;
     const Clock& clock_;
 
     mutable std::mutex mutex_;

@@ -3,6 +3,7 @@
 #include "PtyServer.h"
 #include "ServerOptions.h"
 #include "Thermostat.h"
+#include "ThermostatPanel.h"
 
 #include <csignal>
 #include <cstdio>
@@ -36,6 +37,32 @@ sigset_t catchStopSignals() {
     return waitMask;
 }
 
+void complain(const std::string& text) {
+    std::fprintf(stderr, "qm7350-sim: %s\n", text.c_str());
+}
+
+int serve(qm::sim::SerialDevice& device, const qm::sim::ServerOptions& options,
+          qm::sim::PanelSwitch panel) {
+    using namespace qm::sim;
+    const sigset_t waitMask = catchStopSignals();
+    ScaledClock clock(options.timeScale);
+    PtyServer server(device, clock, options.linkPath, std::move(panel));
+    std::string error;
+    if (!server.open(&error)) {
+        complain(error);
+        return 1;
+    }
+    return server.run(stopRequested, waitMask);
+}
+
+int serveModel(const qm::sim::ServerOptions& options) {
+    using namespace qm::sim;
+    Thermostat model(options.device);
+    return serve(model, options, [&model](const ControlCommand& command, std::string* error) {
+        return switchThermostatPanel(model, command, error);
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -50,13 +77,5 @@ int main(int argc, char** argv) {
         std::fputs(serverUsage(), stdout);
         return 0;
     }
-    const sigset_t waitMask = catchStopSignals();
-    ScaledClock clock(options.timeScale);
-    Thermostat model(options.device);
-    PtyServer server(model, clock, options.linkPath);
-    if (!server.open(&error)) {
-        std::fprintf(stderr, "qm7350-sim: %s\n", error.c_str());
-        return 1;
-    }
-    return server.run(stopRequested, waitMask);
+    return serveModel(options);
 }
