@@ -1,6 +1,9 @@
-// qm7350-sim: the virtual thermostat on a pseudo-terminal.
+// qm7350-sim: the virtual thermostat, or the replay of an exchange log, on a pseudo-terminal.
 #include "Clock.h"
+#include "ExchangeLog.h"
 #include "PtyServer.h"
+#include "ReplayDevice.h"
+#include "ReplayScript.h"
 #include "ServerOptions.h"
 #include "Thermostat.h"
 #include "ThermostatPanel.h"
@@ -63,6 +66,34 @@ int serveModel(const qm::sim::ServerOptions& options) {
     });
 }
 
+std::string describe(const qm::sim::ReplayScript& script, std::size_t frames) {
+    using qm::sim::ReplayDevice;
+    const std::string identity =
+        script.identity.empty() ? std::string(ReplayDevice::kReplayIdentity) + " (the log has none)"
+                                : script.identity + " (from the log)";
+    return std::to_string(script.steps.size()) + " commands, " + std::to_string(frames) +
+           " frames; identity " + identity;
+}
+
+int serveReplay(const qm::sim::ServerOptions& options) {
+    using namespace qm::sim;
+    ExchangeLog log;
+    std::string error;
+    if (!readExchangeLog(options.replayLog, &log, &error)) {
+        complain(error);
+        return 1;
+    }
+    ReplayScript script = makeReplayScript(log);
+    const std::size_t frames = log.entries.size() - script.steps.size();
+    complain("replaying " + options.replayLog + ": " + describe(script, frames));
+    ReplayDevice device(std::move(script),
+                        [](const std::string& message) { complain("replay: " + message); });
+    return serve(device, options, [](const ControlCommand&, std::string* refusal) {
+        *refusal = "a replay has no front panel or faults; only pull and help work";
+        return false;
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -77,5 +108,5 @@ int main(int argc, char** argv) {
         std::fputs(serverUsage(), stdout);
         return 0;
     }
-    return serveModel(options);
+    return options.replayLog.empty() ? serveModel(options) : serveReplay(options);
 }
