@@ -1,5 +1,6 @@
 // Reading an exchange log back and serving the device's side of it again, byte for byte.
 #include "ExchangeLog.h"
+#include "LogLines.h"
 #include "ReplayDevice.h"
 #include "ReplayScript.h"
 
@@ -14,13 +15,8 @@ namespace {
 constexpr auto W = ExchangeSide::Written;
 constexpr auto R = ExchangeSide::Received;
 
-std::string written(const std::string& time, const std::string& command) {
-    return time + "\t[INTERFACE\\NXLWrite line 34]  (" + command + ")\r\n";
-}
-
-std::string received(const std::string& time, const std::string& frame) {
-    return time + "\t[INTERFACE\\NXLRead line 180]  (" + frame + ")\r\n";
-}
+using test::received;
+using test::written;
 
 Millis at(int hours, int minutes, int seconds, int millis) {
     return ((hours * 60 + minutes) * 60 + seconds) * Millis{1000} + millis;
