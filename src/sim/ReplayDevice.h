@@ -49,7 +49,6 @@ public:
     void receive(std::string_view bytes) override;
     std::size_t available() const override;
     std::size_t read(char* buffer, std::size_t size) override;
-    std::string readAll();
     void discardReadyOutput() override;
     Millis nextEventTime() const override;
     Millis now() const;

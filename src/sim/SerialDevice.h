@@ -8,6 +8,7 @@
 #include "Clock.h"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace qm::sim {
@@ -26,6 +27,13 @@ public:
     virtual void discardReadyOutput() = 0;
     // The earliest device time at which the device sends something without input.
     virtual Millis nextEventTime() const = 0;
+
+    // Everything readable now.
+    std::string readAll() {
+        std::string text(available(), '\0');
+        text.resize(read(text.data(), text.size()));
+        return text;
+    }
 };
 
 } // namespace qm::sim

@@ -53,12 +53,6 @@ std::size_t Thermostat::read(char* buffer, std::size_t size) {
     return output_.read(buffer, size, now_);
 }
 
-std::string Thermostat::readAll() {
-    std::string text(available(), '\0');
-    text.resize(read(text.data(), text.size()));
-    return text;
-}
-
 void Thermostat::discardReadyOutput() {
     std::lock_guard lock(mutex_);
     output_.discardReady(now_);

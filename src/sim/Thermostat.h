@@ -67,7 +67,6 @@ public:
     void receive(std::string_view bytes) override; // at the model's current time
     std::size_t available() const override;        // bytes readable now
     std::size_t read(char* buffer, std::size_t size) override;
-    std::string readAll();
     void discardReadyOutput() override;
     Millis now() const;
     // The earliest device time at which something happens without input: a report, a

@@ -52,7 +52,7 @@ for page in qm7350 qm7350-sim; do
     zcat "$man/$page.1.gz" | grep -q "^\.TH ${page^^} 1" ||
         fail "the manual page of $page has no .TH ${page^^} 1 header"
 done
-zcat "$man/qm7350-sim.1.gz" | grep -q -- '--replay' || fail "the manual page of qm7350-sim lacks --replay"
+zcat "$man/qm7350-sim.1.gz" | grep -qF '\-\-replay' || fail "the manual page of qm7350-sim lacks --replay"
 echo "layout: ${#expected[@]} files"
 
 # --- Debian copyright file and changelog ----------------------------------------------------

@@ -69,26 +69,20 @@ void runSession(Driver& driver, const std::string& logFile, std::string* identit
     link.Close();
 }
 
-TEST(ReplayServer, theLinkGetsTheRecordedAnswersByteForByte) {
-    TempDir folder;
+// The session against the virtual thermostat in process, with the exchange log on.
+std::string recordSession(const TempDir& folder) {
     const std::string recording = (folder / "recorded.log").string();
+    Thermostat model;
+    ManualClock clock;
+    SimDriver driver(model, clock);
     std::string identity;
-    {
-        Thermostat model;
-        ManualClock clock;
-        SimDriver driver(model, clock);
-        runSession(driver, recording, &identity);
-    }
+    runSession(driver, recording, &identity);
     EXPECT_EQ(identity, "QM7350 FW 2.14 SN 004711");
+    return recording;
+}
 
-    const std::string errors = (folder / "stderr.txt").string();
-    SimProcess server({"--replay", recording}, errors);
-    SerialDriver driver(server.nextLine());
-    const std::string replayed = (folder / "replayed.log").string();
-    runSession(driver, replayed, &identity);
-    EXPECT_EQ(identity, ReplayDevice::kReplayIdentity) << "a link log has no loss entry";
-    EXPECT_EQ(server.terminate(), 0);
-
+// Each request of the session got the same answer in both logs.
+void expectSameAnswers(const std::string& recording, const std::string& replayed) {
     const ReplayScript original = makeReplayScript(parseExchangeLog(ReadFile(recording)));
     const ReplayScript again = makeReplayScript(parseExchangeLog(ReadFile(replayed)));
     // The request that closes the session is not awaited: its answer may come or not.
@@ -99,8 +93,47 @@ TEST(ReplayServer, theLinkGetsTheRecordedAnswersByteForByte) {
         EXPECT_EQ(again.steps[i].answer, original.steps[i].answer) << original.steps[i].command;
         EXPECT_FALSE(original.steps[i].answer.empty()) << original.steps[i].command;
     }
+}
+
+TEST(ReplayServer, theLinkGetsTheRecordedAnswersByteForByte) {
+    TempDir folder;
+    const std::string recording = recordSession(folder);
+
+    const std::string errors = (folder / "stderr.txt").string();
+    SimProcess server({"--replay", recording}, errors);
+    SerialDriver driver(server.nextLine());
+    const std::string replayed = (folder / "replayed.log").string();
+    std::string identity;
+    runSession(driver, replayed, &identity);
+    EXPECT_EQ(identity, ReplayDevice::kReplayIdentity) << "a link log has no loss entry";
+    EXPECT_EQ(server.terminate(), 0);
+
+    expectSameAnswers(recording, replayed);
     const std::string reports = ReadFile(errors);
     EXPECT_EQ(reports.find("differs"), std::string::npos) << reports;
+}
+
+// The same replay in process, on a manual clock, behind the in-process driver.
+TEST(ReplayServer, theInProcessDriverServesAReplayToo) {
+    TempDir folder;
+    const std::string recording = recordSession(folder);
+    ExchangeLog log;
+    std::string error;
+    ASSERT_TRUE(readExchangeLog(recording, &log, &error)) << error;
+    std::vector<std::string> reports;
+    ReplayDevice device(makeReplayScript(log),
+                        [&reports](const std::string& text) { reports.push_back(text); });
+    ManualClock clock;
+    SimDriver driver(device, clock);
+    const std::string replayed = (folder / "replayed.log").string();
+    std::string identity;
+    runSession(driver, replayed, &identity);
+    EXPECT_EQ(identity, ReplayDevice::kReplayIdentity);
+
+    expectSameAnswers(recording, replayed);
+    for (const std::string& report : reports) {
+        EXPECT_EQ(report.find("differs"), std::string::npos) << report;
+    }
 }
 
 const std::string kLimitsLog = written("10:00:00.000", "06") +
