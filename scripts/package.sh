@@ -9,7 +9,12 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 
 build=build/package
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_BUILD_TESTS=OFF "$@"
+# Debian's hardening flags (stack protector, fortified functions, read-only relocations bound
+# at start-up).
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_BUILD_TESTS=OFF \
+  -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" "$@"
 cmake --build "$build" -j "$(nproc)"
 rm -f "$build"/qm7350_*.deb
 (cd "$build" && cpack -G DEB)

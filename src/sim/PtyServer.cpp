@@ -48,7 +48,7 @@ bool inBackgroundOf(int fd) {
 
 PtyServer::PtyServer(SerialDevice& device, const ScaledClock& clock, std::string linkPath,
                      PanelSwitch panel)
-    : model_(device), clock_(clock), linkPath_(std::move(linkPath)), panel_(std::move(panel)) {}
+    : device_(device), clock_(clock), linkPath_(std::move(linkPath)), panel_(std::move(panel)) {}
 
 PtyServer::~PtyServer() {
     removeLink();
@@ -90,7 +90,7 @@ void PtyServer::removeLink() {
 
 int PtyServer::run(const volatile std::sig_atomic_t& stop, const sigset_t& waitMask) {
     while (stop == 0) {
-        model_.advanceTo(clock_.now());
+        device_.advanceTo(clock_.now());
         if (!moveOutput()) {
             return 1;
         }
@@ -128,7 +128,7 @@ bool PtyServer::moveOutput() {
     if (terminal_) {
         return sendToClient();
     }
-    model_.discardReadyOutput();
+    device_.discardReadyOutput();
     std::string error;
     if (std::chrono::steady_clock::now() >= *plugBackAt_ && !plugIn(&error)) {
         complain(error);
@@ -139,7 +139,7 @@ bool PtyServer::moveOutput() {
 
 std::chrono::milliseconds PtyServer::sleepTime() const {
     using std::chrono::milliseconds;
-    milliseconds sleep = std::min(clock_.wallTimeUntil(model_.nextEventTime()), kLongestSleep);
+    milliseconds sleep = std::min(clock_.wallTimeUntil(device_.nextEventTime()), kLongestSleep);
     if (outgoingSent_ < outgoing_.size()) {
         sleep = std::min(sleep, kFullTerminalRetry);
     }
@@ -174,15 +174,15 @@ bool PtyServer::receiveFromClient() {
     if (n <= 0) {
         return true;
     }
-    model_.advanceTo(clock_.now());
+    device_.advanceTo(clock_.now());
     if (buffer[0] == TIOCPKT_DATA) {
-        model_.receive(std::string_view(buffer + 1, static_cast<std::size_t>(n - 1)));
+        device_.receive(std::string_view(buffer + 1, static_cast<std::size_t>(n - 1)));
     } else if ((buffer[0] & TIOCPKT_FLUSHREAD) != 0) {
         // The client purged its receive queue: whatever was on its way is gone, so that the
         // next answer is the first thing it reads.
         outgoing_.clear();
         outgoingSent_ = 0;
-        model_.discardReadyOutput();
+        device_.discardReadyOutput();
     }
     return true;
 }
@@ -192,7 +192,7 @@ bool PtyServer::sendToClient() {
     for (;;) {
         if (outgoingSent_ == outgoing_.size()) {
             outgoing_.resize(kChunk);
-            outgoing_.resize(model_.read(outgoing_.data(), kChunk));
+            outgoing_.resize(device_.read(outgoing_.data(), kChunk));
             outgoingSent_ = 0;
             if (outgoing_.empty()) {
                 return true;
@@ -222,7 +222,7 @@ void PtyServer::readControl() {
     const auto lines =
         n > 0 ? controlLines_.feed(std::string_view(buffer, static_cast<std::size_t>(n)))
               : controlLines_.finish();
-    model_.advanceTo(clock_.now());
+    device_.advanceTo(clock_.now());
     for (const ControlLines::Line& line : lines) {
         ControlCommand command;
         std::string error;

@@ -10,7 +10,7 @@
 // a terminal goes to standard output as one line; control messages go to standard error.
 //
 // Threads: one. The server sleeps in ppoll until the client or the control channel sends
-// something, the terminal can take more, the model's next timed event is due or a pulled plug
+// something, the terminal can take more, the device's next timed event is due or a pulled plug
 // goes back in.
 
 #include "Clock.h"
@@ -64,14 +64,14 @@ private:
     std::chrono::milliseconds sleepTime() const;
     void removeLink();
 
-    SerialDevice& model_;
+    SerialDevice& device_;
     const ScaledClock& clock_;
     const std::string linkPath_;
     const PanelSwitch panel_;
 
     std::unique_ptr<PseudoTerminal> terminal_; // none while the plug is pulled
     std::optional<SteadyTime> plugBackAt_;
-    std::string outgoing_; // taken from the model, not yet taken by the terminal
+    std::string outgoing_; // taken from the device, not yet taken by the terminal
     std::size_t outgoingSent_ = 0;
 
     bool controlOpen_ = true;
