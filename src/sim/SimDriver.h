@@ -1,6 +1,7 @@
 #pragma once
-// The in-process driver over the virtual thermostat: the device list shows the thermostat's
-// bridge and an unrelated USB serial adapter; opening the thermostat connects to the model.
+// The in-process driver over the virtual thermostat (or any SerialDevice, such as the replay of
+// an exchange log): the device list shows the thermostat's bridge and an unrelated USB serial
+// adapter; opening the thermostat connects to the model.
 //
 // Each call first runs the model up to the clock's time, so queue status and reads see what
 // the device has sent by then. Bytes that arrive while no handle is open are lost, as on a
@@ -21,7 +22,7 @@
 
 #include "Clock.h"
 #include "Driver.h"
-#include "Thermostat.h"
+#include "SerialDevice.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -43,7 +44,7 @@ public:
     static constexpr const char* kOtherPort = "sim://ft232r";
 
     // The model and the clock must outlive the driver; it listens to both.
-    SimDriver(Thermostat& model, const Clock& clock);
+    SimDriver(SerialDevice& model, const Clock& clock);
     ~SimDriver() override;
     SimDriver(const SimDriver&) = delete;
     SimDriver& operator=(const SimDriver&) = delete;
@@ -109,7 +110,7 @@ private:
     // look again by itself, or nullopt for never. mutex_ held.
     std::optional<std::chrono::milliseconds> notifyIfReady();
 
-    Thermostat& model_;
+    SerialDevice& model_;
     const Clock& clock_;
 
     mutable std::mutex mutex_;

@@ -5,7 +5,7 @@
 
 namespace qm::sim {
 
-SimDriver::SimDriver(Thermostat& model, const Clock& clock) : model_(model), clock_(clock) {
+SimDriver::SimDriver(SerialDevice& model, const Clock& clock) : model_(model), clock_(clock) {
     model_.setOutputListener([this] { kick(); });
     clock_.addListener(*this);
     notifier_ = std::thread(&SimDriver::runNotifier, this);

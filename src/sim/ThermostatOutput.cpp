@@ -28,7 +28,7 @@ void Thermostat::send(std::string bytes, PieceKind kind) {
 }
 
 void Thermostat::sendReply(const std::string& frame) {
-    send(" " + frame + "\r\n");
+    send(LineDiscipline::answerLine(frame));
 }
 
 void Thermostat::sendSpontaneous(const std::string& frame, PieceKind kind) {
