@@ -49,6 +49,9 @@ ThermostatSession::ThermostatSession(Driver& driver, const LinkEnvironment& envi
 }
 
 ThermostatSession::~ThermostatSession() {
+    // Whoever listened may be gone already: the commands dropped below end a start or report a
+    // failure, and none of that may reach them.
+    blockSignals(true);
     // A start that waits for a silent device ends at once; the worker then finishes its job.
     CancelPendingOpen();
     link_.SetReportCallback(nullptr);
