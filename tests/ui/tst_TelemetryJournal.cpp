@@ -1,10 +1,9 @@
 // The telemetry journal without windows: its lines and file name, the writer on real files, and
 // reading a recorded run back from a journal or an exported CSV file.
 
-#include "CsvTables.h"
-#include "FormatSettings.h"
+#include "CsvLines.h"
 #include "RecordedRun.h"
-#include "TelemetryJournalFile.h"
+#include "TelemetryJournal.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,15 +51,12 @@ void TelemetryJournalTest::linesAreTheExtendedRowsWithTheDate() {
              QByteArray("2026-12-14;07:05:09;1200;22.5;25;31;101.5;103.25;102\r\n"));
 }
 
+// Named by the identity, made safe as the export's names are, and the run's start, so that the
+// names sort by time.
 void TelemetryJournalTest::fileNameIsTheExportNameInTheTelemetryFolder() {
-    FormatSettings formats;
-    formats.ShortDateFormat = QStringLiteral("dd.MM.yyyy");
-    formats.DateSeparator = u'.';
-    formats.ShortTimeFormat = QStringLiteral("H:mm");
-    formats.TimeSeparator = u':';
-    QCOMPARE(
-        JournalFileName(QStringLiteral("/data"), QStringLiteral("../a/b\nc"), kArrived, formats),
-        QStringLiteral("/data/Telemetry/.._a_b_c 14-12-2026 7-05.csv"));
+    QCOMPARE(JournalFileName(QStringLiteral("/data/Telemetry"), QStringLiteral("../a/b\nc"),
+                             kArrived),
+             QStringLiteral("/data/Telemetry/.._a_b_c 2026-12-14 07-05-09.csv"));
 }
 
 void TelemetryJournalTest::writerStartsEveryFileWithTheHeaderAndNeverReusesOne() {
