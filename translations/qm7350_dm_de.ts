@@ -98,5 +98,9 @@
         <source>Не удалось перезапустить программу.</source>
         <translation>Das Programm konnte nicht neu gestartet werden.</translation>
     </message>
+    <message>
+        <source>Подключение…</source>
+        <translation>Verbindung wird aufgebaut…</translation>
+    </message>
 </context>
 </TS>

@@ -98,5 +98,9 @@
         <source>Не удалось перезапустить программу.</source>
         <translation>The program could not be restarted.</translation>
     </message>
+    <message>
+        <source>Подключение…</source>
+        <translation>Connecting…</translation>
+    </message>
 </context>
 </TS>

@@ -1,6 +1,7 @@
 // The main window offscreen, with the real data module on the virtual thermostat: navigation,
 // the hidden terminal page, the stored page, the looks, the status bar and the translations.
 
+#include "AlertText.h"
 #include "AppLinkEnvironment.h"
 #include "DriverChoice.h"
 #include "Lamp.h"
@@ -323,6 +324,11 @@ void tst_MainWindow::englishCatalogueTranslatesTheWindow() {
                  QStringLiteral("Temperature limits Min: -60  Max: 90"));
         QVERIFY(s.window->windowTitle().startsWith(QLatin1String("QM7350")));
         QVERIFY(!s.window->windowTitle().contains(QStringLiteral("Термостат")));
+        // The session's own texts are in the catalogue too.
+        QCOMPARE(ThermostatSession::tr("Повторный запрос состояния после восстановления связи"),
+                 QStringLiteral("State requested again after the connection was restored"));
+        QCOMPARE(AlertMessageOf(Alert{AlertKind::Alarm, 0x0001}, DeviceState{}).title,
+                 QStringLiteral("Thermostat alarm"));
     }
     QCoreApplication::removeTranslator(&english);
 }
