@@ -54,9 +54,9 @@ void TelemetryJournalTest::linesAreTheExtendedRowsWithTheDate() {
 // Named by the identity, made safe as the export's names are, and the run's start, so that the
 // names sort by time.
 void TelemetryJournalTest::fileNameIsTheExportNameInTheTelemetryFolder() {
-    QCOMPARE(JournalFileName(QStringLiteral("/data/Telemetry"), QStringLiteral("../a/b\nc"),
-                             kArrived),
-             QStringLiteral("/data/Telemetry/.._a_b_c 2026-12-14 07-05-09.csv"));
+    QCOMPARE(
+        JournalFileName(QStringLiteral("/data/Telemetry"), QStringLiteral("../a/b\nc"), kArrived),
+        QStringLiteral("/data/Telemetry/.._a_b_c 2026-12-14 07-05-09.csv"));
 }
 
 void TelemetryJournalTest::writerStartsEveryFileWithTheHeaderAndNeverReusesOne() {
