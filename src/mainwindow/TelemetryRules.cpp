@@ -12,10 +12,6 @@ constexpr double kTimeLead = 100.0;
 
 } // namespace
 
-bool IsTelemetryFrame(std::string_view line) {
-    return line.size() >= 2 && line.front() == '{' && line.back() == '}';
-}
-
 void RunningMinMax::Add(double value) {
     if (empty_) {
         min_ = max_ = value;

@@ -1,16 +1,7 @@
 #pragma once
-// Small rules of the telemetry stream: which received lines are telemetry, and the axis ranges
-// of the live charts.
-
-#include <QString>
-
-#include <string_view>
+// The axis ranges of the live telemetry charts.
 
 namespace qm {
-
-// Only a frame in braces is a telemetry line; replies and notifications that share the stream
-// must not become points.
-bool IsTelemetryFrame(std::string_view line);
 
 struct AxisRange {
     double lower = 0.0;

@@ -49,6 +49,9 @@ ThermostatSession::ThermostatSession(Driver& driver, const LinkEnvironment& envi
 }
 
 ThermostatSession::~ThermostatSession() {
+    // Whoever listened may be gone already: the commands dropped below end a start or report a
+    // failure, and none of that may reach them.
+    blockSignals(true);
     // A start that waits for a silent device ends at once; the worker then finishes its job.
     CancelPendingOpen();
     link_.SetReportCallback(nullptr);
@@ -106,6 +109,7 @@ void ThermostatSession::RunOpen(std::function<void(const OpenResult&)> done) {
                 result->identity = link_.GetIdentity();
             } else {
                 result->port = driver_.FailedOpenPort();
+                result->holder = driver_.FailedOpenHolder();
             }
         },
         [this, result, done = std::move(done)] {
@@ -127,7 +131,7 @@ void ThermostatSession::OnOpened(int generation, const OpenResult& result) {
     if (!result.opened) {
         state_.link = LinkState::Closed;
         Publish();
-        emit openFailed(result.status, QString::fromStdString(result.port));
+        emit openFailed({result.status, result.port, result.holder});
         return;
     }
     state_.link = LinkState::Connected;

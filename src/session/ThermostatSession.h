@@ -48,6 +48,13 @@ struct TelemetrySample {
     double timeOrigin = 0; // the earliest device time of the stream so far
 };
 
+// Why the link did not open.
+struct OpenError {
+    DriverStatus status = DRV_OK;
+    std::string port;  // the port the driver tried; empty when unknown
+    PortHolder holder; // who holds it, when the port is busy
+};
+
 // The answer to a command handed to the session.
 struct SendResult {
     bool accepted = false;
@@ -110,8 +117,8 @@ signals:
     void stateChanged(const qm::DeviceState& state);
     // A start begins: what was known of the device is old.
     void sessionStarting();
-    // The link did not open: the driver's status and the port it tried (may be empty).
-    void openFailed(int driverStatus, const QString& port);
+    // The link did not open.
+    void openFailed(const qm::OpenError& error);
     // The start's requests are done (answered or not): the session runs.
     void sessionStarted();
     void sessionEnded();
@@ -141,6 +148,7 @@ private:
         bool opened = false;
         DriverStatus status = DRV_OK;
         std::string port;
+        PortHolder holder;
         std::string identity;
     };
 
@@ -201,5 +209,6 @@ private:
 } // namespace qm
 
 Q_DECLARE_METATYPE(qm::TelemetrySample)
+Q_DECLARE_METATYPE(qm::OpenError)
 Q_DECLARE_METATYPE(qm::ProgramLineReply)
 Q_DECLARE_METATYPE(qm::LineKind)

@@ -139,7 +139,7 @@ void tst_ThermostatSession::startWithoutADeviceFailsWithTheDriversStatus() {
     rig.session.Start();
     QCOMPARE(rig.session.State().link, LinkState::Connecting);
     QTRY_COMPARE(failed.count(), 1);
-    QCOMPARE(failed.first().first().toInt(), int(DRV_DEVICE_NOT_FOUND));
+    QCOMPARE(failed.first().first().value<OpenError>().status, DRV_DEVICE_NOT_FOUND);
     QCOMPARE(rig.session.State().link, LinkState::Closed);
     QVERIFY(!rig.session.Running());
     rig.driver.plugCable();

@@ -51,7 +51,8 @@ void Run(qm::Application& app) {
     // Declared before the window so that the window is destroyed first, also on an error: the
     // data module outlives it and writes the settings file last.
     std::unique_ptr<qm::TDM> dm;
-    auto window = std::make_unique<qm::TfrmThermostat>();
+    auto window = std::make_unique<qm::TfrmThermostat>(
+        qm::WindowSettings{values.AppDataPath, values.EventLogFileName, values.UseLogEvents});
     dm = std::make_unique<qm::TDM>(*window, driver.driver(), environment);
     dm->RestartArguments = qm::DriverArguments(options);
     qm::PrepareDataModule(*dm, values);
@@ -63,7 +64,8 @@ void Run(qm::Application& app) {
     window->show();
     // As a click on the session button, once the window is up.
     if (options.connect)
-        QTimer::singleShot(0, window->AdvShapeButton1, &QToolButton::click);
+        QTimer::singleShot(0, window->findChild<QToolButton*>(QStringLiteral("AdvShapeButton1")),
+                           &QToolButton::click);
     ClickWhenEnabled(window.get());
     app.exec();
 }
