@@ -721,7 +721,9 @@ void TelemetryPagesTest::runWithDamagedLinesIsShownAndTheSkipIsSaid() {
     QStringList messages;
     f.telemetry().FileOpen = [&] { return path; };
     f.telemetry().ErrorBox = [&](const QString& text) { messages << text; };
+    QSignalSpy read(&f.telemetry(), &TelemetryMonitor::recordedRunRead);
     f.telemetry().TeeCommander1OpenClick();
+    QVERIFY(read.wait(kGenerousMs));
     QVERIFY(f.telemetry().Charts().ShowingRecordedRun());
     QCOMPARE(f.telemetry().Charts().RecordedGraph()->dataCount(), 2);
     QCOMPARE(messages.size(), 1);
