@@ -340,6 +340,10 @@ Mehr: man qm7350ctl</translation>
         <translation>nicht gesendet: die Übertragung wurde abgebrochen</translation>
     </message>
     <message>
+        <source>строка программы %1: %2</source>
+        <translation>Programmzeile %1: %2</translation>
+    </message>
+    <message>
         <source>чтение программы не началось: нет связи</source>
         <translation>das Lesen des Programms hat nicht begonnen: keine Verbindung</translation>
     </message>

@@ -340,6 +340,10 @@ More: man qm7350ctl</translation>
         <translation>not sent: the transfer was cut off</translation>
     </message>
     <message>
+        <source>строка программы %1: %2</source>
+        <translation>program line %1: %2</translation>
+    </message>
+    <message>
         <source>чтение программы не началось: нет связи</source>
         <translation>the program read did not start: no link</translation>
     </message>

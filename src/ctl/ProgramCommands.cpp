@@ -94,7 +94,8 @@ QStringList ProgramFileProblems(const ProgramCsv& csv, int program, float minLim
         ProgramRow row = line.row;
         row.ProgNum = program;
         for (const QString& fault : RowFaultTexts(row, minLimit, maxLimit))
-            problems << FileLineText(line.fileLine, fault);
+            problems << FileLineText(
+                line.fileLine, CtlText::tr("строка программы %1: %2").arg(row.LineNum).arg(fault));
     }
     return problems;
 }

@@ -71,7 +71,7 @@ TEST_F(CtlTest, badArgumentsExitTwoAndSendNothing) {
         {{"program", "put", "3", twenty}, "строка 2"}, // the same line number twice
         {{"program", "put", "3", twenty}, "строка 12"},
         {{"program", "put", "3", empty}, "empty.csv"},
-        {{"program", "put", "3", timeZero}, "строка 2: время 0"},
+        {{"program", "put", "3", timeZero}, "строка 2: строка программы 1: время 0"},
         {{"program", "put", "3", ctl_->FilePath("missing.csv")}, "missing.csv"},
         {{"watch", "--csv", fiveFields + "/run.csv"}, "run.csv"}, // a folder that is a file
         {{"send", "06\n07"}, ""},
@@ -277,7 +277,8 @@ TEST_F(CtlSimTest, aLineOutsideTheDevicesLimitsWritesNothing) {
     const QString file = ctl_->WriteFile("hot.csv", "0;20;60;1;0\n1;45;60;0;0\n");
     const CtlRun put = Serial({"program", "put", "5", file});
     EXPECT_EQ(put.exitCode, 2) << put.Describe();
-    EXPECT_TRUE(put.Err().contains("hot.csv: строка 2: уставка 45.0 выше верхнего предела 40.0"))
+    EXPECT_TRUE(put.Err().contains(
+        "hot.csv: строка 2: строка программы 1: уставка 45.0 выше верхнего предела 40.0"))
         << put.Describe();
     EXPECT_EQ(Serial({"program", "get", "5"}).out, before.out);
 }
