@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -315,7 +314,11 @@ TEST_F(CtlSimTest, telemetryIsLeftAsTheCommandMeantIt) {
 // A device under local control refuses regulation commands with its own words.
 TEST_F(CtlSimTest, aRefusalExitsOneWithTheDevicesText) {
     sim_.Control("local on");
-    QThread::msleep(100);
+    QElapsedTimer waited;
+    waited.start();
+    while (Status()["status"].toObject()["flags"].toArray().contains("computer_control") &&
+           waited.elapsed() < kFunctionalBoundMs) {
+    }
     const CtlRun run = Serial({"start"});
     EXPECT_EQ(run.exitCode, 1) << run.Describe();
     EXPECT_TRUE(run.Err().contains("Локальное управление")) << run.Describe();
