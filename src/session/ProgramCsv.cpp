@@ -79,10 +79,13 @@ std::optional<ProgramCsvProblem> ReadFields(std::string_view line, int fileLine,
 }
 
 // Two decimals as the device is written, without a second decimal that is 0: 25.0, 25.25.
+// The buffer holds the largest double in full (309 digits): a file may hold any number.
 std::string SetPointText(double value) {
-    char buffer[64];
+    char buffer[400];
     const auto result =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
+    if (result.ec != std::errc())
+        return {};
     std::string text(buffer, result.ptr);
     if (text.size() > 1 && text.back() == '0')
         text.pop_back();

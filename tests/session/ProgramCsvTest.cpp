@@ -38,6 +38,16 @@ TEST(ProgramCsv, writtenProgramReadsBackAsTheSameRows) {
     }
 }
 
+// A set point no device takes is still written whole, so the file reads back the same.
+TEST(ProgramCsv, aHugeSetPointIsWrittenWhole) {
+    const std::vector<ProgramRow> rows = {Row(10, 5e61, 20, 0, 0), Row(1, -1.7e308, 20, 21, 0)};
+    const ProgramCsv read = ReadProgramCsv(WriteProgramCsv(rows));
+    ASSERT_TRUE(read.problems.empty());
+    ASSERT_EQ(read.lines.size(), 2u);
+    EXPECT_EQ(read.lines[0].row, rows[0]);
+    EXPECT_EQ(read.lines[1].row, rows[1]);
+}
+
 TEST(ProgramCsv, layoutDetailsOfOtherEditorsAreTaken) {
     struct Case {
         const char* what;
