@@ -40,10 +40,6 @@ bool KnownPeriod(int tenths) {
     return tenths >= kShortestTelemetryTenths && tenths <= kLongestTelemetryTenths;
 }
 
-QString Line(const QString& label, const QString& value) {
-    return label + QStringLiteral(": ") + value;
-}
-
 // The window's status text without its closing separator.
 QString StatusWordText(std::uint16_t word) {
     QString text = DecodeStatusWord(word).text.trimmed();
@@ -57,6 +53,10 @@ QString Unknown() {
 }
 
 } // namespace
+
+QString Labelled(const QString& label, const QString& value) {
+    return label + QStringLiteral(": ") + value;
+}
 
 QString Degrees(double value) {
     return Missing(value) ? QStringLiteral("—") : QString::number(value, 'f', 1);
@@ -96,14 +96,14 @@ QJsonObject RegulationJson(const DeviceValues& v) {
 
 QStringList RegulationText(const DeviceValues& v) {
     return {
-        Line(CtlText::tr("Режим"),
-             ModeName(v.mode) + QStringLiteral(", ") + RunStateName(v.modeState)),
-        Line(CtlText::tr("Уставка"), Degrees(v.setPoint) + QStringLiteral(" °C")),
-        Line(CtlText::tr("Температура"),
-             CtlText::tr("%1 °C (радиатор %2 °C, окружающая среда %3 °C)")
-                 .arg(Degrees(v.tMain), Degrees(v.tHeatsink), Degrees(v.tAmbient))),
-        Line(CtlText::tr("Статус"),
-             DeviceStatusText(v.statusWord) + u' ' + StatusWordText(v.statusWord)),
+        Labelled(CtlText::tr("Режим"),
+                 ModeName(v.mode) + QStringLiteral(", ") + RunStateName(v.modeState)),
+        Labelled(CtlText::tr("Уставка"), Degrees(v.setPoint) + QStringLiteral(" °C")),
+        Labelled(CtlText::tr("Температура"),
+                 CtlText::tr("%1 °C (радиатор %2 °C, окружающая среда %3 °C)")
+                     .arg(Degrees(v.tMain), Degrees(v.tHeatsink), Degrees(v.tAmbient))),
+        Labelled(CtlText::tr("Статус"),
+                 DeviceStatusText(v.statusWord) + u' ' + StatusWordText(v.statusWord)),
     };
 }
 
@@ -155,17 +155,17 @@ QJsonObject StatusJson(const DeviceState& state) {
 }
 
 QStringList StatusText(const DeviceState& state) {
-    QStringList lines{Line(CtlText::tr("Прибор"), state.identity),
-                      Line(CtlText::tr("Порт"), state.port)};
+    QStringList lines{Labelled(CtlText::tr("Прибор"), state.identity),
+                      Labelled(CtlText::tr("Порт"), state.port)};
     lines << (state.statusKnown ? RegulationText(state.values)
-                                : QStringList{Line(CtlText::tr("Статус"), Unknown())});
-    lines << Line(CtlText::tr("Пределы"),
-                  state.limitsKnown ? LimitsText(state.values.minLimit, state.values.maxLimit)
-                                    : Unknown());
-    lines << Line(CtlText::tr("Программа"),
-                  state.programStateKnown ? ProgramStateText(state.values) : Unknown());
-    lines << Line(CtlText::tr("Телеметрия"),
-                  TelemetryText(state.telemetryOn, state.telemetryPeriodTenths));
+                                : QStringList{Labelled(CtlText::tr("Статус"), Unknown())});
+    lines << Labelled(CtlText::tr("Пределы"),
+                      state.limitsKnown ? LimitsText(state.values.minLimit, state.values.maxLimit)
+                                        : Unknown());
+    lines << Labelled(CtlText::tr("Программа"),
+                      state.programStateKnown ? ProgramStateText(state.values) : Unknown());
+    lines << Labelled(CtlText::tr("Телеметрия"),
+                      TelemetryText(state.telemetryOn, state.telemetryPeriodTenths));
     return lines;
 }
 

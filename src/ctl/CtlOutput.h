@@ -44,6 +44,8 @@ QString TelemetryText(bool on, int periodTenths);
 QJsonObject TelemetrySampleJson(const QDateTime& arrived, const TelemetryRecord& record,
                                 bool extended);
 
+// "Label: value", the form of every line of a result for a person.
+QString Labelled(const QString& label, const QString& value);
 // A number as the device's values are shown: one decimal; "—" for a missing one.
 QString Degrees(double value);
 // A real for JSON: null for the device's "missing" value or a non-finite one.

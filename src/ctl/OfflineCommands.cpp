@@ -12,10 +12,6 @@
 namespace qm {
 namespace {
 
-QString Labelled(const QString& label, const QString& value) {
-    return label + QStringLiteral(": ") + value;
-}
-
 QString NumberList(const std::vector<int>& numbers) {
     QStringList texts;
     for (int n : numbers)

@@ -42,10 +42,6 @@ DeviceValues ValuesOf(const ProgramState& state) {
     return v;
 }
 
-QString Labelled(const QString& label, const QString& value) {
-    return label + QStringLiteral(": ") + value;
-}
-
 } // namespace
 
 // --- status ----------------------------------------------------------------------------------
