@@ -1,11 +1,16 @@
 // Prints the time to read and to write all eleven lines of a program against the virtual
 // thermostat in real time, with 0 and 5 ms of answer latency, as the window does it: replies
-// reach the editor through the link's report callback, posted to the event loop.
+// reach the editor through the link's report callback, posted to the event loop. Twice: with
+// the thermostat in process, and as qm7350-sim on a pseudo-terminal through the serial backend
+// (what a lab's own client talks to).
+// Usage: qm7350_bench_program [--short]   (--short: one run each instead of five)
+// Goals for the read: at most 0.01 s at 0 ms latency, at most 0.13 s at 5 ms.
 
 #include "FakeEnvironment.h"
 #include "NXLInterface.h"
 #include "ProgramRules.h"
 #include "ProgramTransfer.h"
+#include "SerialDriver.h"
 #include "VirtualThermostat.h"
 
 #include <QCoreApplication>
@@ -14,22 +19,67 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <memory>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
 using namespace qm;
 
-struct Timings {
-    double readSeconds = 0.0;
-    double writeSeconds = 0.0;
+// qm7350-sim with the given latency; its first line of output is its terminal's path.
+class SimProcess {
+public:
+    explicit SimProcess(sim::Millis latency) {
+        int out[2];
+        if (::pipe(out) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        std::string path = QM7350_SIM_PATH, option = "--latency", value = std::to_string(latency);
+        char* argv[] = {path.data(), option.data(), value.data(), nullptr};
+        if (posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv, environ) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        output_ = out[0];
+    }
+    ~SimProcess() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        if (output_ >= 0)
+            ::close(output_);
+    }
+    std::string TerminalPath() {
+        std::string line;
+        char c = 0;
+        pollfd readable{output_, POLLIN, 0};
+        while (::poll(&readable, 1, 5000) == 1 && ::read(output_, &c, 1) == 1 && c != '\n')
+            line += c;
+        return line;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int output_ = -1;
 };
 
 class Bench {
 public:
-    explicit Bench(sim::Millis latency)
-        : device_(Options(latency)), link_(device_.driver(), environment_),
-          transfer_([this] { return &link_; }, nullptr) {
+    explicit Bench(Driver& driver)
+        : link_(driver, environment_), transfer_([this] { return &link_; }, nullptr) {
         link_.SetReportCallback([this] {
             if (!posted_.exchange(true))
                 QMetaObject::invokeMethod(
@@ -57,12 +107,6 @@ public:
     }
 
 private:
-    static sim::ThermostatOptions Options(sim::Millis latency) {
-        sim::ThermostatOptions options;
-        options.latency = latency;
-        return options;
-    }
-
     template <class Start> double Timed(Start start) {
         QEventLoop loop;
         QObject::connect(&transfer_, &ProgramTransfer::finished, &loop, &QEventLoop::quit);
@@ -81,7 +125,6 @@ private:
         transfer_.OnLinkReport();
     }
 
-    sim::VirtualThermostat device_;
     test::FakeEnvironment environment_;
     NXLInterface link_;
     ProgramTransfer transfer_;
@@ -100,29 +143,53 @@ ProgramRows FullProgram(int program) {
     return rows;
 }
 
+bool Measure(const char* where, sim::Millis latency, Driver& driver, int runs) {
+    Bench bench(driver);
+    if (!bench.Open()) {
+        std::fprintf(stderr, "%s: the virtual thermostat did not open\n", where);
+        return false;
+    }
+    double readBest = 1e9, readWorst = 0, writeBest = 1e9, writeWorst = 0;
+    for (int run = 0; run < runs; ++run) {
+        const double w = bench.Write(FullProgram(1));
+        const double r = bench.Read(1);
+        writeBest = std::min(writeBest, w);
+        writeWorst = std::max(writeWorst, w);
+        readBest = std::min(readBest, r);
+        readWorst = std::max(readWorst, r);
+    }
+    std::printf("%-18s latency %2lld ms: read %.4f .. %.4f s (goal <= %.2f s), write %.4f .. "
+                "%.4f s\n",
+                where, static_cast<long long>(latency), readBest, readWorst,
+                latency == 0 ? 0.01 : 0.13, writeBest, writeWorst);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QCoreApplication app(argc, argv);
-    constexpr int kRuns = 5;
-    std::printf("program transfer, 11 lines, best and worst of %d runs\n", kRuns);
+    const bool quick = argc > 1 && std::strcmp(argv[1], "--short") == 0;
+    const int runs = quick ? 1 : 5;
+    std::printf("program transfer, 11 lines, best and worst of %d runs\n", runs);
+    bool ok = true;
     for (const sim::Millis latency : {0, 5}) {
-        Bench bench(latency);
-        if (!bench.Open()) {
-            std::fprintf(stderr, "the virtual thermostat did not open\n");
-            return 1;
-        }
-        double readBest = 1e9, readWorst = 0, writeBest = 1e9, writeWorst = 0;
-        for (int run = 0; run < kRuns; ++run) {
-            const double w = bench.Write(FullProgram(1));
-            const double r = bench.Read(1);
-            writeBest = std::min(writeBest, w);
-            writeWorst = std::max(writeWorst, w);
-            readBest = std::min(readBest, r);
-            readWorst = std::max(readWorst, r);
-        }
-        std::printf("latency %2lld ms: read %.3f .. %.3f s, write %.3f .. %.3f s\n",
-                    static_cast<long long>(latency), readBest, readWorst, writeBest, writeWorst);
+        sim::ThermostatOptions options;
+        options.latency = latency;
+        sim::VirtualThermostat device(options);
+        ok = Measure("in process", latency, device.driver(), runs) && ok;
     }
-    return 0;
+    for (const sim::Millis latency : {0, 5}) {
+        SimProcess server(latency);
+        const std::string path = server.TerminalPath();
+        if (path.empty()) {
+            std::fprintf(stderr, "qm7350-sim did not start\n");
+            ok = false;
+            continue;
+        }
+        SerialDriver driver(path);
+        ok = Measure("qm7350-sim on pty", latency, driver, runs) && ok;
+    }
+    return ok ? 0 : 1;
 }

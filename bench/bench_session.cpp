@@ -83,7 +83,7 @@ void ReportLatency(TfrmThermostat& window, sim::ManualClock& clock, TimedDriver&
         ProcessUntil([&] { return mem.rowCount() > rows; });
         latencies.push_back(static_cast<double>(shownNs - driver.lastReadNs) / 1e6);
     }
-    std::printf("report to journal row: median %.2f ms, p99 %.2f ms (goal: p99 < 20 ms)\n",
+    std::printf("report to journal row: median %.2f ms, p99 %.2f ms (goal: p99 <= 1 ms)\n",
                 Percentile(latencies, 0.5), Percentile(latencies, 0.99));
 }
 
@@ -119,13 +119,14 @@ void ReportIdleCpu(int seconds) {
     QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
     loop.exec();
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-    std::printf("open session without telemetry: %.3f %% of a core over %d s (goal < 0.5 %%)\n",
+    std::printf("open session without telemetry: %.3f %% of a core over %d s (goal <= 0.1 %%)\n",
                 100.0 * (CpuSeconds() - cpuStart) / wall, seconds);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int idleSeconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;

@@ -2,6 +2,7 @@
 // offscreen. Prints the drain's cost per line over the first and the last 10,000 lines, the
 // process's resident memory at the end, one full redraw of the monitor chart and the time to
 // write the whole CSV file.
+// Usage: qm7350_bench_telemetry [--short]   (--short: a tenth of a week)
 //
 // Goals: flat cost per line (last at most 1.5 times the first), at most 150 MB resident, a
 // redraw within 30 ms, the file within 1 s.
@@ -26,6 +27,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <string>
 
@@ -33,7 +35,7 @@ using namespace qm;
 
 namespace {
 
-constexpr int kLines = 604800;
+constexpr int kWeek = 604800;
 constexpr int kBatch = 1000; // lines the device sends between two drains
 constexpr int kWindow = 10000;
 
@@ -61,8 +63,10 @@ std::string Batch(int first) {
 } // namespace
 
 int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const int lines = argc > 1 && std::strcmp(argv[1], "--short") == 0 ? kWeek / 10 : kWeek;
     QTemporaryDir dir;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath("settings"));
     AppStartup().UseLogEvents = false;
@@ -96,7 +100,7 @@ int main(int argc, char** argv) {
 
     double firstMs = 0.0, lastMs = 0.0;
     QElapsedTimer clock;
-    for (int sent = 0; sent < kLines; sent += kBatch) {
+    for (int sent = 0; sent < lines; sent += kBatch) {
         {
             std::unique_lock lock(mutex);
             driver.Feed(Batch(sent + 1));
@@ -108,7 +112,7 @@ int main(int argc, char** argv) {
         const double ms = clock.nsecsElapsed() / 1e6;
         if (sent < kWindow)
             firstMs += ms;
-        if (sent >= kLines - kWindow)
+        if (sent >= lines - kWindow)
             lastMs += ms;
     }
     link.SetReportCallback(nullptr);
@@ -123,12 +127,12 @@ int main(int argc, char** argv) {
         dir.filePath("week.csv"), window.Telemetry().Tables().FileText(CsvLayout::Simple), &error);
     const double csvMs = clock.nsecsElapsed() / 1e6;
 
-    std::printf("lines drained:                 %d\n", kLines);
+    std::printf("lines drained:                 %d\n", lines);
     std::printf("per line, first %d:        %.2f us\n", kWindow, firstMs * 1000.0 / kWindow);
     std::printf("per line, last %d:         %.2f us\n", kWindow, lastMs * 1000.0 / kWindow);
     std::printf("resident memory at the end:    %.1f MB\n", ResidentKiB() / 1024.0);
     std::printf("full redraw of the monitor:    %.1f ms\n", replotMs);
-    std::printf("CSV file of %d rows:       %.1f ms%s\n", kLines, csvMs,
+    std::printf("CSV file of %d rows:       %.1f ms%s\n", lines, csvMs,
                 written ? "" : qPrintable(QStringLiteral(" (failed: %1)").arg(error)));
     return 0;
 }

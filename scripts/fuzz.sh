@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang-14, libFuzzer, AddressSanitizer + UndefinedBehaviorSanitizer)
-# and runs each for SECONDS (default 60), one process at a time, on a copy of its seed corpus
-# in tests/fuzz/corpus/<target>; the repository's corpus is never written. Prints every
-# target's executions and the total. Fails when a target finds a crash, a sanitizer report, a
-# broken property or a hang; the input that did it is kept in build/fuzz/findings.
-#   ./scripts/fuzz.sh [SECONDS]
+# and runs each for SECONDS (default 60) on a copy of its seed corpus in
+# tests/fuzz/corpus/<target>; the repository's corpus is never written. With -j N, N targets run
+# at a time (default 1), each in one process. Prints every target's executions and the total.
+# Fails when a target finds a crash, a sanitizer report, a broken property or a hang; the input
+# that did it is kept in build/fuzz/findings.
+#   ./scripts/fuzz.sh [-j N] [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+parallel=1
+if [ "${1:-}" = "-j" ]; then
+  parallel=${2:?-j needs a number}
+  shift 2
+fi
+[[ $parallel =~ ^[1-9][0-9]*$ ]] || { echo "fuzz.sh: -j takes a whole number of 1 or more" >&2; exit 2; }
 seconds=${1:-60}
 ./scripts/install-deps.sh
 
@@ -25,21 +32,42 @@ mkdir -p "$findings"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# One target on a copy of its corpus; its output goes to $work/NAME.log, its exit status to
+# $work/NAME.status.
+fuzz_target() {
+  local name=$1 status=0
+  mkdir -p "$work/$name"
+  cp "tests/fuzz/corpus/$name/"* "$work/$name/"
+  "build/fuzz/bin/fuzz_$name" "$work/$name" -max_total_time="$seconds" -timeout=25 \
+    -print_final_stats=1 -artifact_prefix="$findings/$name-" >"$work/$name.log" 2>&1 || status=$?
+  echo "$status" >"$work/$name.status"
+}
+
+names=()
+for corpus in tests/fuzz/corpus/*/; do
+  names+=("$(basename "$corpus")")
+done
+running=0
+for name in "${names[@]}"; do
+  if [ "$running" -ge "$parallel" ]; then
+    wait -n || true # a target's result is in its status file
+    running=$((running - 1))
+  fi
+  fuzz_target "$name" &
+  running=$((running + 1))
+done
+wait
+
 total=0
 failed=()
 printf '%-16s %14s\n' target executions
-for corpus in tests/fuzz/corpus/*/; do
-  name=$(basename "$corpus")
-  mkdir -p "$work/$name"
-  cp "$corpus"* "$work/$name/"
+for name in "${names[@]}"; do
   log=$work/$name.log
-  status=0
-  "build/fuzz/bin/fuzz_$name" "$work/$name" -max_total_time="$seconds" -timeout=25 \
-    -print_final_stats=1 -artifact_prefix="$findings/$name-" >"$log" 2>&1 || status=$?
   executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
   executions=${executions:-0}
   total=$((total + executions))
   printf '%-16s %14d\n' "$name" "$executions"
+  status=$(cat "$work/$name.status" 2>/dev/null || echo 1)
   if [ "$status" -ne 0 ]; then
     failed+=("$name")
     grep -E 'property failed|runtime error|ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|^SUMMARY|Test unit written' "$log" | head -n 20 >&2

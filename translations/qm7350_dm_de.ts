@@ -98,5 +98,13 @@
         <source>Не удалось перезапустить программу.</source>
         <translation>Das Programm konnte nicht neu gestartet werden.</translation>
     </message>
+    <message>
+        <source>Файл настроек %1 не прочитан: он недоступен для чтения или больше 1 МиБ. Программа работает с настройками по умолчанию. При выходе этот файл будет сохранён как %2, а настройки сеанса будут записаны в %1.</source>
+        <translation>Die Einstellungsdatei %1 konnte nicht gelesen werden: sie ist nicht lesbar oder größer als 1 MiB. Das Programm läuft mit den Standardeinstellungen. Beim Beenden wird diese Datei als %2 aufbewahrt, und die Einstellungen dieser Sitzung werden in %1 geschrieben.</translation>
+    </message>
+    <message>
+        <source>В файле настроек %1 значение "%2" ключа %3 раздела [%4] не является целым числом; используется значение по умолчанию %5.</source>
+        <translation>In der Einstellungsdatei %1 ist der Wert "%2" des Schlüssels %3 im Abschnitt [%4] keine ganze Zahl; der Standardwert %5 wird verwendet.</translation>
+    </message>
 </context>
 </TS>

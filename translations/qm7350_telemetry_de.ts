@@ -79,6 +79,12 @@ Die Telemetrie wird weiter angezeigt, aber nicht gespeichert; beim nächsten Ein
 %3</translation>
     </message>
     <message>
+        <source>Файл "%1" показан без строк, которые не удалось прочитать. Пропущено строк: %2, первая из них — строка %3:
+%4</source>
+        <translation>Die Datei "%1" wird ohne die nicht lesbaren Zeilen angezeigt. Übersprungene Zeilen: %2, die erste davon Zeile %3:
+%4</translation>
+    </message>
+    <message>
         <source>(пустая строка)</source>
         <translation>(leere Zeile)</translation>
     </message>

@@ -79,6 +79,12 @@ Telemetry is still shown but not saved to disk; switching telemetry on again tri
 %3</translation>
     </message>
     <message>
+        <source>Файл "%1" показан без строк, которые не удалось прочитать. Пропущено строк: %2, первая из них — строка %3:
+%4</source>
+        <translation>The file "%1" is shown without the lines that could not be read. Lines skipped: %2, the first of them line %3:
+%4</translation>
+    </message>
+    <message>
         <source>(пустая строка)</source>
         <translation>(empty line)</translation>
     </message>

@@ -150,7 +150,9 @@ FormatSettings FormatSettingsFor(int languageId) {
     f.TimeAMString = locale.amText();
     f.TimePMString = locale.pmText();
     f.ShortTimeFormat = locale.timeFormat(QLocale::ShortFormat);
-    f.LongTimeFormat = locale.timeFormat(QLocale::LongFormat);
+    // The record holds the time alone, as the long formats of the Windows locales do: the
+    // journal's date column would otherwise show the zone's name.
+    f.LongTimeFormat = WithoutTimeZone(locale.timeFormat(QLocale::LongFormat));
     FillNames(f, locale);
     f.DateSeparator = SeparatorOf(f.ShortDateFormat, u'/');
     f.TimeSeparator = TimeSeparatorOf(locale);
@@ -181,6 +183,29 @@ QChar AppTimeSeparator() {
 
 QChar TimeSeparatorOf(const QLocale& locale) {
     return SeparatorOf(locale.timeFormat(QLocale::LongFormat), u':');
+}
+
+QString WithoutTimeZone(const QString& format) {
+    QString out;
+    bool quoted = false;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
+        if (c == u'\'')
+            quoted = !quoted; // "''" inside or outside quotes toggles twice: a literal quote
+        if (quoted || c != u't') {
+            out += c;
+            continue;
+        }
+        while (i + 1 < format.size() && format[i + 1] == u't')
+            ++i;
+        // The blank before the field goes with it; at the start, the blank after it.
+        while (!out.isEmpty() && out.back().isSpace())
+            out.chop(1);
+        if (out.isEmpty())
+            while (i + 1 < format.size() && format[i + 1].isSpace())
+                ++i;
+    }
+    return out;
 }
 
 int SystemDefaultLanguageId() {

@@ -52,6 +52,9 @@ QChar AppTimeSeparator();
 
 // The separator of a locale's long time format (':' when it has none).
 QChar TimeSeparatorOf(const QLocale& locale);
+// A time format without its time-zone field (QLocale's long formats end in "t": "HH:mm:ss t")
+// and the blank that set it apart; quoted text is kept.
+QString WithoutTimeZone(const QString& format);
 
 // The language id of QLocale::system(); 0 when the table does not know it.
 int SystemDefaultLanguageId();

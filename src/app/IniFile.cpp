@@ -134,6 +134,8 @@ bool IniFile::Save(const QString& path) const {
     return file.commit();
 }
 
+// Only the first section of a name is read and written; a later one of the same name is kept in
+// the file as it stands.
 template <typename Sections>
 auto* IniFile::FindIn(Sections& sections, const QString& section, const QString& key) {
     for (auto& s : sections) {
@@ -142,6 +144,7 @@ auto* IniFile::FindIn(Sections& sections, const QString& section, const QString&
         for (auto& entry : s.entries)
             if (!entry.IsComment() && SameName(entry.key, key))
                 return &entry;
+        break;
     }
     return static_cast<decltype(&sections.front().entries.front())>(nullptr);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A small INI reader/writer. Section and key names match without regard to case; values are
-// kept as text in the order of the file, and comment lines survive a load/save round trip.
+// kept as text in the order of the file, and comment lines survive a load/save round trip. Of
+// two sections with one name only the first is read and written; the later one stays as it is.
 // Saving replaces the whole file atomically (temporary file + rename).
 
 #include <QString>

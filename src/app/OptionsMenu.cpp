@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
@@ -153,8 +154,17 @@ QString TDM::UnopenedLogText(const QString& fileName) {
     return tr("Не удалось открыть журнал %1, записи в него не сохраняются.").arg(fileName);
 }
 
-void TDM::ReportUnopenedLogs() {
+void TDM::ReportStartupProblems() {
     QStringList lines;
+    if (AppStorage.Unreadable())
+        lines << tr("Файл настроек %1 не прочитан: он недоступен для чтения или больше 1 МиБ. "
+                    "Программа работает с настройками по умолчанию. При выходе этот файл будет "
+                    "сохранён как %2, а настройки сеанса будут записаны в %1.")
+                     .arg(QDir::toNativeSeparators(AppStorage.FileName()),
+                          QDir::toNativeSeparators(
+                              SettingsStorage::BadFileName(AppStorage.FileName())));
+    lines << ignoredSettings_;
+    ignoredSettings_.clear();
     for (const Log* log : {window_.EventLog(), Link ? Link->GetExchangeLog() : nullptr}) {
         if (log && !log->IsOpen())
             lines << UnopenedLogText(QString::fromStdString(log->FileName()));
@@ -175,17 +185,28 @@ void TDM::LanguageItemClick(QAction* item) {
     window_.Window()->close();
 }
 
+int TDM::ReadSetting(const QString& path, int def) {
+    try {
+        return AppStorage.ReadInteger(path, def);
+    } catch (const ConversionError&) {
+        ignoredSettings_ << tr("В файле настроек %1 значение \"%2\" ключа %3 раздела [%4] не "
+                               "является целым числом; используется значение по умолчанию %5.")
+                                .arg(QDir::toNativeSeparators(AppStorage.FileName()),
+                                     AppStorage.ReadString(path, QString()),
+                                     path.section(u'\\', -1), path.section(u'\\', 0, -2),
+                                     QString::number(def));
+        return def;
+    }
+}
+
 void TDM::ReadFromAppStorage() {
-    toolTips_->SetShown(
-        AppStorage.ReadInteger(settings::kShowHintPath, toolTips_->Shown() ? 1 : 0) != 0);
-    toolTips_->SetDurationMs(
-        AppStorage.ReadInteger(settings::kHintPausePath, toolTips_->DurationMs()));
+    toolTips_->SetShown(ReadSetting(settings::kShowHintPath, toolTips_->Shown() ? 1 : 0) != 0);
+    toolTips_->SetDurationMs(ReadSetting(settings::kHintPausePath, toolTips_->DurationMs()));
     miLogDevice->setChecked(AppStartup().UseLogDevice);
     miLogEvents->setChecked(AppStartup().UseLogEvents);
     miTelemetryJournal->setChecked(AppStartup().TelemetryJournal);
-    miResyncAfterReconnect->setChecked(
-        AppStorage.ReadInteger(settings::kResyncAfterReconnectPath, 1) != 0);
-    miAlerts->setChecked(AppStorage.ReadInteger(settings::kAlertsPath, 1) != 0);
+    miResyncAfterReconnect->setChecked(ReadSetting(settings::kResyncAfterReconnectPath, 1) != 0);
+    miAlerts->setChecked(ReadSetting(settings::kAlertsPath, 1) != 0);
     MruList.Open();
     FillCommandBox();
 }

@@ -1,8 +1,10 @@
 #include "SettingsStorage.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QtDebug>
+#include <cstdio>
 #include <utility>
 
 namespace qm {
@@ -17,14 +19,25 @@ std::pair<QString, QString> SplitPath(const QString& path) {
     return {path.left(slash), path.mid(slash + 1)};
 }
 
+// rename(2) replaces a .bad left by an earlier run: that one was reported when it was made.
+bool MoveAside(const QString& path) {
+    const QByteArray from = QFile::encodeName(path);
+    const QByteArray to = QFile::encodeName(SettingsStorage::BadFileName(path));
+    return std::rename(from.constData(), to.constData()) == 0 || !QFileInfo::exists(path);
+}
+
 } // namespace
 
 void SettingsStorage::SetFileName(const QString& path) {
     fileName_ = path;
-    if (!ini_.Load(path) && QFileInfo::exists(path))
+    const QFileInfo info(path);
+    const bool failed = !ini_.Load(path) && info.exists();
+    if (failed)
         qWarning().noquote() << QStringLiteral("settings file %1 cannot be read or is larger "
                                                "than 1 MiB; starting with the default settings")
                                     .arg(QDir::toNativeSeparators(path));
+    // A folder in its place is not ours to move: the save at the end fails and leaves it.
+    unreadable_ = failed && !info.isDir();
 }
 
 int SettingsStorage::ReadInteger(const QString& path, int def) const {
@@ -47,8 +60,15 @@ void SettingsStorage::WriteString(const QString& path, const QString& value) {
     ini_.WriteString(section, key, value);
 }
 
-bool SettingsStorage::Flush() const {
-    return !fileName_.isEmpty() && ini_.Save(fileName_);
+bool SettingsStorage::Flush() {
+    if (fileName_.isEmpty())
+        return false;
+    if (unreadable_) {
+        if (!MoveAside(fileName_))
+            return false;
+        unreadable_ = false;
+    }
+    return ini_.Save(fileName_);
 }
 
 } // namespace qm

@@ -11,10 +11,15 @@ namespace qm {
 
 class SettingsStorage {
 public:
-    // Loads the file; a missing, unreadable or oversized file gives empty settings (the
-    // defaults), an existing one of these with a warning on standard error.
+    // Loads the file; a missing one gives empty settings (the defaults). So does one that exists
+    // but cannot be read (no permission, larger than 1 MiB), with a warning on standard error,
+    // and it is kept: Flush first moves it to BadFileName, so what the operator had is never
+    // written over. A folder in its place stays where it is (and Flush fails).
     void SetFileName(const QString& path);
     QString FileName() const { return fileName_; }
+    // The file exists but could not be read, and has not been moved aside yet.
+    bool Unreadable() const { return unreadable_; }
+    static QString BadFileName(const QString& path) { return path + QStringLiteral(".bad"); }
 
     // Strict: a missing key gives def, an empty value 0, a non-integer throws ConversionError.
     int ReadInteger(const QString& path, int def) const;
@@ -22,12 +27,14 @@ public:
     QString ReadString(const QString& path, const QString& def) const;
     void WriteString(const QString& path, const QString& value);
 
-    // Writes the settings file; false when there is no file name or it could not be written.
-    bool Flush() const;
+    // Writes the settings file; false when there is no file name, an unreadable file could not
+    // be moved aside (then it is left as it is) or the file could not be written.
+    bool Flush();
 
 private:
     IniFile ini_;
     QString fileName_;
+    bool unreadable_ = false;
 };
 
 } // namespace qm

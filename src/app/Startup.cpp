@@ -113,7 +113,7 @@ void LoadDataModuleSettings(TDM& dm, const StartupValues& values) {
     dm.Link->SetLogFileName(values.ExchangeLogFileName.toStdString());
     dm.Link->SetLogDevice(values.UseLogDevice);
     dm.Link->CreateExchangeLog();
-    dm.ReportUnopenedLogs();
+    dm.ReportStartupProblems();
 }
 
 QString ExceptionMessage(std::exception_ptr error) {

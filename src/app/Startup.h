@@ -45,9 +45,10 @@ QStringList DriverArguments(const LaunchOptions& options);
 
 // Copies the file locations into the data module and points its storage at the settings file.
 void PrepareDataModule(TDM& dm, const StartupValues& values);
-// The settings of the storage, the language and the device link's exchange log; then a log
-// that is meant to be written but did not open is reported. A settings value that is not an
-// integer throws ConversionError.
+// The settings of the storage, the language and the device link's exchange log; then what went
+// wrong on the way is reported in one message: a settings file that could not be read, a
+// setting that is not an integer (its default is used), a log that is meant to be written but
+// did not open.
 void LoadDataModuleSettings(TDM& dm, const StartupValues& values);
 
 // The text the error display shows for an exception: an AppError's message, a standard

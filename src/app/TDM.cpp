@@ -79,7 +79,8 @@ void TDM::actDeviceStartExecute() {
 
 void TDM::ReportOpenFailure() {
     const DriverStatus status = Link->GetLastStatus();
-    const QString text = OpenFailureText(status, driver_.FailedOpenPort());
+    const QString text =
+        OpenFailureText(status, driver_.FailedOpenPort(), driver_.FailedOpenHolder());
     window_.SetDeviceCaption(text, false);
     if (IsPermissionDenied(status)) // the operator's fix is outside the program: keep it on record
         Link->WriteExchangeEntry(text.toStdString());

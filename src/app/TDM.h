@@ -85,9 +85,10 @@ public:
     // Puts a sent command at the front of the history and hands the history to the window.
     void AddToCommandHistory(const QString& command);
 
-    // At start-up: one message box through ErrorBox naming every log that is meant to be
-    // written but could not be opened; nothing when all open.
-    void ReportUnopenedLogs();
+    // At start-up: one message box through ErrorBox naming a settings file that could not be
+    // read (and where it will be kept), every setting that was ignored for not being an integer
+    // and every log that is meant to be written but could not be opened; nothing when all is well.
+    void ReportStartupProblems();
 
     const ToolTipPolicy& ToolTips() const { return *toolTips_; }
     // Switches of the options menu, asked at the moment they matter.
@@ -126,11 +127,15 @@ private:
     void miTelemetryJournalClick(bool checked);
     void LanguageItemClick(QAction* item);
     static QString UnopenedLogText(const QString& fileName);
+    // A stored integer; one that is not an integer is noted for ReportStartupProblems and the
+    // default is used.
+    int ReadSetting(const QString& path, int def);
 
     MainWindowAccess& window_;
     Driver& driver_;
     const LinkEnvironment& env_;
     ToolTipPolicy* toolTips_ = nullptr;
+    QStringList ignoredSettings_; // what ReadSetting noted
 
     QAction* miEng = nullptr;
     QAction* miDen = nullptr;

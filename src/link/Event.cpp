@@ -12,6 +12,16 @@ std::chrono::steady_clock::time_point DeadlineAfter(int timeoutMs) {
     return std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
 }
 
+template <class Done>
+bool WaitUntilDone(std::condition_variable& changed, std::unique_lock<std::mutex>& lock,
+                   int timeoutMs, Done done) {
+    if (timeoutMs == kWaitForever) {
+        changed.wait(lock, done);
+        return true;
+    }
+    return changed.wait_until(lock, DeadlineAfter(timeoutMs), done);
+}
+
 } // namespace
 
 void Event::Set() {
@@ -41,8 +51,8 @@ unsigned long Event::SetCount() const {
 bool Event::Wait(int timeoutMs) const {
     std::unique_lock lock(group_.mutex);
     const unsigned long setCount = setCount_;
-    return group_.changed.wait_until(lock, DeadlineAfter(timeoutMs),
-                                     [&] { return set_ || setCount_ != setCount; });
+    return WaitUntilDone(group_.changed, lock, timeoutMs,
+                         [&] { return set_ || setCount_ != setCount; });
 }
 
 bool WaitAny(std::initializer_list<const Event*> events, int timeoutMs) {
@@ -63,7 +73,7 @@ bool WaitAny(std::initializer_list<const Event*> events, int timeoutMs) {
             return e->set_ || e->setCount_ != setCounts[i++];
         });
     };
-    return group.changed.wait_until(lock, DeadlineAfter(timeoutMs), anySet);
+    return WaitUntilDone(group.changed, lock, timeoutMs, anySet);
 }
 
 } // namespace qm

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <system_error>
 
 namespace qm {
@@ -130,7 +131,11 @@ bool NXLInterface::ApplyPortSettings(DriverHandle handle, const PortSettings& s)
                                 s.errorChar, static_cast<std::uint8_t>(s.errorCharEnabled)))) {
         return false;
     }
-    driver_.SetEventNotification(handle, static_cast<std::uint32_t>(s.eventMask), nullptr);
+    // A driver that cannot tell of received bytes is polled instead.
+    const auto eventMask = static_cast<std::uint32_t>(s.eventMask);
+    bytesNotified_ = driver_.SetEventNotification(handle, eventMask,
+                                                  eventMask ? &hDataArrived : nullptr) == DRV_OK &&
+                     eventMask != 0;
     s.dtr ? driver_.SetDtr(handle) : driver_.ClrDtr(handle);
     s.rts ? driver_.SetRts(handle) : driver_.ClrRts(handle);
     driver_.SetTimeouts(handle, static_cast<std::uint32_t>(s.readTimeout),
@@ -141,16 +146,29 @@ bool NXLInterface::ApplyPortSettings(DriverHandle handle, const PortSettings& s)
 
 std::string NXLInterface::QueryIdentity() {
     auto windowStart = std::chrono::steady_clock::now();
-    const auto windowOpen = [&] {
-        return !OpenCancelled() && MillisecondsSince(windowStart) < timing_.identityWindowMs;
+    const auto windowLeftMs = [&] {
+        return timing_.identityWindowMs - MillisecondsSince(windowStart);
     };
-    const auto idle = [this] { hOpenCancel.Wait(1); };
+    const auto windowOpen = [&] { return !OpenCancelled() && windowLeftMs() > 0; };
+    // Until bytes come, a cancel or the end of the window. hDataArrived is reset before each
+    // look at the queue, so bytes that come after the look end the wait.
+    const auto awaitBytes = [&] {
+        const int waitMs = bytesNotified_
+                               ? static_cast<int>(std::clamp<long long>(windowLeftMs(), 0, INT_MAX))
+                               : 1;
+        WaitAny({&hDataArrived, &hOpenCancel}, waitMs);
+    };
     if (OpenCancelled() || !WriteBytes("\r")) {
         return {};
     }
     std::uint32_t received = 0;
-    while ((received = ReceivedCount()) == 0 && windowOpen()) {
-        idle();
+    for (;;) {
+        hDataArrived.Reset();
+        received = ReceivedCount();
+        if (received > 0 || !windowOpen()) {
+            break;
+        }
+        awaitBytes();
     }
     std::string text = ReadChunk(received);
     // The device answers the wake-up with its prompt; only then does it take "03".
@@ -159,10 +177,11 @@ std::string NXLInterface::QueryIdentity() {
         if (WriteBytes("03\r")) {
             while (text.find("\r\n") == std::string::npos && text.size() < kIdentityBuffer &&
                    windowOpen()) {
+                hDataArrived.Reset();
                 const std::string more = ReadChunk(ReceivedCount());
                 text += more;
                 if (more.empty()) {
-                    idle();
+                    awaitBytes();
                 }
             }
         }

@@ -8,11 +8,11 @@
 //    with TakeReplies, waits on and resets the report signals, and reads the device values.
 //    SendCommand, WithdrawCommand, CancelOpen and the device-value getters (GetIdentity too)
 //    are safe from any thread; the destructor closes the link, so it runs where Close may.
-//  - read thread (NXLRead.cpp): polls the driver, frames replies, decodes reports into the
-//    device values, tags and queues lines, sets the report signals and hPromptSeen, then
-//    calls the report callback.
-//  - write thread (NXLWrite.cpp): wake-up byte, waits for the prompt, writes `command_`, then
-//    calls the write callback.
+//  - read thread (NXLRead.cpp): sleeps until the driver sets hDataArrived (or, with a driver
+//    that cannot, polls it), frames replies, decodes reports into the device values, tags and
+//    queues lines, sets the report signals and hPromptSeen, then calls the report callback.
+//  - write thread (NXLWrite.cpp): sleeps until a command, a prompt or its stop comes; wake-up
+//    byte, waits for the prompt, writes `command_`, then calls the write callback.
 //  Close joins both threads before it touches the handle.
 //
 // Locks:
@@ -72,7 +72,7 @@ struct PortSettings {
     std::int32_t dtr = 1;
     std::int32_t readTimeout = 300;
     std::int32_t writeTimeout = 300;
-    std::int32_t eventMask = 0;
+    std::int32_t eventMask = DRV_EVENT_RXCHAR; // the driver tells the read thread of bytes
 };
 
 // Time constants of the link; tests shorten them.
@@ -80,7 +80,8 @@ struct LinkTiming {
     int identityWindowMs = 10000; // QueryIdentity gives up when a wait reaches this long
     int closePromptWaitMs = 1000; // Close waits this long for the prompt of "02 0" of a
                                   // device still connected
-    int pollMs = 10;              // the threads' poll and hand-shake waits
+    int pollMs = 10;              // retry pace after a failing driver call; the read pace of a
+                                  // driver that does not tell of received bytes
 };
 
 class NXLInterface {
@@ -245,6 +246,7 @@ private:
     void ApplyStatusReport(const StatusReport& report);
     void ApplyProgramState(const ProgramState& state);
     void ApplyLimits(const Limits& limits);
+    bool ReadBurst(FrameReader& reader);
     void CheckPrompt(std::string_view chunk);
 
     // NXLWrite.cpp
@@ -267,6 +269,8 @@ private:
     std::atomic<DriverStatus> lastStatus_{DRV_OK};
 
     std::atomic<bool> telemetryOffAtClose_{true};
+    bool bytesNotified_ = false; // the driver sets hDataArrived; written by Open before the
+                                 // threads start
     std::atomic<bool> opened_{false};
     std::atomic<bool> sessionActive_{false};
     std::atomic<bool> statusRequest_{false};
@@ -291,6 +295,7 @@ private:
     Event hWakeSent{signalGroup};
     Event hPromptSeen{signalGroup};
     Event hOpenCancel{signalGroup}; // set by CancelOpen, reset when Open or Close returns
+    Event hDataArrived{signalGroup}; // set by the driver when received bytes wait
 
     std::mutex linkLock_;
     std::vector<ReceivedLine> replies_;        // linkLock_

@@ -8,34 +8,55 @@
 
 namespace qm {
 
+// The thread sleeps until the driver tells of bytes or Close stops it; hDataArrived is reset
+// before the queue is asked, so bytes that come after the question wake it again.
 void NXLInterface::ReadThread() {
     FrameReader reader(telemetryStream, statusRequest_, [this](const Frame& f) { OnFrame(f); });
     const Event& stop = *hReadStop_;
-    while (!stop.Wait(timing_.pollMs)) {
-        std::uint32_t remaining = ReceivedCount();
-        if (remaining == 0) {
-            continue;
+    const int idleWaitMs = bytesNotified_ ? kWaitForever : timing_.pollMs;
+    int waitMs = idleWaitMs;
+    for (;;) {
+        WaitAny({&stop, &hDataArrived}, waitMs);
+        if (stop.IsSet()) {
+            return;
         }
-        reader.BeginBurst();
-        while (remaining > 0) {
-            const std::string chunk = ReadChunk(remaining);
-            // A read that returns nothing would otherwise hold the thread here for good.
-            if (chunk.empty()) {
-                break;
-            }
-            remaining -= static_cast<std::uint32_t>(chunk.size());
-            reader.Feed(chunk);
-            CheckPrompt(chunk);
-        }
+        hDataArrived.Reset();
+        // A driver in trouble is asked again at the poll pace: no notification would come for
+        // bytes that wait while its queue status fails or its reads return nothing.
+        waitMs = ReadBurst(reader) ? idleWaitMs : timing_.pollMs;
     }
 }
 
-// The prompt may arrive before the write thread has marked its wake-up as sent, so a read
-// that holds '>' waits briefly for hWakeSent. The mark is taken back before the prompt is
-// passed on: once hPromptSeen is set, the write thread may finish the command and mark the
-// next wake-up, which a late Reset here would wipe out.
+// One burst: the bytes the queue reported, in reads of up to 1024. False when the queue status
+// failed, or a read returned nothing although bytes were reported.
+bool NXLInterface::ReadBurst(FrameReader& reader) {
+    std::uint32_t remaining = ReceivedCount();
+    if (lastStatus_ != DRV_OK) {
+        return false;
+    }
+    if (remaining == 0) {
+        return true;
+    }
+    reader.BeginBurst();
+    while (remaining > 0) {
+        const std::string chunk = ReadChunk(remaining);
+        if (chunk.empty()) {
+            return false;
+        }
+        remaining -= static_cast<std::uint32_t>(chunk.size());
+        reader.Feed(chunk);
+        CheckPrompt(chunk);
+    }
+    return true;
+}
+
+// The write thread marks its wake-up as sent before the byte goes out, so the prompt that
+// answers it always finds the mark; a '>' without one (a stray prompt, noise) is passed over at
+// once. The mark is taken back before the prompt is passed on: once hPromptSeen is set, the
+// write thread may finish the command and mark the next wake-up, which a late Reset here would
+// wipe out.
 void NXLInterface::CheckPrompt(std::string_view chunk) {
-    if (chunk.find('>') != std::string_view::npos && hWakeSent.Wait(timing_.pollMs)) {
+    if (chunk.find('>') != std::string_view::npos && hWakeSent.IsSet()) {
         hWakeSent.Reset();
         hPromptSeen.Set();
     }

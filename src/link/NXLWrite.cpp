@@ -16,8 +16,6 @@ namespace qm {
 namespace {
 
 constexpr char kTerminator = '\r';
-// Longest sleep of an idle write thread; every event it waits for wakes it earlier.
-constexpr int kIdleWaitMs = 1000;
 
 } // namespace
 
@@ -77,7 +75,7 @@ bool NXLInterface::WriteProgramLine(int progNum, int lineNum, double setPoint, i
 void NXLInterface::WriteThread() {
     const Event& stop = *hWriteStop_;
     for (;;) {
-        WaitAny({&stop, &hCommandPending, &hPromptSeen}, kIdleWaitMs);
+        WaitAny({&stop, &hCommandPending, &hPromptSeen}, kWaitForever);
         bool written = true;
         if (hCommandPending.IsSet() && !stop.IsSet()) {
             written = SendWakeUp();

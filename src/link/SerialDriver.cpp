@@ -1,5 +1,7 @@
 #include "SerialDriver.h"
 
+#include "ByteWatcher.h"
+
 #include <libserialport.h>
 
 #include <algorithm>
@@ -12,24 +14,41 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <system_error>
 #include <unistd.h>
 #include <utility>
 
 namespace qm {
 
 struct SerialDriver::Port {
-    Port(int fd, std::string path, std::string canonical)
-        : fd(fd), path(std::move(path)), canonical(std::move(canonical)) {}
-    ~Port() { ::close(fd); }
+    Port(int fd, PortLock lock, std::string path, std::string canonical)
+        : fd(fd), lock(std::move(lock)), path(std::move(path)), canonical(std::move(canonical)) {}
+    // A pseudo-terminal keeps its exclusive mode after the last close while its master stays
+    // open: cleared first, or the next open by an ordinary user would be refused.
+    ~Port() {
+        watcher.reset(); // it polls fd until it is joined
+        ::ioctl(fd, TIOCNXCL);
+        ::close(fd);
+    }
     Port(const Port&) = delete;
     Port& operator=(const Port&) = delete;
 
+    // After the reader took bytes, or found none: the watcher looks again.
+    void Rearm() {
+        std::lock_guard guard(watcherLock);
+        if (watcher)
+            watcher->Rearm();
+    }
+
     const int fd;
+    PortLock lock;               // given up after the fd is closed
     const std::string path;      // as opened; what GetPortName reports
     const std::string canonical; // symlinks resolved; matches the port to its device-list entry
     std::atomic<std::uint32_t> readTimeoutMs{kDefaultTimeoutMs};
     std::atomic<std::uint32_t> writeTimeoutMs{kDefaultTimeoutMs};
     std::mutex configLock; // see ChangeTermios
+    std::mutex watcherLock;
+    std::unique_ptr<ByteWatcher> watcher; // watcherLock; while an event is registered
 };
 
 namespace {
@@ -262,6 +281,8 @@ DriverStatus OpenErrorStatus(int error) {
     case EACCES: // the node's mode or group keeps this user out
     case EPERM:
         return DRV_PERMISSION_DENIED;
+    case EBUSY: // another program set exclusive mode on it
+        return DRV_DEVICE_BUSY;
     case EMFILE:
     case ENFILE:
     case ENOMEM:
@@ -273,7 +294,9 @@ DriverStatus OpenErrorStatus(int error) {
 
 // --- Opening and closing ---------------------------------------------------------------------
 
-SerialDriver::SerialDriver(std::string fixedPort) : fixedPort_(std::move(fixedPort)) {}
+SerialDriver::SerialDriver(std::string fixedPort, std::string lockFolder, PortLister listPorts)
+    : fixedPort_(std::move(fixedPort)), lockFolder_(std::move(lockFolder)),
+      listPorts_(listPorts ? std::move(listPorts) : PortLister(EnumerateUsbPorts)) {}
 
 SerialDriver::~SerialDriver() = default;
 
@@ -283,23 +306,43 @@ std::shared_ptr<SerialDriver::Port> SerialDriver::Find(DriverHandle handle) {
     return it == ports_.end() ? nullptr : it->second;
 }
 
-DriverStatus SerialDriver::OpenPath(const std::string& path, DriverHandle* handle) {
+// Nothing touches a port before it is ours: the lock file first, then the open (non-blocking,
+// never as controlling terminal: it changes no line setting), then exclusive mode, and only then
+// raw mode.
+DriverStatus SerialDriver::TryOpen(const std::string& path, DriverHandle* handle,
+                                   PortHolder* holder) {
+    const std::string canonical = Canonical(path);
+    PortLock lock;
+    if (!lock.Take(lockFolder_, canonical, holder))
+        return DRV_DEVICE_BUSY;
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    DriverStatus status = fd < 0 ? OpenErrorStatus(errno) : DRV_OK;
-    if (fd >= 0 && !MakeRaw(fd)) { // not a terminal, or one that refuses raw mode
+    if (fd < 0)
+        return OpenErrorStatus(errno);
+    // Not a terminal, or one that refuses exclusive or raw mode.
+    if (::ioctl(fd, TIOCEXCL) != 0 || !MakeRaw(fd)) {
+        ::ioctl(fd, TIOCNXCL);
         ::close(fd);
-        status = DRV_DEVICE_NOT_OPENED;
+        return DRV_DEVICE_NOT_OPENED;
     }
-    if (status != DRV_OK) {
-        std::lock_guard guard(lock_);
-        failedOpenPort_ = path;
-        return status;
-    }
-    auto port = std::make_shared<Port>(fd, path, Canonical(path));
+    auto port = std::make_shared<Port>(fd, std::move(lock), path, canonical);
     std::lock_guard guard(lock_);
     *handle = nextHandle_++;
     ports_.emplace(*handle, std::move(port));
     return DRV_OK;
+}
+
+void SerialDriver::RecordFailure(const std::string& path, const PortHolder& holder) {
+    std::lock_guard guard(lock_);
+    failedOpenPort_ = path;
+    failedHolder_ = holder;
+}
+
+DriverStatus SerialDriver::OpenPath(const std::string& path, DriverHandle* handle) {
+    PortHolder holder;
+    const DriverStatus status = TryOpen(path, handle, &holder);
+    if (status != DRV_OK)
+        RecordFailure(path, holder);
+    return status;
 }
 
 DriverStatus SerialDriver::OpenByDescription(const std::string& description, DriverHandle* handle) {
@@ -308,11 +351,30 @@ DriverStatus SerialDriver::OpenByDescription(const std::string& description, Dri
     *handle = 0;
     if (!fixedPort_.empty())
         return OpenPath(fixedPort_, handle);
-    for (const SerialPortInfo& port : EnumerateUsbPorts()) {
-        if (port.description == description)
-            return OpenPath(port.name, handle);
+    // Several thermostats on one computer: the first that no other program holds. Busy is
+    // reported only when every one is; another failure (e.g. no permission) names its port.
+    struct Failure {
+        DriverStatus status = DRV_DEVICE_NOT_FOUND;
+        std::string port;
+        PortHolder holder;
+    };
+    Failure firstBusy;
+    Failure firstOther;
+    for (const SerialPortInfo& port : listPorts_()) {
+        if (port.description != description)
+            continue;
+        PortHolder holder;
+        const DriverStatus status = TryOpen(port.name, handle, &holder);
+        if (status == DRV_OK)
+            return DRV_OK;
+        Failure& first = status == DRV_DEVICE_BUSY ? firstBusy : firstOther;
+        if (first.port.empty())
+            first = Failure{status, port.name, holder};
     }
-    return DRV_DEVICE_NOT_FOUND;
+    const Failure& reported = firstOther.port.empty() ? firstBusy : firstOther;
+    if (!reported.port.empty())
+        RecordFailure(reported.port, reported.holder);
+    return reported.status;
 }
 
 DriverStatus SerialDriver::OpenByIndex(int index, DriverHandle* handle) {
@@ -391,11 +453,26 @@ DriverStatus SerialDriver::SetChars(DriverHandle handle, std::uint8_t, std::uint
     return Find(handle) ? DRV_OK : DRV_INVALID_HANDLE;
 }
 
-// No event object can be signalled from here; only "no notification" (mask 0) is honest.
-DriverStatus SerialDriver::SetEventNotification(DriverHandle handle, std::uint32_t mask, void*) {
-    if (!Find(handle))
+// Received bytes are told by a watcher thread that sleeps in poll on the port; mask 0 ends it.
+DriverStatus SerialDriver::SetEventNotification(DriverHandle handle, std::uint32_t mask,
+                                                DriverEvent* event) {
+    const auto port = Find(handle);
+    if (!port)
         return DRV_INVALID_HANDLE;
-    return mask == 0 ? DRV_OK : DRV_NOT_SUPPORTED;
+    if ((mask & ~DRV_EVENT_RXCHAR) != 0)
+        return DRV_NOT_SUPPORTED;
+    if (mask != 0 && !event)
+        return DRV_INVALID_PARAMETER;
+    std::lock_guard guard(port->watcherLock);
+    port->watcher.reset();
+    if (mask == 0)
+        return DRV_OK;
+    try {
+        port->watcher = std::make_unique<ByteWatcher>(port->fd, *event);
+    } catch (const std::system_error&) {
+        return DRV_INSUFFICIENT_RESOURCES;
+    }
+    return DRV_OK;
 }
 
 DriverStatus SerialDriver::SetModemLine(DriverHandle handle, int line, bool on) {
@@ -441,7 +518,10 @@ DriverStatus SerialDriver::Purge(DriverHandle handle, std::uint32_t mask) {
     if (!rx && !tx)
         return DRV_OK;
     const int queues = rx && tx ? TCIOFLUSH : rx ? TCIFLUSH : TCOFLUSH;
-    return ::tcflush(port->fd, queues) == 0 ? DRV_OK : DRV_IO_ERROR;
+    const DriverStatus status = ::tcflush(port->fd, queues) == 0 ? DRV_OK : DRV_IO_ERROR;
+    if (rx)
+        port->Rearm();
+    return status;
 }
 
 // --- Status and data -------------------------------------------------------------------------
@@ -480,6 +560,8 @@ DriverStatus SerialDriver::GetStatus(DriverHandle handle, std::uint32_t* rxBytes
     int queued = 0;
     if (::ioctl(port->fd, TIOCOUTQ, &queued) != 0 && !HasNoModemLines(errno))
         return DRV_IO_ERROR;
+    if (received <= 0)
+        port->Rearm();
     if (rxBytes)
         *rxBytes = static_cast<std::uint32_t>(std::max(received, 0));
     if (txBytes)
@@ -500,6 +582,11 @@ DriverStatus SerialDriver::Read(DriverHandle handle, void* buffer, std::uint32_t
     if (toRead == 0)
         return DRV_OK;
     const auto deadline = DeadlineAfter(port->readTimeoutMs);
+    // Whatever this read takes, the watcher looks again afterwards.
+    struct RearmAfterRead {
+        Port& port;
+        ~RearmAfterRead() { port.Rearm(); }
+    } rearm{*port};
     for (;;) {
         const short revents = WaitFor(port->fd, POLLIN, deadline);
         if (revents == 0)
@@ -554,7 +641,7 @@ DriverStatus SerialDriver::Write(DriverHandle handle, const void* buffer, std::u
 
 std::vector<SerialPortInfo> SerialDriver::ListPorts() const {
     const std::string fixedCanonical = fixedPort_.empty() ? std::string() : Canonical(fixedPort_);
-    return MergeFixedPort(fixedPort_, fixedCanonical, EnumerateUsbPorts());
+    return MergeFixedPort(fixedPort_, fixedCanonical, listPorts_());
 }
 
 DriverHandle SerialDriver::OpenHandleOf(const std::string& canonicalName) const {
@@ -608,6 +695,11 @@ DriverStatus SerialDriver::GetPortName(DriverHandle handle, std::string* portNam
 std::string SerialDriver::FailedOpenPort() const {
     std::lock_guard guard(lock_);
     return failedOpenPort_;
+}
+
+PortHolder SerialDriver::FailedOpenHolder() const {
+    std::lock_guard guard(lock_);
+    return failedHolder_;
 }
 
 } // namespace qm

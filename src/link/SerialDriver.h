@@ -3,16 +3,24 @@
 // ports; an open port is driven through POSIX termios, which (unlike libserialport) also opens a
 // pseudo-terminal, so the virtual thermostat's pty and a real /dev/ttyUSB* run the same code.
 //
+// A port is held by one program at a time: a lock file (PortLock) is taken before the port is
+// opened, and the open descriptor is put in exclusive mode (TIOCEXCL) before any line setting,
+// so a port that another program holds is left exactly as it was. Close clears both.
+//
 // Threads: the link calls Read and GetStatus from its read thread, Write from its write thread
-// and Purge, the set-up calls and Close from the user-interface thread, all on the same handle.
-// `lock_` guards the handle table, the last device list and the last failed path; it is never held
-// across a blocking call. Each open handle is a shared Port: an I/O call copies it out of the
-// table, so a Close that races with a Read only removes the handle; the fd is closed when the last
-// user drops it.
+// and Purge, the set-up calls and Close from its owner's threads, all on the same handle.
+// `lock_` guards the handle table, the last device list and the last failed path and holder; it
+// is never held across a blocking call. Each open handle is a shared Port: an I/O call copies it
+// out of the table, so a Close that races with a Read only removes the handle; the fd is closed
+// (and the port given up) when the last user drops it. A port with a registered event has a
+// ByteWatcher thread that sets the event when bytes arrive; Read, Purge and an empty queue check
+// re-arm it (Port::watcherLock).
 
 #include "Driver.h"
+#include "PortLock.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -53,7 +61,8 @@ std::vector<SerialPortInfo> MergeFixedPort(const std::string& fixedPort,
 DriverDeviceInfo ToDeviceInfo(const SerialPortInfo& port, DriverHandle openHandle);
 
 // The status of an open(2) that failed with `error`: a missing device, a device this user may
-// not open, too few resources, or any other refusal.
+// not open, one that another program holds in exclusive mode, too few resources, or any other
+// refusal.
 DriverStatus OpenErrorStatus(int error);
 
 // --- The driver ------------------------------------------------------------------------------
@@ -63,10 +72,16 @@ public:
     // Read and write time-outs until SetTimeouts changes them.
     static constexpr std::uint32_t kDefaultTimeoutMs = 300;
 
-    // fixedPort empty: OpenByDescription searches the USB ports by product string.
+    // The USB serial ports of this machine, as libserialport lists them.
+    using PortLister = std::function<std::vector<SerialPortInfo>()>;
+
+    // fixedPort empty: OpenByDescription searches the USB ports by product string and takes
+    // the first one with that description that no other program holds.
     // fixedPort set (--port PATH): OpenByDescription opens that path whatever the description,
     // and the device list shows it first.
-    explicit SerialDriver(std::string fixedPort = {});
+    // lockFolder: where the ports' lock files go. listPorts: the enumeration (tests give ptys).
+    explicit SerialDriver(std::string fixedPort = {}, std::string lockFolder = kPortLockFolder,
+                          PortLister listPorts = {});
     ~SerialDriver() override;
 
     SerialDriver(const SerialDriver&) = delete;
@@ -86,7 +101,7 @@ public:
                           std::uint8_t eventCharEnabled, std::uint8_t errorChar,
                           std::uint8_t errorCharEnabled) override;
     DriverStatus SetEventNotification(DriverHandle handle, std::uint32_t mask,
-                                      void* event) override;
+                                      DriverEvent* event) override;
     DriverStatus SetDtr(DriverHandle handle) override;
     DriverStatus ClrDtr(DriverHandle handle) override;
     DriverStatus SetRts(DriverHandle handle) override;
@@ -106,23 +121,30 @@ public:
     DriverStatus GetDeviceInfoList(DriverDeviceInfo* list, std::uint32_t* count) override;
     DriverStatus GetPortName(DriverHandle handle, std::string* portName) override;
     std::string FailedOpenPort() const override;
+    PortHolder FailedOpenHolder() const override;
 
 private:
-    struct Port; // an open port: fd, paths, time-outs
+    struct Port; // an open port: fd, lock, paths, time-outs
 
     std::shared_ptr<Port> Find(DriverHandle handle);
+    // Opens and takes the port; on failure records nothing (holder: who has it when busy).
+    DriverStatus TryOpen(const std::string& path, DriverHandle* handle, PortHolder* holder);
     DriverStatus OpenPath(const std::string& path, DriverHandle* handle);
+    void RecordFailure(const std::string& path, const PortHolder& holder);
     DriverStatus SetModemLine(DriverHandle handle, int line, bool on);
     std::vector<SerialPortInfo> ListPorts() const;
     DriverHandle OpenHandleOf(const std::string& name) const; // caller holds lock_
 
     const std::string fixedPort_;
+    const std::string lockFolder_;
+    const PortLister listPorts_;
     mutable std::mutex lock_;
     std::map<DriverHandle, std::shared_ptr<Port>> ports_;
     DriverHandle nextHandle_ = 1; // never reused, so a stale handle stays invalid
     std::vector<SerialPortInfo> deviceList_;
     bool deviceListBuilt_ = false;
     std::string failedOpenPort_; // the path of the last open that failed
+    PortHolder failedHolder_;    // and who held it
 };
 
 } // namespace qm

@@ -14,8 +14,7 @@ QString ProposedFileStem(const QString& identity, const QDateTime& now,
         stamp.replace(formats.DateSeparator, u'-');
     if (!formats.TimeSeparator.isNull())
         stamp.replace(formats.TimeSeparator, u'-');
-    // Fitted so that the stem with ".csv" still makes one file name.
-    return FileStem(identity, stamp, QStringLiteral(".csv"));
+    return FileStem(identity, stamp);
 }
 
 QString ProposedCsvFileName(const QString& appDataPath, const QString& identity,

@@ -18,10 +18,8 @@ namespace qm {
 
 struct FormatSettings;
 
-// "<identity> <date> <time>" for a file name: the date and time use the language's short formats
-// with their separators turned into '-'; path separators and control characters become '_', so
-// the name cannot leave its folder, and an identity too long for one file name (with ".csv") is
-// cut at its end.
+// "<identity> <date> <time>" for a file name (FileStem): the date and time use the language's
+// short formats with their separators turned into '-'.
 QString ProposedFileStem(const QString& identity, const QDateTime& now,
                          const FormatSettings& formats);
 // The file name offered by the export: ProposedFileStem + ".csv" in the data folder.

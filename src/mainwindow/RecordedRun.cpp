@@ -110,11 +110,18 @@ QString Shown(QByteArrayView line) {
     return text;
 }
 
-RecordedRun Bad(qsizetype lineNumber, QByteArrayView line) {
+RecordedRun Refused(QByteArrayView header) {
     RecordedRun run;
-    run.badLine = static_cast<int>(lineNumber);
-    run.badText = Shown(line);
+    run.badLine = 1;
+    run.badText = Shown(header);
     return run;
+}
+
+void NoteSkipped(RecordedRun& run, qsizetype lineNumber, QByteArrayView line) {
+    if (run.skipped++ == 0) {
+        run.badLine = static_cast<int>(lineNumber);
+        run.badText = Shown(line);
+    }
 }
 
 } // namespace
@@ -131,12 +138,12 @@ RecordedRun ReadRecordedRun(const QByteArray& text) {
     if (!lastCut)
         lines.removeLast();
     if (lines.isEmpty())
-        return Bad(1, {});
+        return Refused({});
 
     const QByteArrayView header = WithoutCr(lines.first());
     const std::optional<Columns> columns = ColumnsOf(header);
     if (!columns)
-        return Bad(1, header);
+        return Refused(header);
     RecordedRun run;
     run.points.reserve(static_cast<std::size_t>(lines.size()));
     for (qsizetype i = 1; i < lines.size(); ++i) {
@@ -144,7 +151,7 @@ RecordedRun ReadRecordedRun(const QByteArray& text) {
         if (const std::optional<RecordedPoint> point = PointOf(*columns, line))
             run.points.push_back(*point);
         else if (!(lastCut && i == lines.size() - 1))
-            return Bad(i + 1, line);
+            NoteSkipped(run, i + 1, line);
     }
     return run;
 }

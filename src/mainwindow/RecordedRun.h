@@ -21,12 +21,15 @@ struct RecordedRun {
     // characters shown as '?'); 0 when every line was read.
     int badLine = 0;
     QString badText;
+    // How many rows were left out because they could not be read, badLine the first of them.
+    int skipped = 0;
 };
 
-// The first line must be one of the three headers the program writes; every other line a whole
-// row of that header's columns. A last line without its line end that cannot be read was cut
-// by a crash while being written and is left out, as are zero bytes at the end of the file (a
-// power cut can leave them).
+// The first line must be one of the three headers the program writes; without it nothing is
+// read (badLine 1). Every other line that is not a whole row of that header's columns is
+// skipped and counted, so one damaged line costs only itself. A last line without its line
+// end that cannot be read was cut by a crash while being written and is left out uncounted, as
+// are zero bytes at the end of the file (a power cut can leave them).
 RecordedRun ReadRecordedRun(const QByteArray& text);
 
 } // namespace qm

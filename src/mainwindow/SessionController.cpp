@@ -282,10 +282,12 @@ void SessionController::ShowStatusReport(NXLInterface& link, bool local) {
     emit statusReportShown();
 }
 
-// The box first: its handler sends the switch with the period still shown.
+// The box first: its handler sends the switch with the period still shown. The period is the
+// reply's, taken before the handler's own switch can bring a newer one.
 void SessionController::ShowTelemetryState(NXLInterface& link, bool on) {
+    const double period = link.GetTelemetryPeriod() * 0.1;
     window_.Strip->cbTelemetry->setChecked(on);
-    window_.Strip->spinTelemetryPeriod->setValue(link.GetTelemetryPeriod() * 0.1);
+    window_.Strip->spinTelemetryPeriod->setValue(period);
 }
 
 void SessionController::CheckConnection(NXLInterface& link) {

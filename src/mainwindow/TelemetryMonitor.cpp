@@ -84,9 +84,8 @@ void TelemetryMonitor::WriteJournal(const QDateTime& arrived, const TelemetryRec
     if (journalFailed_)
         return;
     QString error;
-    if (!journal_.IsOpen() && !journal_.Open(JournalFileName(AppStartup().AppDataPath, Identity(),
-                                                             arrived, AppFormatSettings()),
-                                             &error)) {
+    if (!journal_.IsOpen() &&
+        !journal_.Open(JournalFileName(AppStartup().AppDataPath, Identity(), arrived), &error)) {
         ReportJournalFailure(error);
         return;
     }
@@ -161,16 +160,22 @@ QString TelemetryMonitor::ShowRecordedRun(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         return tr("Файл \"%1\" не прочитан: %2").arg(shownPath, file.errorString());
     const RecordedRun run = ReadRecordedRun(file.readAll());
-    if (run.badLine != 0)
+    const QString badText = run.badText.isEmpty() ? tr("(пустая строка)") : run.badText;
+    if (run.points.empty() && run.badLine != 0)
         return tr("Файл \"%1\" не является журналом телеметрии или файлом CSV программы: "
                   "строка %2 не прочитана:\n%3")
             .arg(shownPath)
             .arg(run.badLine)
-            .arg(run.badText.isEmpty() ? tr("(пустая строка)") : run.badText);
+            .arg(badText);
     if (run.points.empty())
         return tr("В файле \"%1\" нет ни одной строки телеметрии.").arg(shownPath);
     charts_.ShowRecordedRun(run.points, QFileInfo(path).fileName());
-    return QString();
+    if (run.skipped == 0)
+        return QString();
+    // Shown all the same: one damaged line must not hide a whole run.
+    return tr("Файл \"%1\" показан без строк, которые не удалось прочитать. Пропущено строк: %2, "
+              "первая из них — строка %3:\n%4")
+        .arg(shownPath, QString::number(run.skipped), QString::number(run.badLine), badText);
 }
 
 namespace {

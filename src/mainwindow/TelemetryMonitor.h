@@ -68,7 +68,8 @@ private:
     void SetDefaultDialogs();
     void WriteJournal(const QDateTime& arrived, const TelemetryRecord& record);
     void ReportJournalFailure(const QString& error);
-    // Shows the run in `path` on the monitor chart; otherwise returns why not.
+    // Shows the run in `path` on the monitor chart; returns why not, or which lines it had to
+    // leave out.
     QString ShowRecordedRun(const QString& path);
 
     WindowParts parts_;

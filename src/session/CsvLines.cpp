@@ -70,6 +70,13 @@ QString FittedIdentity(QString identity, const QString& rest) {
     return identity;
 }
 
+// A name that starts with a dot is hidden: the open dialog would show the folder empty.
+QString Unhidden(QString name) {
+    if (name.startsWith(u'.'))
+        name[0] = u'_';
+    return name;
+}
+
 // hh:mm:ss by hand: the file has hundreds of thousands of rows.
 void AppendTime(QByteArray& line, const QTime& time) {
     const auto two = [&line](int value) {
@@ -127,15 +134,18 @@ void AppendCsvRow(QByteArray& text, CsvLayout layout, const CsvReport& report) {
 }
 
 QString SafeFileNamePart(QString text) {
+    static const QString refused = QStringLiteral("<>:\"/\\|?*");
     for (QChar& c : text)
-        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control)
+        if (refused.contains(c) || c.category() == QChar::Other_Control)
             c = u'_';
     return text;
 }
 
-QString FileStem(const QString& identity, const QString& stamp, const QString& suffix) {
+QString FileStem(const QString& identity, const QString& stamp) {
+    // Fitted so that the stem with ".csv" still makes one file name.
     const QString rest = SafeFileNamePart(u' ' + stamp);
-    return FittedIdentity(SafeFileNamePart(identity), rest + suffix) + rest;
+    return Unhidden(FittedIdentity(SafeFileNamePart(identity), rest + QStringLiteral(".csv"))) +
+           rest;
 }
 
 bool MakeFolder(const QString& folder, QString* error) {

@@ -27,12 +27,13 @@ QByteArray CsvHeaderLine(CsvLayout layout);
 QByteArray CsvRowLine(CsvLayout layout, const CsvReport& report);
 void AppendCsvRow(QByteArray& text, CsvLayout layout, const CsvReport& report);
 
-// A part of a file name made from outside text (the device's identity): path separators and
-// control characters become '_', so the name cannot leave its folder.
+// A part of a file name made from outside text (the device's identity): path separators,
+// control characters and the others that FAT and NTFS refuse (< > : " | ? *) become '_', so
+// the name cannot leave its folder or fail on a USB stick.
 QString SafeFileNamePart(QString text);
-// "<identity> <stamp>" made safe, the identity's end cut so that the stem with `suffix` fits one
-// file name, never inside a character.
-QString FileStem(const QString& identity, const QString& stamp, const QString& suffix);
+// "<identity> <stamp>" made safe, without a leading dot (a hidden file), the identity's end cut
+// so that the stem with ".csv" fits one file name, never inside a character.
+QString FileStem(const QString& identity, const QString& stamp);
 // Makes `folder` and its parents; when it cannot, false and `error` names the folder.
 bool MakeFolder(const QString& folder, QString* error);
 

@@ -55,8 +55,7 @@ QByteArray JournalLine(const QDateTime& arrived, const TelemetryRecord& record) 
 
 QString JournalFileName(const QString& folder, const QString& identity, const QDateTime& start) {
     const QString stamp = start.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
-    return QDir(folder).filePath(FileStem(identity, stamp, QStringLiteral(".csv")) +
-                                 QStringLiteral(".csv"));
+    return QDir(folder).filePath(FileStem(identity, stamp) + QStringLiteral(".csv"));
 }
 
 TelemetryJournalFile::TelemetryJournalFile(QObject* parent) : QObject(parent) {

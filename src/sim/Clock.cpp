@@ -1,14 +1,39 @@
 #include "Clock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
 namespace qm::sim {
 
+void ManualClock::advance(Millis ms) {
+    now_ += ms;
+    tellListeners();
+}
+
 void ManualClock::set(Millis ms) {
     // A monotonic clock may not go back.
     Millis current = now_.load();
     while (ms > current && !now_.compare_exchange_weak(current, ms)) {
+    }
+    tellListeners();
+}
+
+void ManualClock::addListener(ClockListener& listener) const {
+    std::lock_guard lock(listenersLock_);
+    listeners_.push_back(&listener);
+}
+
+void ManualClock::removeListener(ClockListener& listener) const {
+    std::lock_guard lock(listenersLock_);
+    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), &listener),
+                     listeners_.end());
+}
+
+void ManualClock::tellListeners() const {
+    std::lock_guard lock(listenersLock_);
+    for (ClockListener* listener : listeners_) {
+        listener->clockMoved();
     }
 }
 

@@ -44,24 +44,11 @@ bool inBackgroundOf(int fd) {
     return foreground >= 0 && foreground != ::getpgrp();
 }
 
-void setFault(Thermostat& model, FaultKind fault, bool on) {
-    switch (fault) {
-    case FaultKind::Adc:
-        model.setAdcFault(on);
-        break;
-    case FaultKind::DcDc:
-        model.setDcDcFault(on);
-        break;
-    case FaultKind::Heatsink:
-        model.setHeatsinkOverheat(on);
-        break;
-    }
-}
-
 } // namespace
 
-PtyServer::PtyServer(Thermostat& model, const ScaledClock& clock, std::string linkPath)
-    : model_(model), clock_(clock), linkPath_(std::move(linkPath)) {}
+PtyServer::PtyServer(SerialDevice& device, const ScaledClock& clock, std::string linkPath,
+                     PanelSwitch panel)
+    : device_(device), clock_(clock), linkPath_(std::move(linkPath)), panel_(std::move(panel)) {}
 
 PtyServer::~PtyServer() {
     removeLink();
@@ -103,7 +90,7 @@ void PtyServer::removeLink() {
 
 int PtyServer::run(const volatile std::sig_atomic_t& stop, const sigset_t& waitMask) {
     while (stop == 0) {
-        model_.advanceTo(clock_.now());
+        device_.advanceTo(clock_.now());
         if (!moveOutput()) {
             return 1;
         }
@@ -141,7 +128,7 @@ bool PtyServer::moveOutput() {
     if (terminal_) {
         return sendToClient();
     }
-    model_.discardReadyOutput();
+    device_.discardReadyOutput();
     std::string error;
     if (std::chrono::steady_clock::now() >= *plugBackAt_ && !plugIn(&error)) {
         complain(error);
@@ -152,7 +139,7 @@ bool PtyServer::moveOutput() {
 
 std::chrono::milliseconds PtyServer::sleepTime() const {
     using std::chrono::milliseconds;
-    milliseconds sleep = std::min(clock_.wallTimeUntil(model_.nextEventTime()), kLongestSleep);
+    milliseconds sleep = std::min(clock_.wallTimeUntil(device_.nextEventTime()), kLongestSleep);
     if (outgoingSent_ < outgoing_.size()) {
         sleep = std::min(sleep, kFullTerminalRetry);
     }
@@ -187,15 +174,15 @@ bool PtyServer::receiveFromClient() {
     if (n <= 0) {
         return true;
     }
-    model_.advanceTo(clock_.now());
+    device_.advanceTo(clock_.now());
     if (buffer[0] == TIOCPKT_DATA) {
-        model_.receive(std::string_view(buffer + 1, static_cast<std::size_t>(n - 1)));
+        device_.receive(std::string_view(buffer + 1, static_cast<std::size_t>(n - 1)));
     } else if ((buffer[0] & TIOCPKT_FLUSHREAD) != 0) {
         // The client purged its receive queue: whatever was on its way is gone, so that the
         // next answer is the first thing it reads.
         outgoing_.clear();
         outgoingSent_ = 0;
-        model_.discardReadyOutput();
+        device_.discardReadyOutput();
     }
     return true;
 }
@@ -205,7 +192,7 @@ bool PtyServer::sendToClient() {
     for (;;) {
         if (outgoingSent_ == outgoing_.size()) {
             outgoing_.resize(kChunk);
-            outgoing_.resize(model_.read(outgoing_.data(), kChunk));
+            outgoing_.resize(device_.read(outgoing_.data(), kChunk));
             outgoingSent_ = 0;
             if (outgoing_.empty()) {
                 return true;
@@ -235,7 +222,7 @@ void PtyServer::readControl() {
     const auto lines =
         n > 0 ? controlLines_.feed(std::string_view(buffer, static_cast<std::size_t>(n)))
               : controlLines_.finish();
-    model_.advanceTo(clock_.now());
+    device_.advanceTo(clock_.now());
     for (const ControlLines::Line& line : lines) {
         ControlCommand command;
         std::string error;
@@ -250,32 +237,20 @@ void PtyServer::readControl() {
 }
 
 void PtyServer::apply(const ControlCommand& command) {
+    std::string error;
     switch (command.action) {
     case ControlAction::Nothing:
         break;
     case ControlAction::Pull:
         pullPlug(command.seconds);
         break;
-    case ControlAction::Local:
-        model_.setLocalControl(command.on);
-        break;
-    case ControlAction::PanelLimits:
-        model_.setPanelLimits(command.low, command.high);
-        break;
-    case ControlAction::Fault:
-        setFault(model_, command.fault, command.on);
-        break;
-    case ControlAction::Error:
-        model_.sendErrorReply(command.mask);
-        break;
-    case ControlAction::Silent:
-        model_.setSilent(command.on);
-        break;
-    case ControlAction::Noise:
-        model_.setNoise(command.on);
-        break;
     case ControlAction::Help:
         std::fputs(controlHelp(), stderr);
+        break;
+    default:
+        if (!panel_(command, &error)) {
+            complain(error);
+        }
         break;
     }
 }

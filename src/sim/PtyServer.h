@@ -1,6 +1,7 @@
 #pragma once
-// Serves a Thermostat on a pseudo-terminal, for qm7350-sim, with a control channel on standard
-// input (ControlCommand.h) and, on request, a stable symbolic link to the current terminal.
+// Serves a device (the virtual thermostat, or the replay of an exchange log) on a
+// pseudo-terminal, for qm7350-sim, with a control channel on standard input (ControlCommand.h)
+// and, on request, a stable symbolic link to the current terminal.
 //
 // The device's output leaves its bounded transmit queue only as fast as the terminal takes it;
 // at most one read's worth waits here, so a client that reads slowly loses whole frames in the
@@ -9,26 +10,33 @@
 // a terminal goes to standard output as one line; control messages go to standard error.
 //
 // Threads: one. The server sleeps in ppoll until the client or the control channel sends
-// something, the terminal can take more, the model's next timed event is due or a pulled plug
+// something, the terminal can take more, the device's next timed event is due or a pulled plug
 // goes back in.
 
 #include "Clock.h"
 #include "ControlCommand.h"
 #include "PseudoTerminal.h"
-#include "Thermostat.h"
+#include "SerialDevice.h"
 
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 namespace qm::sim {
 
+// The device's front panel and faults as the control channel reaches them: every command but
+// "pull" and "help", which the server carries out itself. False, with a message, when the
+// device has no such switch.
+using PanelSwitch = std::function<bool(const ControlCommand& command, std::string* error)>;
+
 class PtyServer {
 public:
     // linkPath: where to keep a symbolic link to the current terminal; empty for none.
-    PtyServer(Thermostat& model, const ScaledClock& clock, std::string linkPath = {});
+    PtyServer(SerialDevice& device, const ScaledClock& clock, std::string linkPath,
+              PanelSwitch panel);
     ~PtyServer(); // removes the link
     PtyServer(const PtyServer&) = delete;
     PtyServer& operator=(const PtyServer&) = delete;
@@ -56,13 +64,14 @@ private:
     std::chrono::milliseconds sleepTime() const;
     void removeLink();
 
-    Thermostat& model_;
+    SerialDevice& device_;
     const ScaledClock& clock_;
     const std::string linkPath_;
+    const PanelSwitch panel_;
 
     std::unique_ptr<PseudoTerminal> terminal_; // none while the plug is pulled
     std::optional<SteadyTime> plugBackAt_;
-    std::string outgoing_; // taken from the model, not yet taken by the terminal
+    std::string outgoing_; // taken from the device, not yet taken by the terminal
     std::size_t outgoingSent_ = 0;
 
     bool controlOpen_ = true;

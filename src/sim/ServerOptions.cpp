@@ -41,13 +41,22 @@ bool validIdentity(const std::string& text) {
     return true;
 }
 
+bool isModelOption(const std::string& arg) {
+    return arg == "--master" || arg == "--local" || arg == "--noise" || arg == "--identity" ||
+           arg == "--latency";
+}
+
 } // namespace
 
 bool parseServerOptions(const std::vector<std::string>& args, ServerOptions* options,
                         std::string* error) {
+    std::string modelOption;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool hasValue = i + 1 < args.size();
+        if (isModelOption(arg) && modelOption.empty()) {
+            modelOption = arg;
+        }
         if (arg == "--help" || arg == "-h") {
             options->help = true;
         } else if (arg == "--master") {
@@ -74,14 +83,21 @@ bool parseServerOptions(const std::vector<std::string>& args, ServerOptions* opt
             }
         } else if (arg == "--link" && hasValue && !args[i + 1].empty()) {
             options->linkPath = args[++i];
+        } else if (arg == "--replay" && hasValue && !args[i + 1].empty()) {
+            options->replayLog = args[++i];
         } else if (arg == "--identity" || arg == "--time-scale" || arg == "--latency" ||
-                   arg == "--link") {
+                   arg == "--link" || arg == "--replay") {
             *error = arg + " needs a value";
             return false;
         } else {
             *error = "unknown option " + arg;
             return false;
         }
+    }
+    if (!options->replayLog.empty() && !modelOption.empty()) {
+        *error =
+            modelOption + " cannot be used with --replay: the log decides what the device sends";
+        return false;
     }
     return true;
 }
@@ -102,6 +118,10 @@ const char* serverUsage() {
            "  --latency MS      hold every answer back by MS milliseconds of device time\n"
            "  --noise           stray bytes between frames\n"
            "  --link PATH       keep a symbolic link PATH to the current terminal\n"
+           "  --replay LOG      serve the device's side of an exchange log (Log/qm7350.log)\n"
+           "                    instead of the model: each command gets the answer the log\n"
+           "                    has, other frames come at their recorded times (scaled by\n"
+           "                    --time-scale); a command that differs is reported here\n"
            "  --help            this text\n";
 }
 

@@ -19,13 +19,12 @@ template <std::size_t N> void copyText(char (&field)[N], const char* text) {
 
 } // namespace
 
-SimDriver::SimDriver(Thermostat& model, const Clock& clock) : model_(model), clock_(clock) {}
-
 void SimDriver::pullCable() {
     std::lock_guard lock(mutex_);
     cablePulled_ = true;
     for (auto it = handles_.begin(); it != handles_.end();) {
         if (it->second == Device::Thermostat) {
+            forgetEvent(it->first);
             unplugged_.insert(it->first);
             it = handles_.erase(it);
         } else {
@@ -96,6 +95,13 @@ DriverStatus SimDriver::simpleCall(DriverHandle handle) {
     return check(handle);
 }
 
+void SimDriver::forgetEvent(DriverHandle handle) {
+    if (handle == eventHandle_) {
+        event_ = nullptr;
+        eventHandle_ = 0;
+    }
+}
+
 DriverStatus SimDriver::OpenByDescription(const std::string& description, DriverHandle* handle) {
     std::lock_guard lock(mutex_);
     for (Device device : listedDevices()) {
@@ -119,6 +125,7 @@ DriverStatus SimDriver::OpenByIndex(int index, DriverHandle* handle) {
 
 DriverStatus SimDriver::Close(DriverHandle handle) {
     std::lock_guard lock(mutex_);
+    forgetEvent(handle);
     if (unplugged_.erase(handle) != 0) {
         return cablePulled_ ? DRV_IO_ERROR : DRV_INVALID_HANDLE;
     }
@@ -145,10 +152,6 @@ DriverStatus SimDriver::SetFlowControl(DriverHandle handle, std::uint16_t, std::
 
 DriverStatus SimDriver::SetChars(DriverHandle handle, std::uint8_t, std::uint8_t, std::uint8_t,
                                  std::uint8_t) {
-    return simpleCall(handle);
-}
-
-DriverStatus SimDriver::SetEventNotification(DriverHandle handle, std::uint32_t, void*) {
     return simpleCall(handle);
 }
 
@@ -261,6 +264,7 @@ DriverStatus SimDriver::Write(DriverHandle handle, const void* buffer, std::uint
     if (device == Device::Thermostat) {
         syncModel();
         model_.receive(std::string_view(static_cast<const char*>(buffer), toWrite));
+        notifyIfReady(); // an answer without latency is there at once
     }
     if (bytesWritten != nullptr) {
         *bytesWritten = toWrite;

@@ -1,28 +1,41 @@
 #pragma once
-// The in-process driver over the virtual thermostat: the device list shows the thermostat's
-// bridge and an unrelated USB serial adapter; opening the thermostat connects to the model.
+// The in-process driver over the virtual thermostat (or any SerialDevice, such as the replay of
+// an exchange log): the device list shows the thermostat's bridge and an unrelated USB serial
+// adapter; opening the thermostat connects to the model.
 //
 // Each call first runs the model up to the clock's time, so queue status and reads see what
 // the device has sent by then. Bytes that arrive while no handle is open are lost, as on a
 // real port.
 //
+// The event given to SetEventNotification is set whenever the open thermostat has output
+// ready: after a write it answers at once, when a manual clock moves (on the moving thread, so
+// a test that advances the clock finds the output ready), and from a notifier thread when the
+// model queues output outside a driver call (a front-panel switch, a fault) or, on a running
+// clock, when its next timed output is due. On a running clock the notifier also wakes at the
+// model's physics step while an event is registered: status bits can change at any step.
+//
 // Threads: the link calls Read and GetStatus from its read thread, Write from its write thread
-// and everything else from the user-interface thread; tests pull the cable from theirs.
-// `mutex_` guards the handle table and the cable state and is held across each model call, so
-// the model sees the calls in one order.
+// and everything else from its owner's threads; tests pull the cable and move the clock from
+// theirs. `mutex_` guards the handle table, the cable state and the event, and is held across
+// each model call, so the model sees the calls in one order. Lock order: the clock's listeners,
+// mutex_, the model's lock, kickMutex_ (the model calls kick with its lock held).
 
 #include "Clock.h"
 #include "Driver.h"
-#include "Thermostat.h"
+#include "SerialDevice.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
+#include <thread>
 #include <vector>
 
 namespace qm::sim {
 
-class SimDriver : public Driver {
+class SimDriver : public Driver, private ClockListener {
 public:
     static constexpr const char* kThermostatSerial = "QM004711";
     static constexpr const char* kThermostatPort = "sim://thermostat";
@@ -30,8 +43,11 @@ public:
     static constexpr const char* kOtherSerial = "A9K2LX01";
     static constexpr const char* kOtherPort = "sim://ft232r";
 
-    // The model and the clock must outlive the driver.
-    SimDriver(Thermostat& model, const Clock& clock);
+    // The model and the clock must outlive the driver; it listens to both.
+    SimDriver(SerialDevice& model, const Clock& clock);
+    ~SimDriver() override;
+    SimDriver(const SimDriver&) = delete;
+    SimDriver& operator=(const SimDriver&) = delete;
 
     // The USB cable: while pulled every call on an open handle fails, the thermostat leaves the
     // device list and cannot be opened; handles from before stay dead after the plug-back.
@@ -52,7 +68,7 @@ public:
                           std::uint8_t eventCharEnabled, std::uint8_t errorChar,
                           std::uint8_t errorCharEnabled) override;
     DriverStatus SetEventNotification(DriverHandle handle, std::uint32_t mask,
-                                      void* event) override;
+                                      DriverEvent* event) override;
     DriverStatus SetDtr(DriverHandle handle) override;
     DriverStatus ClrDtr(DriverHandle handle) override;
     DriverStatus SetRts(DriverHandle handle) override;
@@ -84,8 +100,17 @@ private:
     void syncModel();
     // A call that only needs a live handle.
     DriverStatus simpleCall(DriverHandle handle);
+    void forgetEvent(DriverHandle handle); // mutex_ held
 
-    Thermostat& model_;
+    // Event notification (SimDriverEvents.cpp).
+    void clockMoved() override;
+    void kick(); // the model queued output
+    void runNotifier();
+    // Sets the event when output is ready; returns the wall time until the notifier should
+    // look again by itself, or nullopt for never. mutex_ held.
+    std::optional<std::chrono::milliseconds> notifyIfReady();
+
+    SerialDevice& model_;
     const Clock& clock_;
 
     mutable std::mutex mutex_;
@@ -93,6 +118,14 @@ private:
     std::set<DriverHandle> unplugged_; // thermostat handles that the cable pull killed
     DriverHandle nextHandle_ = 0x7350; // never reused
     bool cablePulled_ = false;
+    DriverEvent* event_ = nullptr; // for eventHandle_, an open thermostat handle
+    DriverHandle eventHandle_ = 0;
+
+    std::mutex kickMutex_;
+    std::condition_variable kicked_;
+    bool kick_ = false;     // kickMutex_
+    bool stopping_ = false; // kickMutex_
+    std::thread notifier_;  // last: starts once everything else is there
 };
 
 } // namespace qm::sim

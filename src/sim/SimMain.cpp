@@ -1,8 +1,12 @@
-// qm7350-sim: the virtual thermostat on a pseudo-terminal.
+// qm7350-sim: the virtual thermostat, or the replay of an exchange log, on a pseudo-terminal.
 #include "Clock.h"
+#include "ExchangeLog.h"
 #include "PtyServer.h"
+#include "ReplayDevice.h"
+#include "ReplayScript.h"
 #include "ServerOptions.h"
 #include "Thermostat.h"
+#include "ThermostatPanel.h"
 
 #include <csignal>
 #include <cstdio>
@@ -36,6 +40,60 @@ sigset_t catchStopSignals() {
     return waitMask;
 }
 
+void complain(const std::string& text) {
+    std::fprintf(stderr, "qm7350-sim: %s\n", text.c_str());
+}
+
+int serve(qm::sim::SerialDevice& device, const qm::sim::ServerOptions& options,
+          qm::sim::PanelSwitch panel) {
+    using namespace qm::sim;
+    const sigset_t waitMask = catchStopSignals();
+    ScaledClock clock(options.timeScale);
+    PtyServer server(device, clock, options.linkPath, std::move(panel));
+    std::string error;
+    if (!server.open(&error)) {
+        complain(error);
+        return 1;
+    }
+    return server.run(stopRequested, waitMask);
+}
+
+int serveModel(const qm::sim::ServerOptions& options) {
+    using namespace qm::sim;
+    Thermostat model(options.device);
+    return serve(model, options, [&model](const ControlCommand& command, std::string* error) {
+        return switchThermostatPanel(model, command, error);
+    });
+}
+
+std::string describe(const qm::sim::ReplayScript& script, std::size_t frames) {
+    using qm::sim::ReplayDevice;
+    const std::string identity =
+        script.identity.empty() ? std::string(ReplayDevice::kReplayIdentity) + " (the log has none)"
+                                : script.identity + " (from the log)";
+    return std::to_string(script.steps.size()) + " commands, " + std::to_string(frames) +
+           " frames; identity " + identity;
+}
+
+int serveReplay(const qm::sim::ServerOptions& options) {
+    using namespace qm::sim;
+    ExchangeLog log;
+    std::string error;
+    if (!readExchangeLog(options.replayLog, &log, &error)) {
+        complain(error);
+        return 1;
+    }
+    ReplayScript script = makeReplayScript(log);
+    const std::size_t frames = log.entries.size() - script.steps.size();
+    complain("replaying " + options.replayLog + ": " + describe(script, frames));
+    ReplayDevice device(std::move(script),
+                        [](const std::string& message) { complain("replay: " + message); });
+    return serve(device, options, [](const ControlCommand&, std::string* refusal) {
+        *refusal = "a replay has no front panel or faults; only pull and help work";
+        return false;
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -50,13 +108,5 @@ int main(int argc, char** argv) {
         std::fputs(serverUsage(), stdout);
         return 0;
     }
-    const sigset_t waitMask = catchStopSignals();
-    ScaledClock clock(options.timeScale);
-    Thermostat model(options.device);
-    PtyServer server(model, clock, options.linkPath);
-    if (!server.open(&error)) {
-        std::fprintf(stderr, "qm7350-sim: %s\n", error.c_str());
-        return 1;
-    }
-    return server.run(stopRequested, waitMask);
+    return options.replayLog.empty() ? serveModel(options) : serveReplay(options);
 }

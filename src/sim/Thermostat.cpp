@@ -16,10 +16,6 @@ constexpr std::array<ProgramLine, 4> kDemoProgram = {{
     {250, 120, 0, 0},
 }};
 
-constexpr char kCarriageReturn = '\r';
-constexpr char kLineFeed = '\n';
-constexpr char kPrompt = '>';
-
 } // namespace
 
 Thermostat::Thermostat(ThermostatOptions options)
@@ -57,12 +53,6 @@ std::size_t Thermostat::read(char* buffer, std::size_t size) {
     return output_.read(buffer, size, now_);
 }
 
-std::string Thermostat::readAll() {
-    std::string text(available(), '\0');
-    text.resize(read(text.data(), text.size()));
-    return text;
-}
-
 void Thermostat::discardReadyOutput() {
     std::lock_guard lock(mutex_);
     output_.discardReady(now_);
@@ -77,6 +67,11 @@ Millis Thermostat::nextEventTime() const {
     std::lock_guard lock(mutex_);
     const Millis next = nextModelEvent();
     return output_.nextDueAfter(now_, next);
+}
+
+void Thermostat::setOutputListener(std::function<void()> listener) {
+    std::lock_guard lock(mutex_);
+    outputListener_ = std::move(listener);
 }
 
 void Thermostat::setLocalControl(bool local) {
@@ -124,8 +119,7 @@ void Thermostat::setHeatsinkOverheat(bool on) {
 void Thermostat::setSilent(bool silent) {
     std::lock_guard lock(mutex_);
     silent_ = silent;
-    input_.clear();
-    inputOverflow_ = false;
+    discipline_.clear();
 }
 
 void Thermostat::setLatency(Millis latency) {
@@ -163,44 +157,24 @@ ProgramLine Thermostat::programLine(int program, int line) const {
     return programs_.at(program).at(line);
 }
 
-// The device's side of the hand-shake: a CR on an empty line is a wake-up and is answered
-// with the prompt alone; typed characters are echoed; the CR that ends a command is answered
-// with a space, the reply frame and CR LF.
 void Thermostat::onByte(char c) {
-    if (c == kCarriageReturn) {
-        if (input_.empty()) {
-            send(std::string(1, kPrompt));
-        } else {
-            onEndOfCommand();
-        }
-        return;
+    LineDiscipline::Step step = discipline_.onByte(c, now_);
+    send(std::move(step.output));
+    if (step.command) {
+        onEndOfCommand(*step.command, step.overflow);
     }
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == kLineFeed || byte < 0x20 || byte > 0x7E) {
-        return;
-    }
-    lastTyped_ = now_;
-    if (input_.size() >= kInputCapacity) {
-        // Kept non-empty so the closing CR reports the overflow instead of prompting.
-        inputOverflow_ = true;
-        return;
-    }
-    input_ += c;
-    send(std::string(1, c));
 }
 
-void Thermostat::onEndOfCommand() {
+void Thermostat::onEndOfCommand(const std::string& command, bool overflow) {
     std::string frame;
-    if (inputOverflow_) {
+    if (overflow) {
         frame = errorReply(kErrorTooLong);
     } else if (injectedError_) {
         frame = errorReply(*injectedError_);
         injectedError_.reset();
     } else {
-        frame = execute(input_);
+        frame = execute(command);
     }
-    input_.clear();
-    inputOverflow_ = false;
     sendReply(frame);
     announceChanges();
 }

@@ -15,10 +15,13 @@
 #include "Clock.h"
 #include "DeviceTypes.h"
 #include "FrameQueue.h"
+#include "LineDiscipline.h"
+#include "SerialDevice.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -46,10 +49,10 @@ struct ThermostatSnapshot {
     int telemetryPeriod = 0; // tenths of a second
 };
 
-class Thermostat {
+class Thermostat : public SerialDevice {
 public:
-    static constexpr std::size_t kInputCapacity = 31;     // characters of one command
-    static constexpr Millis kTypingTimeout = 5000;        // from the last typed character
+    static constexpr std::size_t kInputCapacity = LineDiscipline::kInputCapacity;
+    static constexpr Millis kTypingTimeout = LineDiscipline::kTypingTimeout;
     static constexpr Millis kStatusInterval = 10000;      // the steady status report
     static constexpr Millis kPhysicsStep = 100;           // thermal model resolution
     static constexpr std::size_t kOutputCapacity = 65536; // the transmit queue, in bytes
@@ -61,16 +64,16 @@ public:
     Thermostat& operator=(const Thermostat&) = delete;
 
     // --- The serial line ---
-    void advanceTo(Millis t);
-    void receive(std::string_view bytes); // at the model's current time
-    std::size_t available() const;        // bytes readable now
-    std::size_t read(char* buffer, std::size_t size);
-    std::string readAll();
-    void discardReadyOutput();
+    void advanceTo(Millis t) override;
+    void receive(std::string_view bytes) override; // at the model's current time
+    std::size_t available() const override;        // bytes readable now
+    std::size_t read(char* buffer, std::size_t size) override;
+    void discardReadyOutput() override;
     Millis now() const;
     // The earliest device time at which something happens without input: a report, a
     // telemetry line, a program step, a typing time-out, or delayed output becoming readable.
-    Millis nextEventTime() const;
+    Millis nextEventTime() const override;
+    void setOutputListener(std::function<void()> listener) override;
 
     // --- Front panel ---
     void setLocalControl(bool local);
@@ -101,7 +104,7 @@ private:
 
     // Line discipline (Thermostat.cpp)
     void onByte(char c);
-    void onEndOfCommand();
+    void onEndOfCommand(const std::string& command, bool overflow);
     // Commands (ThermostatCommands.cpp); each returns the reply frame.
     std::string execute(const std::string& text);
     std::string telemetrySwitch(const Args& args);
@@ -143,14 +146,12 @@ private:
     const ThermostatOptions options_;
     Millis now_ = 0;
 
-    // Line discipline
-    std::string input_;
-    bool inputOverflow_ = false;
-    Millis lastTyped_ = 0;
+    LineDiscipline discipline_;
     std::optional<std::uint8_t> injectedError_;
 
     // Output, in order, each piece readable from its due time on
     FrameQueue output_;
+    std::function<void()> outputListener_;
 
     // Regulation
     int mode_ = 0;

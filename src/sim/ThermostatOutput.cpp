@@ -16,14 +16,19 @@ constexpr char kNoiseBytes[] = {'\0', '\a', '\x7f', '\xff', '*',  '~',
 
 } // namespace
 
+// A dropped piece may still have queued the overflow report, so the listener hears of both.
 void Thermostat::send(std::string bytes, PieceKind kind) {
-    if (!silent_) {
-        output_.push(now_ + latency_, std::move(bytes), kind);
+    if (silent_) {
+        return;
+    }
+    output_.push(now_ + latency_, std::move(bytes), kind);
+    if (outputListener_) {
+        outputListener_();
     }
 }
 
 void Thermostat::sendReply(const std::string& frame) {
-    send(" " + frame + "\r\n");
+    send(LineDiscipline::answerLine(frame));
 }
 
 void Thermostat::sendSpontaneous(const std::string& frame, PieceKind kind) {

@@ -31,10 +31,7 @@ Millis Thermostat::nextModelEvent() const {
     if (running_ && mode_ == 1) {
         next = std::min(next, lineEnd_);
     }
-    if (!input_.empty()) {
-        next = std::min(next, lastTyped_ + kTypingTimeout);
-    }
-    return next;
+    return std::min(next, discipline_.typingDeadline(next));
 }
 
 void Thermostat::pinOverheatedHeatsink() {
@@ -48,9 +45,7 @@ void Thermostat::runDueEvents() {
     if (running_ && mode_ == 1 && lineEnd_ <= now_) {
         finishLine();
     }
-    if (!input_.empty() && lastTyped_ + kTypingTimeout <= now_) {
-        input_.clear();
-        inputOverflow_ = false;
+    if (discipline_.expireTyping(now_)) {
         sendReply(errorReply(kErrorTypingTimeout));
     }
     // State changes go out before the timed reports so that those carry the new state.

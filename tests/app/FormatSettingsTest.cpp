@@ -1,5 +1,6 @@
 #include "FormatSettings.h"
 
+#include <QDateTime>
 #include <gtest/gtest.h>
 
 namespace qm {
@@ -53,6 +54,38 @@ TEST(FormatSettings, LanguagesGiveTheirLocalesFormats) {
         EXPECT_FALSE(f.ShortDayNames[6].isEmpty());
         EXPECT_FALSE(f.LongTimeFormat.isEmpty());
     }
+}
+
+// The journal's date column is the short date and the long time: no zone's name in it.
+TEST(FormatSettings, LongTimeFormatsHoldNoTimeZone) {
+    const std::pair<int, const char*> cases[] = {
+        {1033, "h:mm:ss AP"}, {1031, "HH:mm:ss"}, {1049, "HH:mm:ss"}, {2052, "HH:mm:ss"}};
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const auto& [id, format] : cases) {
+        const FormatSettings f = FormatSettingsFor(id);
+        EXPECT_EQ(f.LongTimeFormat, format) << id;
+        EXPECT_FALSE(now.toString(f.ShortDateFormat + u' ' + f.LongTimeFormat)
+                         .contains(now.timeZoneAbbreviation()))
+            << id;
+        EXPECT_EQ(f.TimeSeparator, u':') << id;
+    }
+}
+
+TEST(FormatSettings, WithoutTimeZoneKeepsEverythingElse) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"HH:mm:ss t", "HH:mm:ss"},
+        {"t HH:mm:ss", "HH:mm:ss"},
+        {"h:mm:ss AP tttt", "h:mm:ss AP"},
+        {"H'h'mm t", "H'h'mm"},
+        {"HH 'at' mm", "HH 'at' mm"}, // quoted text is not a field
+        {"HH''mm t", "HH''mm"},       // a literal quote
+        {"HH:mm t ss", "HH:mm ss"},
+        {"H時mm分ss秒 t", "H時mm分ss秒"},
+        {"HH:mm:ss", "HH:mm:ss"},
+        {"", ""},
+    };
+    for (const auto& [format, expected] : cases)
+        EXPECT_EQ(WithoutTimeZone(format), expected) << format;
 }
 
 TEST(FormatSettings, UnknownLanguageTakesTheSystemLocalesFormats) {

@@ -44,6 +44,19 @@ TEST(IniFile, SectionsAndKeysMatchWithoutRegardToCase) {
     EXPECT_EQ(ini.ToText(), "[parameters]\nLANGUAGE=1049\n"); // updated in place, not added
 }
 
+TEST(IniFile, OnlyTheFirstOfTwoSectionsWithOneNameIsReadAndWritten) {
+    IniFile ini;
+    ini.Parse("[Parameters]\nLanguage=1031\n[Main]\nLeft=5\n[PARAMETERS]\nLanguage=1049\n"
+              "UseLogDevice=1\n");
+    EXPECT_EQ(ini.ReadIntegerDef("Parameters", "Language", 0), 1031);
+    EXPECT_FALSE(ini.Value("Parameters", "UseLogDevice").has_value());
+
+    ini.WriteInteger("Parameters", "Language", 1033);
+    ini.WriteInteger("Parameters", "UseLogDevice", 0);
+    EXPECT_EQ(ini.ToText(), "[Parameters]\nLanguage=1033\nUseLogDevice=0\n\n[Main]\nLeft=5\n\n"
+                            "[PARAMETERS]\nLanguage=1049\nUseLogDevice=1\n");
+}
+
 TEST(IniFile, PresentEmptyValueDiffersFromMissingKey) {
     IniFile ini;
     ini.Parse("[install]\nAppDataPath=\n");

@@ -100,6 +100,10 @@ TEST_F(BadSettingsFile, GarbageBinaryAndHugeFilesGiveTheDefaults) {
         SettingsStorage next;
         next.SetFileName(Settings());
         EXPECT_EQ(next.ReadInteger(settings::kHintPausePath, 0), 3000) << c.name;
+        // One that could not be read is kept beside the new one, not written over.
+        if (c.bytes.size() > 1024 * 1024) {
+            EXPECT_EQ(QFileInfo(Settings() + ".bad").size(), c.bytes.size()) << c.name;
+        }
     }
 }
 

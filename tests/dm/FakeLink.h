@@ -26,7 +26,7 @@ public:
                           std::uint8_t) override {
         return DRV_INVALID_HANDLE;
     }
-    DriverStatus SetEventNotification(DriverHandle, std::uint32_t, void*) override {
+    DriverStatus SetEventNotification(DriverHandle, std::uint32_t, DriverEvent*) override {
         return DRV_INVALID_HANDLE;
     }
     DriverStatus SetDtr(DriverHandle) override { return DRV_INVALID_HANDLE; }

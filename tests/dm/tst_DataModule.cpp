@@ -104,6 +104,16 @@ private:
         dm_->ApplyLanguage(TDM::kRussian);
     }
 
+    // Start-up's values for the test's folder.
+    StartupValues ValuesForThisFolder() const {
+        StartupValues values;
+        values.AppDataPath = dir_->path();
+        values.SettingsFileName = SettingsFile();
+        values.ExchangeLogFileName = dir_->filePath("Log/qm7350.log");
+        values.Language = TDM::kRussian;
+        return values;
+    }
+
 private slots:
     void initTestCase() {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, userStore_.path());
@@ -528,34 +538,71 @@ private slots:
 
     // --- Start-up ----------------------------------------------------------------------------
 
-    void startupShowsANonIntegerHintSettingAndEnds() {
-        WriteFile(SettingsFile(), "[Parameters]\nApplicationShowHint=abc\n");
-        StartupValues values;
-        values.AppDataPath = dir_->path();
-        values.SettingsFileName = SettingsFile();
-        values.ExchangeLogFileName = dir_->filePath("Log/qm7350.log");
-        values.Language = TDM::kRussian;
+    // Each ignored value is named with file and key, once, in one message; start-up goes on.
+    void startupIgnoresNonIntegerSettingsNamingFileAndKey() {
+        WriteFile(SettingsFile(), "[Parameters]\nApplicationShowHint=abc\n"
+                                  "ApplicationHintPause=2.5\nAlerts=0\n");
+        const StartupValues values = ValuesForThisFolder();
         QStringList shown;
+        dm_->ErrorBox = [&shown](const QString& message) { shown << message; };
         bool reachedTheEnd = false;
 
-        const int exitCode = RunGuarded(
+        RunGuarded(
             [&] {
                 PrepareDataModule(*dm_, values);
                 LoadDataModuleSettings(*dm_, values);
                 reachedTheEnd = true;
             },
-            [&](const QString& message) { shown << message; });
+            [&](const QString& message) { shown << QStringLiteral("ended: ") + message; });
 
-        QCOMPARE(exitCode, 0);
-        QCOMPARE(shown, QStringList{"''abc'' is not a valid integer value"});
-        QVERIFY(!reachedTheEnd);
+        QVERIFY(reachedTheEnd);
+        QCOMPARE(shown.size(), 1);
+        const QStringList lines = shown[0].split(u'\n');
+        QCOMPARE(lines.size(), 2);
+        for (const QString& line : lines)
+            QVERIFY2(line.contains(SettingsFile()) && line.contains(QStringLiteral("[Parameters]")),
+                     qPrintable(line));
+        QVERIFY(lines[0].contains(QStringLiteral("ApplicationShowHint")) &&
+                lines[0].contains(QStringLiteral("\"abc\"")));
+        QVERIFY(lines[1].contains(QStringLiteral("ApplicationHintPause")) &&
+                lines[1].contains(QStringLiteral("\"2.5\"")) &&
+                lines[1].contains(QStringLiteral("2500")));
+        QVERIFY(dm_->ToolTips().Shown());
+        QCOMPARE(dm_->ToolTips().DurationMs(), 2500);
+        QVERIFY(!dm_->AlertsOn()); // the readable values are still read
+    }
+
+    // Valid keys at the top, then junk past 1 MiB: the operator's file is kept, not replaced
+    // by defaults.
+    void anUnreadableSettingsFileIsReportedOnceAndKeptBesideTheNewOne() {
+        const QByteArray original =
+            "[Parameters]\nLanguage=1031\nUseLogEvents=0\n" + QByteArray(1100 * 1024, 'x');
+        WriteFile(SettingsFile(), original);
+        const StartupValues values = ValuesForThisFolder();
+        QStringList shown;
+        dm_->ErrorBox = [&shown](const QString& message) { shown << message; };
+
+        PrepareDataModule(*dm_, values);
+        LoadDataModuleSettings(*dm_, values);
+        QCOMPARE(shown.size(), 1);
+        const QString bad = SettingsFile() + QStringLiteral(".bad");
+        QVERIFY2(shown[0].contains(SettingsFile()) && shown[0].contains(bad), qPrintable(shown[0]));
+        QCOMPARE(ReadFile(SettingsFile()), original); // nothing is touched while it runs
+
+        AppStartup().UseLogDevice = true;
+        dm_->WriteToAppStorage();
+        window_->dm = nullptr;
+        dm_.reset(); // writes the settings at the end
+
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(ReadFile(bad), original);
+        const IniFile written(SettingsFile());
+        QCOMPARE(written.ReadInteger("Parameters", "UseLogDevice", -1), 1);
+        QVERIFY(ReadFile(SettingsFile()).size() < 1024);
     }
 
     void startupConfiguresTheExchangeLog() {
-        StartupValues values;
-        values.AppDataPath = dir_->path();
-        values.SettingsFileName = SettingsFile();
-        values.ExchangeLogFileName = dir_->filePath("Log/qm7350.log");
+        StartupValues values = ValuesForThisFolder();
         values.Language = TDM::kGerman;
         values.UseLogDevice = true;
         AppStartup() = values;
@@ -573,11 +620,7 @@ private slots:
 
     void startupReportsLogsThatDoNotOpenInOneMessage() {
         WriteFile(dir_->filePath("Log"), "x");
-        StartupValues values;
-        values.AppDataPath = dir_->path();
-        values.SettingsFileName = SettingsFile();
-        values.ExchangeLogFileName = dir_->filePath("Log/qm7350.log");
-        values.Language = TDM::kRussian;
+        StartupValues values = ValuesForThisFolder();
         values.UseLogDevice = true;
         AppStartup() = values;
         window_->eventLog = std::make_unique<Log>(dir_->filePath("Log/EventLog.log").toStdString());

@@ -1,5 +1,6 @@
 // A thermostat that is plugged in but that this user may not open: the device caption and the
-// exchange log say so and name the fix, instead of "not found".
+// exchange log say so and name the fix, instead of "not found". One that another program holds:
+// the caption names the port and the holder.
 
 #include "FakeLink.h"
 #include "FakeWindow.h"
@@ -21,8 +22,10 @@ namespace {
 class RefusingDriver : public test::NoDeviceDriver {
 public:
     DriverStatus status = DRV_PERMISSION_DENIED;
+    PortHolder holder;
     DriverStatus OpenByDescription(const std::string&, DriverHandle*) override { return status; }
     std::string FailedOpenPort() const override { return "/dev/ttyUSB3"; }
+    PortHolder FailedOpenHolder() const override { return holder; }
 };
 
 } // namespace
@@ -67,23 +70,71 @@ private slots:
         window.dm = nullptr;
     }
 
-    void otherOpenFailuresKeepNotFoundAndLogNothing() {
+    // A refusal other than a denied permission is not the operator's to fix outside the program,
+    // and the exchange log may be the holder's own file: nothing is written to it.
+    void otherOpenFailuresShowTheirTextAndLogNothing_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<long>("pid");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("not opened") << int(DRV_DEVICE_NOT_OPENED) << 0L << "" << LoadStr2(8);
+        QTest::newRow("held by another program")
+            << int(DRV_DEVICE_BUSY) << 1234L << "qm7350"
+            << "/dev/ttyUSB3 используется процессом 1234 (qm7350).";
+    }
+
+    void otherOpenFailuresShowTheirTextAndLogNothing() {
+        QFETCH(int, status);
+        QFETCH(long, pid);
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
         test::FakeWindow window;
         TDM dm(window, driver_, env_);
         window.dm = &dm;
         dm.Link->SetLogFileName(ExchangeLog().toStdString());
         dm.Link->SetLogDevice(true);
         dm.Link->CreateExchangeLog(); // a fresh file: the previous one went to .bak
-        driver_.status = DRV_DEVICE_NOT_OPENED;
+        driver_.status = status;
+        driver_.holder = PortHolder{pid, name.toStdString()};
 
         dm.actDeviceStart->trigger();
 
-        QCOMPARE(window.deviceCaption, LoadStr2(8));
+        QCOMPARE(window.deviceCaption, caption);
+        QVERIFY(!window.deviceOpen);
         QFile log(ExchangeLog());
         QVERIFY(log.open(QIODevice::ReadOnly));
         QCOMPARE(log.size(), 0);
         window.dm = nullptr;
         driver_.status = DRV_PERMISSION_DENIED;
+        driver_.holder = {};
+    }
+
+    void busyTextSaysWhatIsKnownOfTheHolder_data() {
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<long>("pid");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("holder and name") << "/dev/ttyUSB0" << 1234L << "qm7350"
+                                         << "/dev/ttyUSB0 используется процессом 1234 (qm7350).";
+        QTest::newRow("name unknown (process ended meanwhile)")
+            << "/dev/ttyUSB0" << 1234L << ""
+            << "/dev/ttyUSB0 используется процессом 1234.";
+        QTest::newRow("holder unknown (exclusive mode only)")
+            << "/dev/ttyUSB0" << 0L << ""
+            << "/dev/ttyUSB0 используется другой программой.";
+        QTest::newRow("port unknown") << "" << 77L << "minicom"
+                                      << QStringLiteral("%1 используется процессом 77 (minicom).")
+                                             .arg(QLatin1String(kThermostatDescription));
+    }
+
+    void busyTextSaysWhatIsKnownOfTheHolder() {
+        QFETCH(QString, port);
+        QFETCH(long, pid);
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QCOMPARE(OpenFailureText(DRV_DEVICE_BUSY, port.toStdString(),
+                                 PortHolder{pid, name.toStdString()}),
+                 text);
     }
 
     void onlyPermissionDeniedHasItsOwnText_data() {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The installed program: `cmake --install` into a throw-away DESTDIR, then
 #   - the layout under the prefix, and nothing else;
-#   - the desktop entry (desktop-file-validate) and the udev rule (udevadm verify, or a parse
-#     check where udevadm has no verify);
+#   - the desktop entry (desktop-file-validate), the AppStream metainfo (appstreamcli), the
+#     manual pages, the Debian copyright file and changelog, and the udev rule (udevadm verify,
+#     or a parse check where udevadm has no verify);
 #   - --help and --version without a display, an unknown option's exit code 1;
 #   - qm7350ctl: its manual page and bash completion, no Qt GUI library, its exit code 2 for a
 #     mistake, and as the user below a status in JSON and a watch that journals its telemetry;
@@ -32,9 +33,13 @@ expected=(
     "$prefix/lib/udev/rules.d/60-qm7350.rules"
     "$prefix/share/applications/qm7350.desktop"
     "$prefix/share/bash-completion/completions/qm7350ctl"
+    "$prefix/share/doc/qm7350/changelog.gz"
+    "$prefix/share/doc/qm7350/copyright"
     "$prefix/share/icons/hicolor/scalable/apps/qm7350.svg"
+    "$prefix/share/man/man1/qm7350-sim.1.gz"
     "$prefix/share/man/man1/qm7350.1.gz"
     "$prefix/share/man/man1/qm7350ctl.1.gz"
+    "$prefix/share/metainfo/org.nxl.qm7350.metainfo.xml"
     "$prefix/share/qm7350/qm7350.DEU"
     "$prefix/share/qm7350/qm7350.ENU"
 )
@@ -46,13 +51,29 @@ fi
 for program in qm7350 qm7350-sim qm7350ctl; do
     [ -x "$bin/$program" ] || fail "$program is not executable"
 done
-for page in qm7350 qm7350ctl; do
-    manual=$root$prefix/share/man/man1/$page.1.gz
-    gzip -t "$manual" || fail "the manual page of $page is not gzip"
-    header=".TH ${page^^} 1"
-    zcat "$manual" | grep -qF "$header" || fail "the manual page of $page has no $header header"
+man=$root$prefix/share/man/man1
+for page in qm7350 qm7350-sim qm7350ctl; do
+    gzip -t "$man/$page.1.gz" || fail "the manual page of $page is not gzip"
+    zcat "$man/$page.1.gz" | grep -q "^\.TH ${page^^} 1" ||
+        fail "the manual page of $page has no .TH ${page^^} 1 header"
 done
+zcat "$man/qm7350-sim.1.gz" | grep -qF '\-\-replay' || fail "the manual page of qm7350-sim lacks --replay"
 echo "layout: ${#expected[@]} files"
+
+# --- Debian copyright file and changelog ----------------------------------------------------
+doc=$root$prefix/share/doc/qm7350
+head -n 1 "$doc/copyright" |
+    grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file is not in the machine-readable format"
+grep -qx 'License: GPL-3+' "$doc/copyright" || fail "the copyright file names no GPL-3+"
+! grep -n '@[A-Z_]*@' "$doc/copyright" || fail "the copyright file has a placeholder left"
+zcat "$doc/changelog.gz" >"$work/changelog" || fail "the changelog is not gzip"
+changelog_version=$(dpkg-parsechangelog -l "$work/changelog" -S Version) ||
+    fail "the changelog does not parse"
+changelog_maintainer=$(dpkg-parsechangelog -l "$work/changelog" -S Maintainer)
+[[ $changelog_maintainer == *@* && $changelog_maintainer != *@localhost* ]] ||
+    fail "the changelog's maintainer is $changelog_maintainer"
+echo "copyright file; changelog $changelog_version by $changelog_maintainer"
 
 # --- Desktop entry and udev rule ------------------------------------------------------------
 command -v desktop-file-validate >/dev/null ||
@@ -61,6 +82,12 @@ desktop-file-validate "$root$prefix/share/applications/qm7350.desktop" ||
     fail "desktop-file-validate"
 grep -qx 'Icon=qm7350' "$root$prefix/share/applications/qm7350.desktop" || fail "Icon"
 grep -qx 'Exec=qm7350' "$root$prefix/share/applications/qm7350.desktop" || fail "Exec"
+command -v appstreamcli >/dev/null || fail "appstreamcli is missing (package appstream)"
+appstreamcli validate --no-net --pedantic "$root$prefix/share/metainfo/org.nxl.qm7350.metainfo.xml" ||
+    fail "appstreamcli validate"
+grep -q "<release version=\"$changelog_version\"" \
+    "$root$prefix/share/metainfo/org.nxl.qm7350.metainfo.xml" ||
+    fail "the metainfo's release is not $changelog_version"
 
 # Every line a comma-separated list of KEY[{attr}] OP "value"; matches compare, the rest assign.
 parse_udev_rules() {
@@ -107,6 +134,8 @@ headless() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@"; }
 
 version=$(headless "$bin/qm7350" --version) || fail "--version without a display: exit $?"
 [[ $version == "qm7350 "[0-9]* ]] || fail "--version printed: $version"
+[ "$version" = "qm7350 $changelog_version" ] ||
+    fail "--version printed $version, the changelog has $changelog_version"
 headless "$bin/qm7350" --help | grep -q -- '--port' || fail "--help without a display"
 status=0
 QT_QPA_PLATFORM=offscreen "$bin/qm7350" --no-such-option 2>"$work/unknown.txt" || status=$?

@@ -77,6 +77,8 @@ TEST(Event, SetFollowedAtOnceByResetStillReleasesAWaiter) {
     Event e(group), other(group);
     EXPECT_TRUE(ReleasedByPulses(e, [&] { return e.Wait(kLongMs); }));
     EXPECT_TRUE(ReleasedByPulses(e, [&] { return WaitAny({&other, &e}, kLongMs); }));
+    EXPECT_TRUE(ReleasedByPulses(e, [&] { return e.Wait(kWaitForever); }));
+    EXPECT_TRUE(ReleasedByPulses(e, [&] { return WaitAny({&other, &e}, kWaitForever); }));
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // A scripted bridge for link tests: records every call and every written byte, and plays a
 // minimal device. Written bytes are collected into a line until CR; an empty line is a
 // wake-up, answered with '>' while promptOnWake is on; a command line is answered with its
-// scripted reply. Tests can also push bytes and make chosen calls fail.
+// scripted reply. Tests can also push bytes and make chosen calls fail. Like a real driver it
+// sets the event given to SetEventNotification whenever bytes arrive.
 
 #include "Driver.h"
 
@@ -34,6 +35,7 @@ public:
     void Feed(std::string_view bytes) {
         std::lock_guard lock(mutex_);
         input_ += bytes;
+        NotifyArrival();
     }
     // The next `times` calls of that name fail (-1: all of them).
     void FailCall(const std::string& name, int times = -1) {
@@ -55,7 +57,11 @@ public:
         afterWriteHook_ = std::move(hook);
     }
     // Queue status reports this many extra bytes that no read ever returns.
-    void SetPhantomBytes(std::uint32_t count) { phantom_ = count; }
+    void SetPhantomBytes(std::uint32_t count) {
+        std::lock_guard lock(mutex_);
+        phantom_ = count;
+        NotifyArrival();
+    }
 
     // Calls as "Name args", without the polling calls GetStatus and Read.
     std::vector<std::string> Calls() const {
@@ -103,7 +109,12 @@ public:
         *handle = kHandle;
         return Record(Call("OpenByIndex", {static_cast<std::uint32_t>(index)}));
     }
-    DriverStatus Close(DriverHandle) override { return Record("Close"); }
+    DriverStatus Close(DriverHandle) override {
+        const DriverStatus status = Record("Close");
+        std::lock_guard lock(mutex_);
+        event_ = nullptr;
+        return status;
+    }
     DriverStatus ResetDevice(DriverHandle) override { return Record("ResetDevice"); }
     DriverStatus SetBaudRate(DriverHandle, std::uint32_t baud) override {
         return Record(Call("SetBaudRate", {baud}));
@@ -120,8 +131,12 @@ public:
                           std::uint8_t errorChar, std::uint8_t errorOn) override {
         return Record(Call("SetChars", {eventChar, eventOn, errorChar, errorOn}));
     }
-    DriverStatus SetEventNotification(DriverHandle, std::uint32_t mask, void*) override {
-        return Record(Call("SetEventNotification", {mask}));
+    DriverStatus SetEventNotification(DriverHandle, std::uint32_t mask,
+                                      DriverEvent* event) override {
+        const DriverStatus status = Record(Call("SetEventNotification", {mask}));
+        std::lock_guard lock(mutex_);
+        event_ = status == DRV_OK && (mask & DRV_EVENT_RXCHAR) ? event : nullptr;
+        return status;
     }
     DriverStatus SetDtr(DriverHandle) override { return Record("SetDtr"); }
     DriverStatus ClrDtr(DriverHandle) override { return Record("ClrDtr"); }
@@ -240,6 +255,13 @@ private:
     }
 
     // mutex_ held.
+    void NotifyArrival() {
+        if (event_) {
+            event_->Set();
+        }
+    }
+
+    // mutex_ held.
     void PlayDevice(std::string_view bytes) {
         for (const char c : bytes) {
             if (c != '\r') {
@@ -255,6 +277,9 @@ private:
             }
             line_.clear();
         }
+        if (!input_.empty()) {
+            NotifyArrival();
+        }
     }
 
     mutable std::mutex mutex_;
@@ -268,7 +293,8 @@ private:
     std::string line_;
     WriteHook writeHook_;
     WriteHook afterWriteHook_;
-    std::atomic<std::uint32_t> phantom_{0};
+    std::uint32_t phantom_ = 0;
+    DriverEvent* event_ = nullptr;
 };
 
 } // namespace qm::test

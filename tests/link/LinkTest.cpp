@@ -105,7 +105,7 @@ TEST_F(LinkTest, OpenSetsUpTheLineInOrderAndReadsTheIdentity) {
         "SetDataCharacteristics 8 0 0",
         "SetFlowControl 0 0 0",
         "SetChars 0 0 0 0",
-        "SetEventNotification 0",
+        "SetEventNotification 1",
         "SetDtr",
         "SetRts",
         "SetTimeouts 300 300",
@@ -414,6 +414,34 @@ TEST_F(LinkTest, CloseReportsAFailedDriverCloseAfterStoppingEverything) {
     EXPECT_FALSE(link.Close());
     EXPECT_FALSE(link.IsOpened());
     EXPECT_EQ(link.GetLastStatus(), DRV_IO_ERROR);
+}
+
+// Both threads sleep until the driver tells of bytes or a command comes; nothing asks the
+// driver in between.
+TEST_F(LinkTest, AnIdleLinkLeavesTheDriverAlone) {
+    OpenAndForget();
+    SendAndWait("06 1");
+    driver.Feed("# -10 +50;");
+    ASSERT_TRUE(link.hLimits.Wait(kEventTimeoutMs));
+    const int queries = driver.CallCount("GetStatus") + driver.CallCount("Read");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(driver.CallCount("GetStatus") + driver.CallCount("Read"), queries);
+    EXPECT_EQ(driver.CallCount("Write"), 2);
+    driver.Feed("# -20 +60;");
+    ASSERT_TRUE(WaitForReply("# -20 +60"));
+    EXPECT_TRUE(link.Close());
+}
+
+// A driver that cannot tell of received bytes is asked at the poll pace instead.
+TEST_F(LinkTest, ADriverWithoutNotificationsIsPolled) {
+    driver.FailCall("SetEventNotification");
+    ASSERT_TRUE(link.Open());
+    EXPECT_EQ(link.GetIdentity(), "QM7350 FW 2.14 SN 004711");
+    driver.SetReply("14", "<14 -20 +60;");
+    SendAndWait("14");
+    ASSERT_TRUE(link.hLimits.Wait(kEventTimeoutMs));
+    EXPECT_FLOAT_EQ(link.GetMaxLimit(), 60.0f);
+    EXPECT_TRUE(link.Close());
 }
 
 TEST_F(LinkTest, ReadThatReturnsNothingDoesNotBlockClose) {
@@ -749,7 +777,6 @@ TEST_F(WriteCallbackTest, CommandOnTheWireWrittenOrReplacedCannotBeWithdrawn) {
     ASSERT_TRUE(link.SendCommand("07", 1, &newer));
     EXPECT_FALSE(link.WithdrawCommand(older)) << "replaced";
     EXPECT_FALSE(link.WithdrawCommand(newer + 1)) << "not given yet";
-    driver.promptOnWake = true;
     ASSERT_TRUE(WaitUntil([&] { return !CommandPending().IsSet(); }));
     ASSERT_TRUE(WakeSent().Wait(kEventTimeoutMs));
     driver.Feed(">");

@@ -23,6 +23,7 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+    std::string Path() const { return path_.string(); }
 
 private:
     std::filesystem::path path_;

@@ -2,13 +2,18 @@
 // the test plays the instrument on the master side.
 
 #include "SerialDriver.h"
+#include "Event.h"
+#include "OrdinaryUser.h"
 #include "Pty.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <poll.h>
 #include <string>
@@ -23,6 +28,21 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using test::Pty;
+using test::TempDir;
+
+// An open(2) of `path` by an ordinary user: 0 when it succeeds, else its errno.
+int OpenErrorOfAnOrdinaryUser(const std::string& path) {
+    if (::geteuid() == 0) {
+        EXPECT_EQ(::chmod(path.c_str(), 0666), 0); // as any port of the dialout group
+    }
+    return test::AsOrdinaryUser([&path] {
+        const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        const int error = fd < 0 ? errno : 0;
+        if (fd >= 0)
+            ::close(fd);
+        return error;
+    });
+}
 
 class SerialDriverOnPty : public ::testing::Test {
 protected:
@@ -58,12 +78,11 @@ protected:
             EXPECT_EQ(step(), DRV_OK) << name;
     }
 
+    // Asked through the master, as the slave is open in exclusive mode: on a pseudo-terminal
+    // the master's mode calls reach the slave's settings.
     termios SlaveSettings() const {
-        const int probe = ::open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY);
         termios t{};
-        EXPECT_GE(probe, 0);
-        EXPECT_EQ(::tcgetattr(probe, &t), 0);
-        ::close(probe);
+        EXPECT_EQ(::tcgetattr(pty.Master(), &t), 0);
         return t;
     }
 
@@ -95,7 +114,10 @@ protected:
     }
 
     Pty pty;
-    SerialDriver driver{pty.SlavePath()};
+    TempDir lockDir;
+    const std::string lockFolder = lockDir.Path();
+    const std::string lockFile = lockFolder + "/" + LockFileName(pty.SlavePath());
+    SerialDriver driver{pty.SlavePath(), lockFolder};
     DriverHandle handle = 0;
 };
 
@@ -145,6 +167,59 @@ TEST_F(SerialDriverOnPty, QueueStatusCountsReceivedBytesAndPurgeDropsThem) {
     pty.Send(">");
     WaitUntilReceived(1);
     EXPECT_EQ(ReadString(64), ">") << "the line still works after a purge";
+}
+
+// The watcher tells of bytes once, then waits until they were read, purged or found gone; the
+// far end hanging up is told once too.
+TEST_F(SerialDriverOnPty, ArrivingBytesSetTheEventOnceUntilTheReaderLooksAgain) {
+    EventGroup group;
+    Event arrived(group);
+    SetUpLikeTheLink();
+    ASSERT_EQ(driver.SetEventNotification(handle, DRV_EVENT_RXCHAR, &arrived), DRV_OK);
+    EXPECT_FALSE(arrived.Wait(20)) << "a quiet line";
+
+    pty.Send(">");
+    ASSERT_TRUE(arrived.Wait(5000));
+    arrived.Reset();
+    WaitUntilReceived(1);
+    pty.Send("<06");
+    WaitUntilReceived(4);
+    EXPECT_FALSE(arrived.Wait(20)) << "bytes nobody read yet are told once";
+    EXPECT_EQ(ReadString(64).substr(0, 1), ">");
+
+    const unsigned long before = arrived.SetCount();
+    pty.Send(" 1;");
+    ASSERT_TRUE(arrived.Wait(5000)) << "after a read it watches again";
+    EXPECT_GT(arrived.SetCount(), before);
+    ASSERT_EQ(driver.Purge(handle, DRV_PURGE_RX), DRV_OK);
+    arrived.Reset();
+    pty.Send(">");
+    ASSERT_TRUE(arrived.Wait(5000)) << "after a purge it watches again";
+    EXPECT_EQ(ReadString(64), ">");
+
+    arrived.Reset();
+    pty.CloseMaster();
+    ASSERT_TRUE(arrived.Wait(5000)) << "a hang-up";
+    const unsigned long hangUps = arrived.SetCount();
+    std::uint32_t rx = 0, tx = 0, events = 0;
+    EXPECT_EQ(driver.GetStatus(handle, &rx, &tx, &events), DRV_IO_ERROR);
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(arrived.SetCount(), hangUps) << "told once, not over and over";
+    EXPECT_EQ(driver.SetEventNotification(handle, 0, nullptr), DRV_OK) << "before the event goes";
+}
+
+TEST_F(SerialDriverOnPty, NotificationEndsWithMaskZeroAndWaitingBytesAreToldWhenItStarts) {
+    EventGroup group;
+    Event arrived(group);
+    ASSERT_EQ(driver.SetEventNotification(handle, DRV_EVENT_RXCHAR, &arrived), DRV_OK);
+    ASSERT_EQ(driver.SetEventNotification(handle, 0, nullptr), DRV_OK);
+    pty.Send(">");
+    WaitUntilReceived(1);
+    EXPECT_FALSE(arrived.Wait(20));
+
+    ASSERT_EQ(driver.SetEventNotification(handle, DRV_EVENT_RXCHAR, &arrived), DRV_OK);
+    ASSERT_TRUE(arrived.Wait(5000)) << "bytes already waiting are told";
+    EXPECT_EQ(driver.Close(handle), DRV_OK) << "the close ends the watcher too";
 }
 
 TEST_F(SerialDriverOnPty, ReadNeverReturnsMoreThanAsked) {
@@ -205,7 +280,9 @@ TEST_F(SerialDriverOnPty, RejectedSettingsReportWhyAndLeaveTheLineAsItWas) {
     EXPECT_EQ(driver.SetDataCharacteristics(handle, 6, DRV_STOP_BITS_1, DRV_PARITY_NONE),
               DRV_INVALID_PARAMETER);
     EXPECT_EQ(driver.SetFlowControl(handle, DRV_FLOW_DTR_DSR, 0, 0), DRV_NOT_SUPPORTED);
-    EXPECT_EQ(driver.SetEventNotification(handle, 1, nullptr), DRV_NOT_SUPPORTED);
+    EXPECT_EQ(driver.SetEventNotification(handle, 2, nullptr), DRV_NOT_SUPPORTED);
+    EXPECT_EQ(driver.SetEventNotification(handle, DRV_EVENT_RXCHAR, nullptr),
+              DRV_INVALID_PARAMETER);
     EXPECT_EQ(driver.Purge(handle, 4), DRV_INVALID_PARAMETER);
     const termios after = SlaveSettings();
     EXPECT_EQ(cfgetospeed(&after), cfgetospeed(&before));
@@ -214,9 +291,9 @@ TEST_F(SerialDriverOnPty, RejectedSettingsReportWhyAndLeaveTheLineAsItWas) {
 }
 
 TEST_F(SerialDriverOnPty, InvalidHandlesAreRefusedByEveryOperation) {
-    DriverHandle closed = 0;
-    ASSERT_EQ(driver.OpenByDescription("", &closed), DRV_OK);
+    const DriverHandle closed = handle;
     ASSERT_EQ(driver.Close(closed), DRV_OK);
+    ASSERT_EQ(driver.OpenByDescription("", &handle), DRV_OK);
 
     char buffer[4];
     std::uint32_t a = 0, b = 0, c = 0;
@@ -248,16 +325,128 @@ TEST_F(SerialDriverOnPty, InvalidHandlesAreRefusedByEveryOperation) {
     EXPECT_EQ(Received(), 0u) << "the open handle is untouched";
 }
 
-TEST_F(SerialDriverOnPty, SeveralHandlesStayIndependent) {
-    DriverHandle second = 0;
-    ASSERT_EQ(driver.OpenByDescription("", &second), DRV_OK);
-    EXPECT_NE(second, handle);
+// --- One program at a time ---------------------------------------------------------------------
+
+TEST_F(SerialDriverOnPty, TheLockFileNamesThisProcessWhileOpenAndGoesAtClose) {
+    EXPECT_EQ(test::ReadFile(lockFile), LockFileContent(::getpid()));
     ASSERT_EQ(driver.Close(handle), DRV_OK);
+    EXPECT_FALSE(std::filesystem::exists(lockFile));
+}
+
+// Another program on the port: here a second driver and a second open of this process, whose
+// lock file names the same running process.
+TEST_F(SerialDriverOnPty, AnotherOpenIsRefusedNamingTheHolderAndLeavesThePortAlone) {
+    SetUpLikeTheLink();
+    ASSERT_EQ(driver.SetBaudRate(handle, 9600), DRV_OK); // what the refused opens must keep
+    const termios before = SlaveSettings();
+
+    SerialDriver second{pty.SlavePath(), lockFolder};
+    DriverHandle other = 77;
+    EXPECT_EQ(second.OpenByDescription(kThermostatDescription, &other), DRV_DEVICE_BUSY);
+    EXPECT_EQ(other, 0u);
+    EXPECT_EQ(second.FailedOpenPort(), pty.SlavePath());
+    EXPECT_EQ(second.FailedOpenHolder().pid, ::getpid());
+    EXPECT_EQ(second.FailedOpenHolder().name, ProcessName(::getpid()));
+    EXPECT_EQ(driver.OpenByDescription("", &other), DRV_DEVICE_BUSY) << "a second handle too";
+
+    const termios after = SlaveSettings();
+    EXPECT_EQ(cfgetospeed(&after), speed_t(B9600));
+    EXPECT_EQ(after.c_cflag, before.c_cflag);
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(pty.Receive(1, 50ms), "") << "nothing was written";
+    EXPECT_EQ(test::ReadFile(lockFile), LockFileContent(::getpid()));
 
     std::uint32_t written = 0;
-    ASSERT_EQ(driver.Write(second, "03\r", 3, &written), DRV_OK);
+    ASSERT_EQ(WriteString("03\r", &written), DRV_OK);
     EXPECT_EQ(pty.Receive(3), "03\r");
-    EXPECT_EQ(driver.Close(second), DRV_OK);
+    pty.Send(">");
+    WaitUntilReceived(1);
+    EXPECT_EQ(ReadString(16), ">") << "the first one goes on";
+}
+
+TEST_F(SerialDriverOnPty, ALockFileLeftByAProgramThatEndedIsTakenOver) {
+    ASSERT_EQ(driver.Close(handle), DRV_OK);
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    test::WriteFile(lockFile, LockFileContent(gone));
+
+    ASSERT_EQ(driver.OpenByDescription("", &handle), DRV_OK);
+    EXPECT_EQ(test::ReadFile(lockFile), LockFileContent(::getpid()));
+}
+
+// Root is exempt from exclusive mode; the check runs as "nobody" then.
+TEST_F(SerialDriverOnPty, AnOpenPortIsExclusiveForOtherUsersUntilItIsClosed) {
+    EXPECT_EQ(OpenErrorOfAnOrdinaryUser(pty.SlavePath()), EBUSY);
+    ASSERT_EQ(driver.Close(handle), DRV_OK);
+    EXPECT_EQ(OpenErrorOfAnOrdinaryUser(pty.SlavePath()), 0)
+        << "a pseudo-terminal keeps exclusive mode after its last close unless it is cleared";
+}
+
+// A program that uses exclusive mode without a lock file (or whose lock folder differs).
+TEST_F(SerialDriverOnPty, ExclusiveModeWithoutALockFileIsBusyForAnOrdinaryUser) {
+    TempDir otherFolder; // root's own: no lock file can be made there by "nobody"
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chmod(pty.SlavePath().c_str(), 0666), 0);
+    }
+    const int result = test::AsOrdinaryUser([&] {
+        SerialDriver second{pty.SlavePath(), otherFolder.Path()};
+        DriverHandle other = 0;
+        const DriverStatus status = second.OpenByDescription(kThermostatDescription, &other);
+        return status == DRV_DEVICE_BUSY && second.FailedOpenHolder().pid == 0 ? 0 : 100 + status;
+    });
+    EXPECT_EQ(result, 0) << "busy, holder unknown";
+}
+
+// Thermostats found by their description, the first of which another driver holds.
+class SerialDriverSearch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(holder.OpenByDescription(kThermostatDescription, &held), DRV_OK);
+    }
+
+    static SerialPortInfo Port(const std::string& path, const char* description) {
+        return {path, description, {}, 0};
+    }
+    SerialDriver Searching(std::vector<SerialPortInfo> ports) const {
+        return SerialDriver{"", lockDir.Path(), [ports] { return ports; }};
+    }
+
+    TempDir lockDir;
+    Pty first;
+    SerialDriver holder{first.SlavePath(), lockDir.Path()};
+    DriverHandle held = 0;
+};
+
+TEST_F(SerialDriverSearch, TakesTheFirstThermostatThatNoOtherProgramHolds) {
+    Pty other, second;
+    const std::vector<SerialPortInfo> ports = {Port(first.SlavePath(), kThermostatDescription),
+                                               Port(other.SlavePath(), "USB SERIAL"),
+                                               Port(second.SlavePath(), kThermostatDescription)};
+    SerialDriver search = Searching(ports);
+    DriverHandle handle = 0;
+    ASSERT_EQ(search.OpenByDescription(kThermostatDescription, &handle), DRV_OK);
+    std::string name;
+    ASSERT_EQ(search.GetPortName(handle, &name), DRV_OK);
+    EXPECT_EQ(name, second.SlavePath());
+
+    SerialDriver third = Searching(ports);
+    DriverHandle none = 77;
+    EXPECT_EQ(third.OpenByDescription(kThermostatDescription, &none), DRV_DEVICE_BUSY)
+        << "every thermostat is held";
+    EXPECT_EQ(none, 0u);
+    EXPECT_EQ(third.FailedOpenPort(), first.SlavePath()) << "the first holder is named";
+    EXPECT_EQ(third.FailedOpenHolder().pid, ::getpid());
+}
+
+TEST_F(SerialDriverSearch, AFailureOtherThanBusyIsReportedForItsOwnPort) {
+    SerialDriver search = Searching({Port(first.SlavePath(), kThermostatDescription),
+                                     Port("/nonexistent/ttyUSB9", kThermostatDescription)});
+    DriverHandle handle = 0;
+    EXPECT_EQ(search.OpenByDescription(kThermostatDescription, &handle), DRV_DEVICE_NOT_FOUND);
+    EXPECT_EQ(search.FailedOpenPort(), "/nonexistent/ttyUSB9");
 }
 
 TEST_F(SerialDriverOnPty, DeviceListShowsTheFixedPortAndWhetherItIsOpen) {

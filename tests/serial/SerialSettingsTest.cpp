@@ -150,11 +150,16 @@ TEST(OpenErrorStatus, TellsAMissingDeviceFromARefusedOne) {
         int error;
         DriverStatus status;
     } cases[] = {
-        {ENOENT, DRV_DEVICE_NOT_FOUND},       {ENODEV, DRV_DEVICE_NOT_FOUND},
-        {ENXIO, DRV_DEVICE_NOT_FOUND},        {EACCES, DRV_PERMISSION_DENIED},
-        {EPERM, DRV_PERMISSION_DENIED},       {EMFILE, DRV_INSUFFICIENT_RESOURCES},
-        {ENFILE, DRV_INSUFFICIENT_RESOURCES}, {ENOMEM, DRV_INSUFFICIENT_RESOURCES},
-        {EBUSY, DRV_DEVICE_NOT_OPENED},       {EIO, DRV_DEVICE_NOT_OPENED},
+        {ENOENT, DRV_DEVICE_NOT_FOUND},
+        {ENODEV, DRV_DEVICE_NOT_FOUND},
+        {ENXIO, DRV_DEVICE_NOT_FOUND},
+        {EACCES, DRV_PERMISSION_DENIED},
+        {EPERM, DRV_PERMISSION_DENIED},
+        {EMFILE, DRV_INSUFFICIENT_RESOURCES},
+        {ENFILE, DRV_INSUFFICIENT_RESOURCES},
+        {ENOMEM, DRV_INSUFFICIENT_RESOURCES},
+        {EBUSY, DRV_DEVICE_BUSY},
+        {EIO, DRV_DEVICE_NOT_OPENED},
     };
     for (const auto& c : cases)
         EXPECT_EQ(OpenErrorStatus(c.error), c.status) << std::strerror(c.error);

@@ -3,14 +3,47 @@
 #include "Clock.h"
 #include "SimTestUtil.h"
 #include "Thermostat.h"
+#include "VirtualThermostat.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <vector>
 
 namespace qm::sim {
 namespace {
+
+constexpr auto kGenerous = std::chrono::seconds(5); // matters only when a test fails
+
+// Counts how often the driver told of received bytes.
+class CountingEvent : public DriverEvent {
+public:
+    void Set() override {
+        std::lock_guard lock(mutex_);
+        ++sets_;
+        changed_.notify_all();
+    }
+    int sets() {
+        std::lock_guard lock(mutex_);
+        return sets_;
+    }
+    void clear() {
+        std::lock_guard lock(mutex_);
+        sets_ = 0;
+    }
+    bool waitForSet() {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, kGenerous, [this] { return sets_ > 0; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int sets_ = 0;
+};
 
 class SimDriverTest : public testing::Test {
 protected:
@@ -146,6 +179,76 @@ TEST_F(SimDriverTest, pulledCableKillsHandlesUntilANewOpenAfterPlugBack) {
     const DriverHandle fresh = open();
     write(fresh, "\r");
     EXPECT_EQ(read(fresh), ">");
+}
+
+// On a manual clock the event is set by the call that makes output ready: the write that is
+// answered, or the clock's move; output the model makes by itself is told by the driver's
+// notifier.
+TEST_F(SimDriverTest, theEventTellsOfOutputAsSoonAsItIsReady) {
+    const DriverHandle handle = open();
+    CountingEvent event;
+    ASSERT_EQ(driver.SetEventNotification(handle, DRV_EVENT_RXCHAR, &event), DRV_OK);
+    write(handle, "\r");
+    EXPECT_GE(event.sets(), 1) << "an answer without latency";
+    EXPECT_EQ(read(handle), ">");
+
+    event.clear();
+    clock.advance(Thermostat::kStatusInterval);
+    EXPECT_GE(event.sets(), 1) << "a report the clock made due";
+    EXPECT_EQ(read(handle).front(), '$');
+
+    event.clear();
+    model.setLocalControl(true);
+    EXPECT_TRUE(event.waitForSet()) << "a front-panel switch";
+    EXPECT_EQ(read(handle).front(), '$');
+
+    model.setLatency(5);
+    write(handle, "\r");
+    event.clear();
+    clock.advance(4);
+    EXPECT_EQ(event.sets(), 0) << "the answer is not due yet";
+    clock.advance(1);
+    EXPECT_GE(event.sets(), 1) << "the answer became due";
+    EXPECT_EQ(read(handle), ">");
+
+    ASSERT_EQ(driver.SetEventNotification(handle, 0, nullptr), DRV_OK);
+    event.clear();
+    clock.advance(Thermostat::kStatusInterval);
+    EXPECT_EQ(event.sets(), 0) << "notification ended";
+    EXPECT_EQ(driver.SetEventNotification(handle, DRV_EVENT_RXCHAR, nullptr),
+              DRV_INVALID_PARAMETER);
+}
+
+TEST_F(SimDriverTest, closeAndCablePullEndTheNotification) {
+    CountingEvent event;
+    for (const bool pull : {false, true}) {
+        const DriverHandle handle = open();
+        ASSERT_EQ(driver.SetEventNotification(handle, DRV_EVENT_RXCHAR, &event), DRV_OK);
+        pull ? driver.pullCable() : static_cast<void>(driver.Close(handle));
+        driver.plugCable();
+        event.clear();
+        clock.advance(Thermostat::kStatusInterval);
+        EXPECT_EQ(event.sets(), 0) << pull;
+        const DriverHandle other = open();
+        write(other, "\r");
+        EXPECT_EQ(event.sets(), 0) << "a new handle has no event yet";
+        ASSERT_EQ(driver.Close(other), DRV_OK);
+    }
+}
+
+// On a running clock an answer with latency is told when it becomes due, without any call.
+TEST(SimDriverOnRunningClock, delayedAnswerIsToldWhenDue) {
+    ThermostatOptions options;
+    options.latency = 5;
+    VirtualThermostat device(options);
+    DriverHandle handle = 0;
+    ASSERT_EQ(device.driver().OpenByDescription("THERMOSTAT QM7350", &handle), DRV_OK);
+    CountingEvent event;
+    ASSERT_EQ(device.driver().SetEventNotification(handle, DRV_EVENT_RXCHAR, &event), DRV_OK);
+    std::uint32_t written = 0;
+    ASSERT_EQ(device.driver().Write(handle, "\r", 1, &written), DRV_OK);
+    EXPECT_TRUE(event.waitForSet());
+    EXPECT_EQ(device.model().available(), 1u);
 }
 
 } // namespace

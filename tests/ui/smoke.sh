@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Smoke run of the real window: run under xvfb-run.
+# Smoke run of the real window on an X display (scripts/with-xvfb.sh gives it one).
 #   smoke.sh QM7350_EXECUTABLE GRAB_SCREEN_EXECUTABLE SCREENSHOT.png
 # Starts a copy of the program on the virtual thermostat with a throw-away home and a data folder
 # that does not exist yet (named by an install file beside the copy), so no earlier run's

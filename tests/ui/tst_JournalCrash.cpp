@@ -88,7 +88,7 @@ private slots:
     void initTestCase();
     void killedProgramLeavesEveryReceivedLineInTheJournal();
     void journalOfTheKilledRunOpensAsTheSamePoints();
-    void damagedCopyNamesItsLine();
+    void damagedCopyIsShownWithoutItsDamagedLine();
 
 private:
     QString OpenOnMonitor(const QString& path, QList<QPointF>* points);
@@ -195,7 +195,7 @@ void JournalCrashTest::journalOfTheKilledRunOpensAsTheSamePoints() {
     QCOMPARE(shown, expected);
 }
 
-void JournalCrashTest::damagedCopyNamesItsLine() {
+void JournalCrashTest::damagedCopyIsShownWithoutItsDamagedLine() {
     QList<QByteArray> lines = ReadFile(journalPath_).split('\n');
     QVERIFY(lines.size() > 3);
     lines[2] = "2026-12-14;12:00:00;damaged\r";
@@ -206,10 +206,14 @@ void JournalCrashTest::damagedCopyNamesItsLine() {
     file.close();
     QList<QPointF> shown;
     const QString message = OpenOnMonitor(copy, &shown);
-    QVERIFY2(message.contains(QStringLiteral(" 3 ")) &&
-                 message.contains(QStringLiteral("2026-12-14;12:00:00;damaged")),
+    QVERIFY2(message.contains(QStringLiteral(": 1,")) &&
+                 message.contains(QStringLiteral(" 3:\n2026-12-14;12:00:00;damaged")),
              qPrintable(message));
-    QVERIFY(shown.isEmpty());
+    QList<QPointF> expected; // every row but the damaged second one
+    for (std::size_t i = 0; i < journaled_.size(); ++i)
+        if (i != 1)
+            expected.append({static_cast<double>(journaled_[i].deviceTime), journaled_[i].tMain});
+    QCOMPARE(shown, expected);
 }
 
 QTEST_MAIN(JournalCrashTest)

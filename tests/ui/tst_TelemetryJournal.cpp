@@ -2,7 +2,6 @@
 // reading a recorded run back from a journal or an exported CSV file.
 
 #include "CsvTables.h"
-#include "FormatSettings.h"
 #include "RecordedRun.h"
 #include "TelemetryJournalFile.h"
 
@@ -31,7 +30,7 @@ class TelemetryJournalTest : public QObject {
     Q_OBJECT
 private slots:
     void linesAreTheExtendedRowsWithTheDate();
-    void fileNameIsTheExportNameInTheTelemetryFolder();
+    void fileNameSortsByTimeInTheTelemetryFolder();
     void writerStartsEveryFileWithTheHeaderAndNeverReusesOne();
     void unwritableFolderFailsWithTheReason();
     void recordedRunsAreRead_data();
@@ -52,15 +51,21 @@ void TelemetryJournalTest::linesAreTheExtendedRowsWithTheDate() {
              QByteArray("2026-12-14;07:05:09;1200;22.5;25;31;101.5;103.25;102\r\n"));
 }
 
-void TelemetryJournalTest::fileNameIsTheExportNameInTheTelemetryFolder() {
-    FormatSettings formats;
-    formats.ShortDateFormat = QStringLiteral("dd.MM.yyyy");
-    formats.DateSeparator = u'.';
-    formats.ShortTimeFormat = QStringLiteral("H:mm");
-    formats.TimeSeparator = u':';
-    QCOMPARE(
-        JournalFileName(QStringLiteral("/data"), QStringLiteral("../a/b\nc"), kArrived, formats),
-        QStringLiteral("/data/Telemetry/.._a_b_c 14-12-2026 7-05.csv"));
+// Year-month-day and 24-hour time, whatever the language: the names sort by time.
+void TelemetryJournalTest::fileNameSortsByTimeInTheTelemetryFolder() {
+    QCOMPARE(JournalFileName(QStringLiteral("/data"), QStringLiteral("../a/b\nc"),
+                             QDateTime(QDate(2026, 12, 15), QTime(22, 44, 5))),
+             QStringLiteral("/data/Telemetry/_._a_b_c 2026-12-15 22-44-05.csv"));
+    const QDateTime times[] = {{QDate(2026, 12, 15), QTime(9, 59, 59)},
+                               {QDate(2026, 12, 15), QTime(10, 0, 0)},
+                               {QDate(2026, 12, 15), QTime(22, 44, 5)},
+                               {QDate(2027, 1, 2), QTime(0, 0, 0)}};
+    QStringList names;
+    for (const QDateTime& time : times)
+        names << JournalFileName(QStringLiteral("/data"), QStringLiteral("QM"), time);
+    QStringList sorted = names;
+    sorted.sort();
+    QCOMPARE(sorted, names);
 }
 
 void TelemetryJournalTest::writerStartsEveryFileWithTheHeaderAndNeverReusesOne() {
@@ -109,42 +114,50 @@ void TelemetryJournalTest::recordedRunsAreRead_data() {
     QTest::addColumn<Points>("points");
     QTest::addColumn<int>("badLine");
     QTest::addColumn<QString>("badText");
+    QTest::addColumn<int>("skipped");
     const QByteArray rows = "2026-12-14;07:05:09;1200;22.5;25;31;0;0;0\r\n"
                             "2026-12-14;07:05:10;1201;22.5;25.5;31;0;0;0\r\n";
     const QByteArray journal = JournalHeaderLine() + rows;
     const Points two{{1200, 25.0}, {1201, 25.5}};
-    QTest::newRow("journal") << journal << two << 0 << QString();
+    const Points four{{1200, 25.0}, {1201, 25.5}, {1200, 25.0}, {1201, 25.5}};
+    QTest::newRow("journal") << journal << two << 0 << QString() << 0;
     QTest::newRow("journal, last line cut by a crash")
-        << journal + "2026-12-14;07:05:11;12" << two << 0 << QString();
+        << journal + "2026-12-14;07:05:11;12" << two << 0 << QString() << 0;
     QTest::newRow("journal, zero bytes left by a power cut")
-        << journal + QByteArray(4096, '\0') << two << 0 << QString();
+        << journal + QByteArray(4096, '\0') << two << 0 << QString() << 0;
     QTest::newRow("journal, last line whole but its line end missing")
-        << journal.chopped(2) << two << 0 << QString();
+        << journal.chopped(2) << two << 0 << QString() << 0;
     QTest::newRow("journal with LF line ends")
-        << QByteArray(journal).replace("\r\n", "\n") << two << 0 << QString();
+        << QByteArray(journal).replace("\r\n", "\n") << two << 0 << QString() << 0;
     QTest::newRow("simple CSV") << QByteArray("TIME;DEVICE_TIME;TEMPERATURE\r\n"
                                               "23:59:59;1000;24\r\n00:00:00;1001;-1E-6\r\n")
-                                << Points{{1000, 24.0}, {1001, -1e-6}} << 0 << QString();
+                                << Points{{1000, 24.0}, {1001, -1e-6}} << 0 << QString() << 0;
     QTest::newRow("extended CSV") << CsvHeaderLine(CsvLayout::Advanced) +
                                          "07:05:09;1200;22.5;25;31;101.5;103.25;102\r\n"
-                                  << Points{{1200, 25.0}} << 0 << QString();
-    QTest::newRow("header only") << JournalHeaderLine() << Points{} << 0 << QString();
+                                  << Points{{1200, 25.0}} << 0 << QString() << 0;
+    QTest::newRow("header only") << JournalHeaderLine() << Points{} << 0 << QString() << 0;
+    // Damaged rows are skipped and counted; the first one is named.
     QTest::newRow("bad number in the middle")
-        << journal + "2026-12-14;07:05:11;1202;22.5;2x5;31;0;0;0\r\n" + rows << Points{} << 4
-        << "2026-12-14;07:05:11;1202;22.5;2x5;31;0;0;0";
-    QTest::newRow("a column missing") << journal + "2026-12-14;07:05:11;1202;22.5;25;31;0;0\r\n"
-                                      << Points{} << 4 << "2026-12-14;07:05:11;1202;22.5;25;31;0;0";
+        << journal + "2026-12-14;07:05:11;1202;22.5;2x5;31;0;0;0\r\n" + rows << four << 4
+        << "2026-12-14;07:05:11;1202;22.5;2x5;31;0;0;0" << 1;
+    QTest::newRow("last line cut off but still ending in CR LF")
+        << journal + "2026-12-14;07:05:11;12\r\n"
+        << two << 4 << "2026-12-14;07:05:11;12" << 1;
+    QTest::newRow("a column missing, then a blank line")
+        << journal + "2026-12-14;07:05:11;1202;22.5;25;31;0;0\r\n\r\n" + rows << four << 4
+        << "2026-12-14;07:05:11;1202;22.5;25;31;0;0" << 2;
     QTest::newRow("bad date") << JournalHeaderLine() + "-001-12-14;07:05:09;1;2;3;4;0;0;0\r\n"
-                              << Points{} << 2 << "-001-12-14;07:05:09;1;2;3;4;0;0;0";
+                              << Points{} << 2 << "-001-12-14;07:05:09;1;2;3;4;0;0;0" << 1;
     QTest::newRow("bad time") << QByteArray("TIME;DEVICE_TIME;TEMPERATURE\r\n25:00:00;1;2\r\n")
-                              << Points{} << 2 << "25:00:00;1;2";
-    QTest::newRow("blank line") << journal + "\r\n" + rows << Points{} << 4 << "";
-    QTest::newRow("empty file") << QByteArray() << Points{} << 1 << "";
-    QTest::newRow("other CSV") << QByteArray("a;b\r\n1;2\r\n") << Points{} << 1 << "a;b";
+                              << Points{} << 2 << "25:00:00;1;2" << 1;
+    QTest::newRow("blank line") << journal + "\r\n" + rows << four << 4 << "" << 1;
+    // Without a known header nothing is read.
+    QTest::newRow("empty file") << QByteArray() << Points{} << 1 << "" << 0;
+    QTest::newRow("other CSV") << QByteArray("a;b\r\n1;2\r\n") << Points{} << 1 << "a;b" << 0;
     QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << Points{} << 1
-                            << "?PNG";
+                            << "?PNG" << 0;
     QTest::newRow("long line shortened")
-        << QByteArray(200, 'x') << Points{} << 1 << QString(80, u'x') + u'…';
+        << QByteArray(200, 'x') << Points{} << 1 << QString(80, u'x') + u'…' << 0;
 }
 
 void TelemetryJournalTest::recordedRunsAreRead() {
@@ -152,11 +165,12 @@ void TelemetryJournalTest::recordedRunsAreRead() {
     QFETCH(std::vector<RecordedPoint>, points);
     QFETCH(int, badLine);
     QFETCH(QString, badText);
+    QFETCH(int, skipped);
     const RecordedRun run = ReadRecordedRun(text);
     QCOMPARE(run.badLine, badLine);
     QCOMPARE(run.badText, badText);
-    if (badLine == 0)
-        QVERIFY(run.points == points);
+    QCOMPARE(run.skipped, skipped);
+    QVERIFY(run.points == points);
 }
 
 void TelemetryJournalTest::journalWrittenByTheWriterReadsBackAsItsPoints() {

@@ -99,7 +99,18 @@ void TelemetryLogicTest::proposedNameStaysInTheDataFolder_data() {
     QTest::newRow("separators and control characters") << "a/b\nc"
                                                        << "a_b_c 14-12-2026 17-05.csv";
     QTest::newRow("backslash and parent folder") << "..\\..\\x"
-                                                 << ".._.._x 14-12-2026 17-05.csv";
+                                                 << "_._.._x 14-12-2026 17-05.csv";
+    // What FAT and NTFS refuse, and a leading dot (a hidden file); the rest is kept.
+    QTest::newRow("characters a USB stick refuses")
+        << "../../escape/QM:7350*?\"<>|"
+        << "_._.._escape_QM_7350______ 14-12-2026 17-05.csv";
+    QTest::newRow("hidden") << ".QM7350"
+                            << "_QM7350 14-12-2026 17-05.csv";
+    QTest::newRow("delete character") << "QM\x7f"
+                                      << "QM_ 14-12-2026 17-05.csv";
+    QTest::newRow("dots, brackets and others kept")
+        << "QM 7350 v2.14 (lab #3) [A], 50% & ±0.1°C"
+        << "QM 7350 v2.14 (lab #3) [A], 50% & ±0.1°C 14-12-2026 17-05.csv";
     QTest::newRow("leading slash") << "/etc/passwd"
                                    << "_etc_passwd 14-12-2026 17-05.csv";
     // One file name holds at most 255 bytes: a long identity loses its end.

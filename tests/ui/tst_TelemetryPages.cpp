@@ -159,6 +159,7 @@ private slots:
     void unwritableJournalFolderIsToldOnceAndTelemetryGoesOn();
     void openedRunReplacesTheLiveCurveUntilLiveIsChosen();
     void fileThatIsNoRunNamesItsLine();
+    void runWithDamagedLinesIsShownAndTheSkipIsSaid();
 
 private:
     QTemporaryDir dir_;
@@ -635,7 +636,7 @@ void TelemetryPagesTest::openedRunReplacesTheLiveCurveUntilLiveIsChosen() {
 void TelemetryPagesTest::fileThatIsNoRunNamesItsLine() {
     Fixture f;
     const QString bad = dir_.filePath(QStringLiteral("bad.csv"));
-    WriteFile(bad, "TIME;DEVICE_TIME;TEMPERATURE\r\n10:00:00;5000;20\r\n10:00:01;5001;warm\r\n");
+    WriteFile(bad, "TIME;DEVICE_TIME;TEMPERATURE\r\n10:00:00;5000;hot\r\n10:00:01;5001;warm\r\n");
     const QString empty = dir_.filePath(QStringLiteral("empty.csv"));
     WriteFile(empty, "");
     QString path;
@@ -647,8 +648,8 @@ void TelemetryPagesTest::fileThatIsNoRunNamesItsLine() {
         f.telemetry().TeeCommander1OpenClick();
     }
     QCOMPARE(messages.size(), 3);
-    QVERIFY2(messages[0].contains(bad) && messages[0].contains(QStringLiteral(" 3 ")) &&
-                 messages[0].contains(QStringLiteral("10:00:01;5001;warm")),
+    QVERIFY2(messages[0].contains(bad) && messages[0].contains(QStringLiteral(" 2 ")) &&
+                 messages[0].contains(QStringLiteral("10:00:00;5000;hot")),
              qPrintable(messages[0]));
     QVERIFY2(messages[1].contains(QStringLiteral(" 1 ")), qPrintable(messages[1]));
     QVERIFY2(messages[2].contains(QStringLiteral("missing.csv")), qPrintable(messages[2]));
@@ -656,6 +657,23 @@ void TelemetryPagesTest::fileThatIsNoRunNamesItsLine() {
     path.clear(); // cancelled
     f.telemetry().TeeCommander1OpenClick();
     QCOMPARE(messages.size(), 3);
+}
+
+void TelemetryPagesTest::runWithDamagedLinesIsShownAndTheSkipIsSaid() {
+    Fixture f;
+    const QString path = dir_.filePath(QStringLiteral("damaged.csv"));
+    WriteFile(path, "TIME;DEVICE_TIME;TEMPERATURE\r\n10:00:00;5000;20\r\n10:00:01;50?1;2\r\n"
+                    "10:00:02;5002;30\r\n10:00:03;50\r\n");
+    QStringList messages;
+    f.telemetry().FileOpen = [&] { return path; };
+    f.telemetry().ErrorBox = [&](const QString& text) { messages << text; };
+    f.telemetry().TeeCommander1OpenClick();
+    QVERIFY(f.telemetry().Charts().ShowingRecordedRun());
+    QCOMPARE(f.telemetry().Charts().RecordedGraph()->dataCount(), 2);
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].contains(path) && messages[0].contains(QStringLiteral(": 2,")) &&
+                 messages[0].contains(QStringLiteral(" 3:\n10:00:01;50?1;2")),
+             qPrintable(messages[0]));
 }
 
 QTEST_MAIN(TelemetryPagesTest)

@@ -26,7 +26,14 @@ enum : DriverStatus {
     DRV_NOT_SUPPORTED = 8,
     DRV_OTHER_ERROR = 9,
     DRV_PERMISSION_DENIED = 10, // the device is there, but this user may not open it
-    DRV_CANCELLED = 11,         // the link's caller gave up an open that was under way
+    DRV_DEVICE_BUSY = 11,       // another program (or another open here) holds the port
+    DRV_CANCELLED = 12,         // the link's caller gave up an open that was under way
+};
+
+// The process that holds a port: pid 0 and an empty name when unknown.
+struct PortHolder {
+    long pid = 0;
+    std::string name; // the process's command name, e.g. "qm7350"
 };
 
 // Purge masks.
@@ -43,6 +50,20 @@ inline constexpr std::uint8_t DRV_PARITY_ODD = 1;
 inline constexpr std::uint8_t DRV_PARITY_EVEN = 2;
 inline constexpr std::uint8_t DRV_PARITY_MARK = 3;
 inline constexpr std::uint8_t DRV_PARITY_SPACE = 4;
+
+// Event notification mask: received bytes.
+inline constexpr std::uint32_t DRV_EVENT_RXCHAR = 1;
+
+// What a driver sets to tell its user that received bytes are waiting (SetEventNotification).
+// It may be set more often than bytes arrive, but once its user has reset it, bytes that arrive
+// later always set it again.
+class DriverEvent {
+public:
+    virtual void Set() = 0;
+
+protected:
+    ~DriverEvent() = default;
+};
 
 // Flow control.
 inline constexpr std::uint16_t DRV_FLOW_NONE = 0x0000;
@@ -80,9 +101,11 @@ public:
     virtual DriverStatus SetChars(DriverHandle handle, std::uint8_t eventChar,
                                   std::uint8_t eventCharEnabled, std::uint8_t errorChar,
                                   std::uint8_t errorCharEnabled) = 0;
-    // The link passes mask 0 and no event object.
+    // With DRV_EVENT_RXCHAR the driver sets `event` whenever received bytes wait, until the
+    // handle is closed or the call is repeated with mask 0 (and no event). The event must
+    // outlive the registration; the driver may set it from any of its threads.
     virtual DriverStatus SetEventNotification(DriverHandle handle, std::uint32_t mask,
-                                              void* event) = 0;
+                                              DriverEvent* event) = 0;
     virtual DriverStatus SetDtr(DriverHandle handle) = 0;
     virtual DriverStatus ClrDtr(DriverHandle handle) = 0;
     virtual DriverStatus SetRts(DriverHandle handle) = 0;
@@ -107,6 +130,8 @@ public:
     // The system name of the port that the last failed open tried, so that a refusal can name
     // it; empty when no open failed or the backend has no such name.
     virtual std::string FailedOpenPort() const { return {}; }
+    // Who holds that port when the open failed with DRV_DEVICE_BUSY.
+    virtual PortHolder FailedOpenHolder() const { return {}; }
 };
 
 } // namespace qm
