@@ -309,6 +309,7 @@ private:
     std::uint64_t pendingSerial_ = kNoSerial; // linkLock_
     std::uint64_t wokenSerial_ = kNoSerial;   // linkLock_
     std::uint64_t writingSerial_ = kNoSerial; // linkLock_
+    std::uint64_t loggedSerial_ = kNoSerial;  // the write thread's own
 
     std::thread readThread_;
     std::thread writeThread_;

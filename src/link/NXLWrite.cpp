@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace qm {
 
@@ -131,6 +132,9 @@ bool NXLInterface::SendWakeUp() {
 // again on the next pass.
 // Text and CR go out in one write: a cable pulled between the two would leave the text in the
 // device's input, and the wake-up of the next Open would run it.
+// The exchange log gets the command as it goes out, once: the read thread logs the reply as
+// soon as it comes, and a quick device answers before this thread is back from the write, so a
+// later entry would stand after its own reply.
 bool NXLInterface::WriteCommandText() {
     std::string command;
     std::uint64_t serial = kNoSerial;
@@ -142,6 +146,9 @@ bool NXLInterface::WriteCommandText() {
         }
         command = command_;
         serial = writingSerial_ = pendingSerial_;
+    }
+    if (std::exchange(loggedSerial_, serial) != serial) {
+        WriteExchangeEntry(WriteSideLogMessage(command));
     }
     const bool written = WriteBytes(command + kTerminator);
     if (written) {
@@ -161,7 +168,6 @@ bool NXLInterface::WriteCommandText() {
         return false;
     }
     NotifyWritten(serial);
-    WriteExchangeEntry(WriteSideLogMessage(command));
     return true;
 }
 

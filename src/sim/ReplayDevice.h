@@ -52,7 +52,7 @@ public:
     void discardReadyOutput() override;
     Millis nextEventTime() const override;
     void setOutputListener(std::function<void()> listener) override;
-    Millis now() const;
+    Millis now() const override;
 
     // How many of the log's commands have been answered.
     std::size_t commandsTaken() const;

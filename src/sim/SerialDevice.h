@@ -26,6 +26,8 @@ public:
     virtual std::size_t read(char* buffer, std::size_t size) = 0;
     // Drops what is readable now (the computer purged its receive queue).
     virtual void discardReadyOutput() = 0;
+    // The device's time: the last time it was let run to.
+    virtual Millis now() const = 0;
     // The earliest device time at which the device sends something without input.
     virtual Millis nextEventTime() const = 0;
     // Called whenever the device queues output (readable now or later), on the thread that made

@@ -42,6 +42,10 @@ public:
     static constexpr const char* kOtherDescription = "FT232R USB UART";
     static constexpr const char* kOtherSerial = "A9K2LX01";
     static constexpr const char* kOtherPort = "sim://ft232r";
+    // While the clock runs, the device is looked at this often even without an event of its
+    // own: its state moves between events (the thermostat's temperatures, and with them its
+    // status bits, every physics step).
+    static constexpr Millis kLookAgainMs = 100;
 
     // The model and the clock must outlive the driver; it listens to both.
     SimDriver(SerialDevice& model, const Clock& clock);

@@ -89,7 +89,7 @@ std::optional<std::chrono::milliseconds> SimDriver::notifyIfReady() {
     if (model_.available() > 0) {
         event_->Set();
     }
-    const Millis next = std::min(model_.nextEventTime(), model_.now() + Thermostat::kPhysicsStep);
+    const Millis next = std::min(model_.nextEventTime(), model_.now() + kLookAgainMs);
     return clock_.wallWaitUntil(next);
 }
 

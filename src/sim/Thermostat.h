@@ -69,7 +69,7 @@ public:
     std::size_t available() const override;        // bytes readable now
     std::size_t read(char* buffer, std::size_t size) override;
     void discardReadyOutput() override;
-    Millis now() const;
+    Millis now() const override;
     // The earliest device time at which something happens without input: a report, a
     // telemetry line, a program step, a typing time-out, or delayed output becoming readable.
     Millis nextEventTime() const override;

@@ -889,6 +889,33 @@ TEST_F(ExchangeLogTest, BothThreadsWriteTimeStampedEntries) {
     EXPECT_TRUE(std::regex_match(content, expected)) << content;
 }
 
+// A quick device answers before the write thread is back from the write: the command still
+// stands before its reply in the log, which a replay of the log relies on.
+TEST_F(ExchangeLogTest, ACommandStandsBeforeTheReplyThatCameDuringItsWrite) {
+    test::TempDir dir;
+    const auto file = dir / "qm7350.log";
+    link.SetLogFileName(file.string());
+    link.SetLogDevice(true);
+    link.CreateExchangeLog();
+    OpenAndForget();
+    // The write returns only once the reply is in the log.
+    driver.AfterWrite([&](std::string_view bytes) {
+        if (bytes == "06 1\r") {
+            driver.Feed("<06 0 1 +25.0 +22.3 +31.0 +24.9 0040;");
+            WaitUntil([&] { return test::ReadFile(file).find("(<06 0 1") != std::string::npos; });
+        }
+    });
+    SendAndWait("06 1");
+    ASSERT_TRUE(WaitForReply("<06 0 1 +25.0 +22.3 +31.0 +24.9 0040"));
+    EXPECT_TRUE(link.Close());
+    const std::string content = test::ReadFile(file);
+    const std::size_t command = content.find("(06 1)");
+    const std::size_t reply = content.find("(<06 0 1");
+    ASSERT_NE(command, std::string::npos) << content;
+    ASSERT_NE(reply, std::string::npos) << content;
+    EXPECT_LT(command, reply) << content;
+}
+
 TEST_F(ExchangeLogTest, DroppedStatusReportsAndErrorsWhileStreamingAreLogged) {
     test::TempDir dir;
     const auto file = dir / "qm7350.log";
