@@ -105,6 +105,14 @@ bool NXLInterface::OpenUncancelled() {
     return true;
 }
 
+std::string NXLInterface::GetPortName() const {
+    std::string name;
+    if (!opened_ || driver_.GetPortName(handle_, &name) != DRV_OK) {
+        return {};
+    }
+    return name;
+}
+
 bool NXLInterface::ApplyPortSettings(DriverHandle handle, const PortSettings& s) {
     const bool xonXoff = s.flowControl == 3;
     const auto check = [this](DriverStatus status) {
@@ -203,15 +211,21 @@ bool NXLInterface::Close() {
     if (!opened_) {
         return true;
     }
+    const bool telemetryOff = telemetryOffAtClose_;
     {
         // The last command: from here on SendCommand refuses, so none can replace it.
         std::lock_guard lock(linkLock_);
-        StoreCommand("02 0");
+        if (telemetryOff) {
+            StoreCommand("02 0");
+        } else {
+            pendingSerial_ = kNoSerial;
+            hCommandPending.Reset();
+        }
         accepting_ = false;
     }
     // A device that is gone (cable pulled) cannot prompt; the window's polling tick closes
     // on the UI thread, which would stand still for the whole wait at every pull.
-    if (CheckConnection()) {
+    if (telemetryOff && CheckConnection()) {
         hPromptSeen.Wait(timing_.closePromptWaitMs);
     }
     StopThread(readThread_, hReadStop_);

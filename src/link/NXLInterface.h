@@ -100,6 +100,10 @@ public:
 
     // Before Open: the threads read the timing without a lock.
     void SetTiming(const LinkTiming& timing) { timing_ = timing; }
+    // Whether Close switches the device's telemetry off ("02 0") before it closes; on unless
+    // turned off. A client that leaves the device as it found it (a one-shot command) turns it
+    // off; Close then writes nothing and drops a command that has not gone out.
+    void SetTelemetryOffAtClose(bool on) { telemetryOffAtClose_ = on; }
 
     // Session (the worker thread)
     bool Open();
@@ -111,6 +115,9 @@ public:
     // so a request that came too late for its Open cannot cancel a later one.
     void CancelOpen();
     bool IsSessionActive() const { return sessionActive_; }
+    // The worker thread, while open: the system name of the device's port (empty when the
+    // driver has none).
+    std::string GetPortName() const;
     bool IsOpened() const { return opened_; }
     DriverStatus GetLastStatus() const { return lastStatus_; }
 
@@ -261,6 +268,7 @@ private:
     DriverHandle handle_ = 0;
     std::atomic<DriverStatus> lastStatus_{DRV_OK};
 
+    std::atomic<bool> telemetryOffAtClose_{true};
     bool bytesNotified_ = false; // the driver sets hDataArrived; written by Open before the
                                  // threads start
     std::atomic<bool> opened_{false};

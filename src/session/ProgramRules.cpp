@@ -2,12 +2,13 @@
 
 #include "Numbers.h"
 
+#include <cmath>
+
 #include <string>
 
 namespace qm {
 namespace {
 
-constexpr double kEmptySetPoint = 999.0; // an empty set point is outside every device range
 constexpr int kFieldCount = 6;
 
 bool InRange(int value, int low, int high) {
@@ -48,13 +49,29 @@ ProgramRows EmptyProgramRows() {
     return rows;
 }
 
+std::vector<RowFault> RowFaults(const ProgramRow& row, float minLimit, float maxLimit) {
+    std::vector<RowFault> faults;
+    const auto check = [&faults](bool ok, RowFault fault) {
+        if (!ok)
+            faults.push_back(fault);
+    };
+    check(InRange(row.ProgNum.value_or(kPrgNoInteger), 0, kPrgProgramCount - 1), RowFault::Program);
+    check(InRange(row.LineNum, 0, kPrgLineCount - 1), RowFault::Line);
+    if (!row.SetPoint || !std::isfinite(*row.SetPoint)) {
+        faults.push_back(RowFault::SetPointMissing);
+    } else {
+        const auto setPoint = static_cast<float>(*row.SetPoint);
+        check(minLimit <= setPoint, RowFault::SetPointBelowLimit);
+        check(setPoint <= maxLimit, RowFault::SetPointAboveLimit);
+    }
+    check(InRange(row.Time.value_or(kPrgNoInteger), 1, kPrgMaxTime), RowFault::Time);
+    check(InRange(row.NextLine.value_or(kPrgNoInteger), 0, kPrgLineCount - 1), RowFault::NextLine);
+    check(InRange(row.Mode.value_or(kPrgNoInteger), 0, 1), RowFault::Mode);
+    return faults;
+}
+
 bool RowOk(const ProgramRow& row, float minLimit, float maxLimit) {
-    const float setPoint = static_cast<float>(row.SetPoint.value_or(kEmptySetPoint));
-    return InRange(row.ProgNum.value_or(kPrgNoInteger), 0, kPrgProgramCount - 1) &&
-           InRange(row.LineNum, 0, kPrgLineCount - 1) && minLimit <= setPoint &&
-           setPoint <= maxLimit && InRange(row.Time.value_or(kPrgNoInteger), 1, kPrgMaxTime) &&
-           InRange(row.NextLine.value_or(kPrgNoInteger), 0, kPrgLineCount - 1) &&
-           InRange(row.Mode.value_or(kPrgNoInteger), 0, 1);
+    return RowFaults(row, minLimit, maxLimit).empty();
 }
 
 ProgramLineReply ParseProgramLineText(std::string_view text, char decimalSeparator) {

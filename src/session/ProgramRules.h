@@ -34,8 +34,21 @@ using ProgramRows = std::array<ProgramRow, kPrgLineCount>;
 // Eleven rows, line numbers 0 to 10, everything else empty.
 ProgramRows EmptyProgramRows();
 
+// Why a line breaks the device's rules, one fault per field, in the fields' order.
+enum class RowFault {
+    Program,            // program number empty or outside 0..9
+    Line,               // line number outside 0..10
+    SetPointMissing,    // set point empty or not a number
+    SetPointBelowLimit, // below the lower limit
+    SetPointAboveLimit, // above the upper limit
+    Time,               // time empty or outside 1..65535
+    NextLine,           // next line empty or outside 0..10
+    Mode,               // mode empty or not 0 or 1
+};
+
 // The device's rules for a line. The set point is compared in single precision, as the device
 // keeps it, against the link's current limits, both ends included.
+std::vector<RowFault> RowFaults(const ProgramRow& row, float minLimit, float maxLimit);
 bool RowOk(const ProgramRow& row, float minLimit, float maxLimit);
 
 // The six numbers of a program-line reply; unreadable ones hold their sentinel.

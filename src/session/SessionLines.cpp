@@ -41,8 +41,9 @@ void ThermostatSession::TakeTelemetryLine(const std::string& line) {
     sample.arrived = QDateTime::currentDateTime();
     // The link knows the earliest device time once it has parsed a line.
     const std::uint32_t origin = link_.GetTimeOrigin();
-    sample.timeOrigin =
-        origin != NXLInterface::kNoTimeOrigin ? origin : static_cast<double>(sample.record.deviceTime);
+    sample.timeOrigin = origin != NXLInterface::kNoTimeOrigin
+                            ? origin
+                            : static_cast<double>(sample.record.deviceTime);
     state_.values.tMain = sample.record.tMain;
     state_.values.tHeatsink = sample.record.tHeatsink;
     state_.values.tAmbient = sample.record.tAmbient;
@@ -53,12 +54,17 @@ void ThermostatSession::TakeTelemetryLine(const std::string& line) {
 // --- Commands --------------------------------------------------------------------------------
 
 SendResult ThermostatSession::Send(const QString& command) {
+    return Send(command, {});
+}
+
+SendResult ThermostatSession::Send(const QString& command, CommandDone done, int replyWaitMs) {
     if (state_.link != LinkState::Connected)
         return {false, tr("Нет связи с термостатом: команда \"%1\" не отправлена").arg(command)};
     if (static_cast<std::size_t>(command.toUtf8().size()) > NXLInterface::kMaxCommandLength)
-        return {false, tr("Команда длиннее %1 символов не отправлена")
-                           .arg(NXLInterface::kMaxCommandLength)};
-    Enqueue({command, timing_.replyWaitMs, {}});
+        return {
+            false,
+            tr("Команда длиннее %1 символов не отправлена").arg(NXLInterface::kMaxCommandLength)};
+    Enqueue({command, replyWaitMs < 0 ? timing_.replyWaitMs : replyWaitMs, std::move(done)});
     return {true, {}};
 }
 
@@ -86,9 +92,9 @@ void ThermostatSession::ReportFailure(const QString& command, const CommandOutco
     case CommandOutcome::Result::Dropped:
         // A session that ends drops its commands on purpose; a lost link says so.
         if (state_.sessionRunning)
-            emit commandFailed(command,
-                               tr("Команда \"%1\" не отправлена: связь с устройством потеряна")
-                                   .arg(command));
+            emit commandFailed(
+                command,
+                tr("Команда \"%1\" не отправлена: связь с устройством потеряна").arg(command));
         break;
     case CommandOutcome::Result::Answered:
     case CommandOutcome::Result::ErrorReply:
@@ -99,9 +105,14 @@ void ThermostatSession::ReportFailure(const QString& command, const CommandOutco
 
 // The "02 1" reply cannot be framed once the link reads telemetry, so nothing is awaited.
 SendResult ThermostatSession::SetTelemetry(bool on, double periodSeconds) {
+    return SetTelemetry(on, periodSeconds, {});
+}
+
+SendResult ThermostatSession::SetTelemetry(bool on, double periodSeconds, CommandDone done) {
     if (state_.link != LinkState::Connected)
         return Send(TelemetrySwitchCommand(on, periodSeconds));
-    Enqueue({TelemetrySwitchCommand(on, periodSeconds), on ? 0 : timing_.replyWaitMs, {}});
+    Enqueue(
+        {TelemetrySwitchCommand(on, periodSeconds), on ? 0 : timing_.replyWaitMs, std::move(done)});
     state_.telemetryPeriodTenths = static_cast<int>(std::trunc(periodSeconds * 10.0));
     SetTelemetryOn(on, true);
     Publish();

@@ -130,6 +130,7 @@ void ThermostatSession::OnReopened(int generation, const OpenResult& result) {
     }
     state_.link = LinkState::Connected;
     state_.identity = QString::fromStdString(result.identity);
+    state_.port = QString::fromStdString(result.port);
     connectedSinceMs_ = Now();
     WriteLinkEntry("[Main line 424] ", 10);
     UpdateFreshness();
@@ -148,9 +149,8 @@ void ThermostatSession::WriteLinkEntry(const char* where, int message) {
 }
 
 void ThermostatSession::UpdateFreshness() {
-    const std::int64_t limit =
-        SilenceLimitMs(state_.telemetryOn, state_.telemetryPeriodTenths, timing_.statusIntervalMs,
-                       timing_.silenceFloorMs);
+    const std::int64_t limit = SilenceLimitMs(state_.telemetryOn, state_.telemetryPeriodTenths,
+                                              timing_.statusIntervalMs, timing_.silenceFloorMs);
     const Freshness now =
         FreshnessOf(state_.link, state_.lastHeardMs, connectedSinceMs_, Now(), limit);
     if (now == state_.freshness)

@@ -107,6 +107,7 @@ void ThermostatSession::RunOpen(std::function<void(const OpenResult&)> done) {
             if (result->opened) {
                 link_.StartSession();
                 result->identity = link_.GetIdentity();
+                result->port = link_.GetPortName();
             } else {
                 result->port = driver_.FailedOpenPort();
                 result->holder = driver_.FailedOpenHolder();
@@ -136,6 +137,7 @@ void ThermostatSession::OnOpened(int generation, const OpenResult& result) {
     }
     state_.link = LinkState::Connected;
     state_.identity = QString::fromStdString(result.identity);
+    state_.port = QString::fromStdString(result.port);
     connectedSinceMs_ = Now();
     tick_.start();
     Publish();

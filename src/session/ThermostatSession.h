@@ -105,8 +105,14 @@ public:
     // when it is longer than the link takes. A command the device does not take in time is
     // reported by commandFailed.
     SendResult Send(const QString& command);
+    // As Send; `done` runs on the session's thread with the command's outcome (its reply, an
+    // error reply, no reply within replyWaitMs - negative: the session's replyWaitMs - ...).
+    using CommandDone = std::function<void(const CommandOutcome&)>;
+    SendResult Send(const QString& command, CommandDone done, int replyWaitMs = -1);
     // The telemetry switch with its period; starts a new telemetry run when switched on.
     SendResult SetTelemetry(bool on, double periodSeconds);
+    // As SetTelemetry; `done` gets the outcome (switched on: once written, no reply is awaited).
+    SendResult SetTelemetry(bool on, double periodSeconds, CommandDone done);
 
     // --- Programs ----------------------------------------------------------------------------
     bool ReadProgram(int program);
@@ -147,7 +153,7 @@ private:
     struct OpenResult {
         bool opened = false;
         DriverStatus status = DRV_OK;
-        std::string port;
+        std::string port; // the port opened, or the one that failed to open
         PortHolder holder;
         std::string identity;
     };
@@ -198,7 +204,7 @@ private:
     QTimer tick_;
     DeviceState state_;
     bool resync_ = true;
-    int generation_ = 0;  // every Start and End makes the results of older jobs stale
+    int generation_ = 0;   // every Start and End makes the results of older jobs stale
     int opensPending_ = 0; // Open jobs queued or running on the worker
     std::int64_t connectedSinceMs_ = 0;
     AlertMemory alerts_;

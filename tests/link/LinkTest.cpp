@@ -387,6 +387,21 @@ TEST_F(LinkTest, CloseSwitchesTelemetryOffFirstAndResetsTheSession) {
     EXPECT_TRUE(link.Close());
 }
 
+// A one-shot client leaves the device's telemetry as it found it, and a command still waiting
+// for its prompt does not go out at the close either.
+TEST_F(LinkTest, CloseCanLeaveTheTelemetrySwitchAlone) {
+    link.SetTelemetryOffAtClose(false);
+    OpenAndForget();
+    driver.promptOnWake = false;
+    ASSERT_TRUE(link.SendCommand("06 1"));
+    ASSERT_TRUE(driver.WaitForWritten("\r"));
+    driver.promptOnWake = true;
+    EXPECT_TRUE(link.Close());
+    EXPECT_EQ(driver.Written(), "\r");
+    EXPECT_EQ(driver.Calls().back(), "Close");
+    EXPECT_FALSE(link.IsOpened());
+}
+
 TEST_F(LinkTest, CloseOfANeverOpenedLinkSendsNothing) {
     EXPECT_TRUE(link.Close());
     EXPECT_TRUE(driver.Calls().empty());

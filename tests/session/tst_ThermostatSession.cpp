@@ -92,6 +92,7 @@ private slots:
     void anErrorReplyIsToldBeforeTheStatusThatCameWithIt();
     void commandsGoOutOneAfterTheOtherAndNoneIsReplaced();
     void commandsAreRefusedWithAReasonWhileTheLinkIsDown();
+    void aSenderLearnsItsCommandsOutcome();
     void aCommandTheDeviceDoesNotTakeIsToldAndNeverSentLater();
     void aSilentDeviceIsNotAnsweringAndALostLinkIsOld();
     void cablePullIsLoggedOnceAndRecoveredWithAResync_data();
@@ -117,6 +118,7 @@ void tst_ThermostatSession::startSendsTheFourRequestsInOrder() {
     QCOMPARE(started.count(), 1);
     QCOMPARE(rig.session.State().link, LinkState::Connected);
     QCOMPARE(rig.session.State().identity, QStringLiteral("QM7350 FW 2.14 SN 004711"));
+    QCOMPARE(rig.session.State().port, QString::fromLatin1(sim::SimDriver::kThermostatPort));
     // The reply to the first "06" is the start's status report.
     QTRY_VERIFY(rig.session.State().statusKnown);
     QTRY_VERIFY(rig.session.State().limitsKnown);
@@ -205,8 +207,7 @@ void tst_ThermostatSession::anErrorReplyIsToldBeforeTheStatusThatCameWithIt() {
     QStringList order;
     connect(&rig.session, &ThermostatSession::errorReplied, this,
             [&](const QString& text) { order << "error:" + text; });
-    connect(&rig.session, &ThermostatSession::statusReported, this,
-            [&] { order << "status"; });
+    connect(&rig.session, &ThermostatSession::statusReported, this, [&] { order << "status"; });
     rig.device.sendErrorReply(0x09);
     rig.clock.advance(sim::Thermostat::kStatusInterval); // both due at once
     QTRY_COMPARE(order.size(), 2);
@@ -237,6 +238,23 @@ void tst_ThermostatSession::commandsAreRefusedWithAReasonWhileTheLinkIsDown() {
     rig.driver.pullCable();
     QTRY_VERIFY(rig.session.State().link != LinkState::Connected);
     QVERIFY(!rig.session.Send(StartCommand()).accepted);
+}
+
+void tst_ThermostatSession::aSenderLearnsItsCommandsOutcome() {
+    Rig rig;
+    QVERIFY(rig.Start());
+    rig.Sent(4);
+    QList<CommandOutcome> outcomes;
+    const auto keep = [&outcomes](const CommandOutcome& outcome) { outcomes << outcome; };
+    QVERIFY(rig.session.Send(StartCommand(), keep).accepted);
+    QVERIFY(rig.session.Send(QStringLiteral("99"), keep).accepted);
+    QVERIFY(rig.session.SetTelemetry(false, 1.0, keep).accepted);
+    QTRY_COMPARE(outcomes.size(), 3);
+    QCOMPARE(outcomes[0].result, CommandOutcome::Result::Answered);
+    QVERIFY2(outcomes[0].reply.startsWith(QStringLiteral("<06")), qPrintable(outcomes[0].reply));
+    QCOMPARE(outcomes[1].result, CommandOutcome::Result::ErrorReply);
+    QCOMPARE(outcomes[2].result, CommandOutcome::Result::Answered);
+    QVERIFY2(outcomes[2].reply.startsWith(QStringLiteral("<02 00")), qPrintable(outcomes[2].reply));
 }
 
 void tst_ThermostatSession::aCommandTheDeviceDoesNotTakeIsToldAndNeverSentLater() {
@@ -287,7 +305,7 @@ void tst_ThermostatSession::cablePullIsLoggedOnceAndRecoveredWithAResync() {
     rig.Sent(4);
     rig.driver.pullCable();
     QTRY_VERIFY(rig.session.State().link == LinkState::Reconnecting);
-    QTest::qWait(50); // several failed attempts
+    QTest::qWait(50);                 // several failed attempts
     rig.device.setLocalControl(true); // changed while the cable is out
     rig.driver.plugCable();
     QTRY_COMPARE(rig.session.State().link, LinkState::Connected);
