@@ -106,5 +106,9 @@
         <source>В файле настроек %1 значение "%2" ключа %3 раздела [%4] не является целым числом; используется значение по умолчанию %5.</source>
         <translation>In der Einstellungsdatei %1 ist der Wert "%2" des Schlüssels %3 im Abschnitt [%4] keine ganze Zahl; der Standardwert %5 wird verwendet.</translation>
     </message>
+    <message>
+        <source>Подключение…</source>
+        <translation>Verbindung wird aufgebaut…</translation>
+    </message>
 </context>
 </TS>

@@ -106,5 +106,9 @@
         <source>В файле настроек %1 значение "%2" ключа %3 раздела [%4] не является целым числом; используется значение по умолчанию %5.</source>
         <translation>In the settings file %1 the value "%2" of key %3 in section [%4] is not an integer; the default %5 is used.</translation>
     </message>
+    <message>
+        <source>Подключение…</source>
+        <translation>Connecting…</translation>
+    </message>
 </context>
 </TS>

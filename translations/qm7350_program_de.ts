@@ -19,6 +19,26 @@
         <source>Запись: строка %1 (%2 из %3)</source>
         <translation>Schreiben: Zeile %1 (%2 von %3)</translation>
     </message>
+    <message>
+        <source>отказ термостата</source>
+        <translation>vom Thermostat abgelehnt</translation>
+    </message>
+    <message>
+        <source>нет ответа</source>
+        <translation>keine Antwort</translation>
+    </message>
+    <message>
+        <source>ответ не совпадает с записанным</source>
+        <translation>die Antwort weicht vom Geschriebenen ab</translation>
+    </message>
+    <message>
+        <source>не отправлена</source>
+        <translation>nicht gesendet</translation>
+    </message>
+    <message>
+        <source>Не записаны строки: %1</source>
+        <translation>Nicht geschriebene Zeilen: %1</translation>
+    </message>
 </context>
 <context>
     <name>qm::ProgramPreviewView</name>

@@ -19,6 +19,26 @@
         <source>Запись: строка %1 (%2 из %3)</source>
         <translation>Writing: line %1 (%2 of %3)</translation>
     </message>
+    <message>
+        <source>отказ термостата</source>
+        <translation>refused by the thermostat</translation>
+    </message>
+    <message>
+        <source>нет ответа</source>
+        <translation>no answer</translation>
+    </message>
+    <message>
+        <source>ответ не совпадает с записанным</source>
+        <translation>the answer differs from what was written</translation>
+    </message>
+    <message>
+        <source>не отправлена</source>
+        <translation>not sent</translation>
+    </message>
+    <message>
+        <source>Не записаны строки: %1</source>
+        <translation>Lines not written: %1</translation>
+    </message>
 </context>
 <context>
     <name>qm::ProgramPreviewView</name>

@@ -107,9 +107,5 @@ Die Telemetrie wird weiter angezeigt, aber nicht gespeichert; beim nächsten Ein
         <source>Очистить</source>
         <translation>Leeren</translation>
     </message>
-    <message>
-        <source>Команда длиннее %1 символов не отправлена</source>
-        <translation>Ein Befehl mit mehr als %1 Zeichen wurde nicht gesendet</translation>
-    </message>
 </context>
 </TS>

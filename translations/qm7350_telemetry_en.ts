@@ -107,9 +107,5 @@ Telemetry is still shown but not saved to disk; switching telemetry on again tri
         <source>Очистить</source>
         <translation>Clear</translation>
     </message>
-    <message>
-        <source>Команда длиннее %1 символов не отправлена</source>
-        <translation>A command longer than %1 characters was not sent</translation>
-    </message>
 </context>
 </TS>

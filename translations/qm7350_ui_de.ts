@@ -145,4 +145,11 @@
         <translation>Port</translation>
     </message>
 </context>
+<context>
+    <name>qm::SessionView</name>
+    <message>
+        <source>Термостат не отвечает</source>
+        <translation>Der Thermostat antwortet nicht</translation>
+    </message>
+</context>
 </TS>

@@ -145,4 +145,11 @@
         <translation>Port</translation>
     </message>
 </context>
+<context>
+    <name>qm::SessionView</name>
+    <message>
+        <source>Термостат не отвечает</source>
+        <translation>The thermostat does not answer</translation>
+    </message>
+</context>
 </TS>

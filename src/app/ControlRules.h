@@ -11,6 +11,7 @@ struct ControlInputs {
 
 struct ControlConditions {
     bool sessionRunning = false;  // E: a session was started and not yet ended
+    bool linkConnected = false;   // L: the link is open, so a command can reach the device
     bool computerControl = false; // C: status bit 0x40, the device takes commands from us
     bool regulating = false;      // R: regulation is running
     ControlInputs inputs;

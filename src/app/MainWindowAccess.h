@@ -23,8 +23,6 @@ public:
     // The window itself: the parent of the data module's dialogs, the target of the alarm
     // colours and of the close that a language change asks for.
     virtual QWidget* Window() = 0;
-    // A session was started by the session button and not yet ended.
-    virtual bool SessionRunning() const = 0;
     // Enables or disables every page of the ribbon ToolBarPager.
     virtual void SetRibbonPagesEnabled(bool enabled) = 0;
     // The regulation controls: what the operator set, and which of them may be used.
@@ -40,6 +38,8 @@ public:
     // The event log owned by the window (null while there is none).
     virtual Log* EventLog() const = 0;
     virtual void SetEventLog(std::unique_ptr<Log> log) = 0;
+    // Whether status reports go to the event log (the options menu's switch).
+    virtual void SetEventLogging(bool on) = 0;
     // The window's tag; 10000 (RestartMarker) asks for a restart when it closes.
     virtual int Tag() const = 0;
     virtual void SetTag(int tag) = 0;

@@ -65,6 +65,7 @@ void TDM::CreateOptionsMenu() {
     connect(miLogDevice, &QAction::triggered, this, &TDM::miLogDeviceClick);
     connect(miLogEvents, &QAction::triggered, this, &TDM::miLogEventsClick);
     connect(miTelemetryJournal, &QAction::triggered, this, &TDM::miTelemetryJournalClick);
+    connect(miResyncAfterReconnect, &QAction::triggered, this, &TDM::ApplySessionSettings);
 }
 
 void TDM::SetDefaultDialogs() {
@@ -121,6 +122,7 @@ void TDM::miHintPauseClick() {
 
 void TDM::miLogEventsClick(bool checked) {
     AppStartup().UseLogEvents = checked;
+    window_.SetEventLogging(checked);
     // An open log is continued; one that could not be opened is tried again.
     if (!checked || (window_.EventLog() && window_.EventLog()->IsOpen()))
         return;
@@ -132,22 +134,34 @@ void TDM::miLogEventsClick(bool checked) {
 
 void TDM::miLogDeviceClick(bool checked) {
     AppStartup().UseLogDevice = checked;
-    if (!Link)
+    if (!Session)
         return;
-    Link->SetLogDevice(checked);
+    NXLInterface& link = Session->Link();
+    link.SetLogDevice(checked);
     if (!checked)
         return;
     // The link keeps its log for its whole life: one that did not open stays closed.
-    if (!Link->GetExchangeLog())
-        Link->CreateExchangeLog();
-    if (!Link->GetExchangeLog()->IsOpen())
+    if (!link.GetExchangeLog())
+        link.CreateExchangeLog();
+    if (!link.GetExchangeLog()->IsOpen())
         window_.SetStatusPanelText(
-            1, UnopenedLogText(QString::fromStdString(Link->GetExchangeLog()->FileName())));
+            1, UnopenedLogText(QString::fromStdString(link.GetExchangeLog()->FileName())));
 }
 
-// The telemetry side reads the switch at every line: off closes the file, on starts a new one.
+// Off, the journal file ends at once; on again, the next telemetry line starts a new one.
 void TDM::miTelemetryJournalClick(bool checked) {
     AppStartup().TelemetryJournal = checked;
+    ApplySessionSettings();
+}
+
+// The session's switches; without a data folder there is nowhere to keep a journal.
+void TDM::ApplySessionSettings() {
+    if (!Session)
+        return;
+    Session->SetResyncAfterReconnect(miResyncAfterReconnect->isChecked());
+    Session->SetTelemetryJournal(
+        AppStartup().TelemetryJournal,
+        AppDataPath.isEmpty() ? QString() : AppDataPath + QStringLiteral("/Telemetry"));
 }
 
 QString TDM::UnopenedLogText(const QString& fileName) {
@@ -165,7 +179,8 @@ void TDM::ReportStartupProblems() {
                               SettingsStorage::BadFileName(AppStorage.FileName())));
     lines << ignoredSettings_;
     ignoredSettings_.clear();
-    for (const Log* log : {window_.EventLog(), Link ? Link->GetExchangeLog() : nullptr}) {
+    for (const Log* log :
+         {window_.EventLog(), Session ? Session->Link().GetExchangeLog() : nullptr}) {
         if (log && !log->IsOpen())
             lines << UnopenedLogText(QString::fromStdString(log->FileName()));
     }
@@ -207,6 +222,7 @@ void TDM::ReadFromAppStorage() {
     miTelemetryJournal->setChecked(AppStartup().TelemetryJournal);
     miResyncAfterReconnect->setChecked(ReadSetting(settings::kResyncAfterReconnectPath, 1) != 0);
     miAlerts->setChecked(ReadSetting(settings::kAlertsPath, 1) != 0);
+    ApplySessionSettings();
     MruList.Open();
     FillCommandBox();
 }

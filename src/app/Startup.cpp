@@ -110,9 +110,10 @@ void PrepareDataModule(TDM& dm, const StartupValues& values) {
 void LoadDataModuleSettings(TDM& dm, const StartupValues& values) {
     dm.ReadFromAppStorage();
     dm.ApplyLanguage(values.Language);
-    dm.Link->SetLogFileName(values.ExchangeLogFileName.toStdString());
-    dm.Link->SetLogDevice(values.UseLogDevice);
-    dm.Link->CreateExchangeLog();
+    NXLInterface& link = dm.Session->Link();
+    link.SetLogFileName(values.ExchangeLogFileName.toStdString());
+    link.SetLogDevice(values.UseLogDevice);
+    link.CreateExchangeLog();
     dm.ReportStartupProblems();
 }
 

@@ -4,6 +4,8 @@
 #include "OpenFailure.h"
 #include "ToolTips.h"
 
+#include <utility>
+
 #include <QAction>
 #include <QDebug>
 #include <QDir>
@@ -21,13 +23,13 @@ TDM::TDM(MainWindowAccess& window, Driver& driver, const LinkEnvironment& env, Q
     CreateActions();
     CreateOptionsMenu();
     CreateClearMenu();
-    Link = std::make_unique<NXLInterface>(driver_, env_);
+    CreateSession();
 }
 
 TDM::~TDM() {
-    // The window's close handling has ended any session before; deleting the link closes
+    // The window's close handling has ended any session before; deleting the session closes
     // whatever is still open and ends its threads.
-    Link.reset();
+    Session.reset();
     if (!AppStorage.FileName().isEmpty() && !AppStorage.Flush())
         qWarning().noquote() << QStringLiteral("settings file %1 cannot be written; the settings "
                                                "of this run are not kept")
@@ -63,34 +65,64 @@ void TDM::CreateActions() {
     actEnableControls = make("actEnableControls", &TDM::actEnableControlsExecute);
 }
 
+void TDM::CreateSession() {
+    Session = std::make_unique<ThermostatSession>(driver_, env_);
+    connect(Session.get(), &ThermostatSession::openFailed, this, &TDM::ReportOpenFailure);
+    connect(Session.get(), &ThermostatSession::stateChanged, this,
+            [this](const DeviceState& state) {
+                ShowLinkState(state);
+                EnableControlsFor(state);
+            });
+    ApplySessionSettings();
+}
+
+// The open runs on the session's worker; its outcome comes back as the session's state (or as
+// openFailed).
 void TDM::actDeviceStartExecute() {
-    if (!Link)
-        Link = std::make_unique<NXLInterface>(driver_, env_);
-    window_.SetDeviceCaption(window_.DeviceCaptionText(), false);
-    if (!Link->Open()) {
-        ReportOpenFailure();
-        return;
-    }
-    const QString identity = QString::fromUtf8(Link->GetIdentity());
-    window_.SetDeviceCaption(identity, true);
-    window_.SetStatusPanelText(0, QStringLiteral("<b>") + identity);
-    Link->StartSession();
+    if (!Session)
+        CreateSession();
+    Session->Start();
 }
 
-void TDM::ReportOpenFailure() {
-    const DriverStatus status = Link->GetLastStatus();
-    const QString text =
-        OpenFailureText(status, driver_.FailedOpenPort(), driver_.FailedOpenHolder());
+void TDM::ReportOpenFailure(const OpenError& error) {
+    const QString text = OpenFailureText(error.status, error.port, error.holder);
     window_.SetDeviceCaption(text, false);
-    if (IsPermissionDenied(status)) // the operator's fix is outside the program: keep it on record
-        Link->WriteExchangeEntry(text.toStdString());
+    if (IsPermissionDenied(error.status)) // the operator's fix is outside the program: keep it
+        Session->Link().WriteExchangeEntry(text.toStdString());
 }
 
+// The end never waits: the link closes on the session's worker, and its identity goes with it.
 void TDM::actDeviceStopExecute() {
-    // No link object means nothing is open: that counts as closed.
-    if (Link && !Link->Close())
+    if (Session)
+        Session->End();
+    window_.SetDeviceCaption(QString(), false);
+}
+
+// The device button follows the link: "connecting" while a start opens it, the identity once it
+// is open (in bold in the first status panel at a start, plainly after a reopening), nothing
+// while reopen attempts run. A failed start is told by ReportOpenFailure, the end by
+// actDeviceStop.
+void TDM::ShowLinkState(const DeviceState& state) {
+    const LinkState before = std::exchange(shownLink_, state.link);
+    if (state.link == before)
         return;
-    window_.SetDeviceCaption(Link ? QString::fromUtf8(Link->GetIdentity()) : QString(), false);
+    switch (state.link) {
+    case LinkState::Connecting:
+        window_.SetDeviceCaption(tr("Подключение…"), false);
+        break;
+    case LinkState::Connected:
+        window_.SetDeviceCaption(state.identity, true);
+        window_.SetStatusPanelText(0, before == LinkState::Connecting
+                                          ? QStringLiteral("<b>") + state.identity
+                                          : state.identity);
+        break;
+    case LinkState::Reconnecting:
+        window_.SetDeviceCaption(QString(), false);
+        break;
+    case LinkState::Lost:
+    case LinkState::Closed:
+        break;
+    }
 }
 
 void TDM::actErrorPaintExecute() {
@@ -107,10 +139,15 @@ void TDM::actErrorPaintExecute() {
 }
 
 void TDM::actEnableControlsExecute() {
+    EnableControlsFor(Session ? Session->State() : DeviceState{});
+}
+
+void TDM::EnableControlsFor(const DeviceState& state) {
     ControlConditions c;
-    c.sessionRunning = window_.SessionRunning();
-    c.computerControl = Link && !Link->IsLocalControl(); // status bit 0x40
-    c.regulating = Link && Link->GetModeState();
+    c.sessionRunning = state.sessionRunning;
+    c.linkConnected = state.Connected();
+    c.computerControl = !state.values.IsLocalControl(); // status bit 0x40
+    c.regulating = state.values.modeState;
     c.inputs = window_.ReadControlInputs();
     window_.SetRibbonPagesEnabled(c.sessionRunning);
     window_.ApplyControlStates(ControlStatesFor(c));

@@ -1,16 +1,17 @@
 #pragma once
-// TDM: the main window's non-visual companion. It owns the one device link, the window's
-// stylers, the options menu with the settings storage, the command history, the clear menu of
-// the terminal and the four actions the window triggers (open and close the session, the red
-// alarm look, enabling the controls). It reaches the window only through MainWindowAccess.
+// TDM: the main window's non-visual companion. It owns the thermostat's session (and with it
+// the device link), the window's stylers, the options menu with the settings storage, the command
+// history, the clear menu of the terminal and the four actions the window triggers (start and end
+// the session, the red alarm look, enabling the controls). It reaches the window only through
+// MainWindowAccess.
 //
-// Everything here runs on the user-interface thread.
+// Everything here runs on the user-interface thread, the session's thread.
 
 #include "MainWindowAccess.h"
 #include "MruList.h"
-#include "NXLInterface.h"
 #include "SettingsStorage.h"
 #include "Styler.h"
+#include "ThermostatSession.h"
 
 #include <QIcon>
 #include <QObject>
@@ -30,10 +31,10 @@ class ToolTipPolicy;
 class TDM : public QObject {
     Q_OBJECT
 public:
-    // The driver and the environment must outlive the data module (its link uses them).
+    // The driver and the environment must outlive the data module (its session uses them).
     TDM(MainWindowAccess& window, Driver& driver, const LinkEnvironment& env,
         QObject* parent = nullptr);
-    ~TDM() override; // deletes the link, then writes the settings file
+    ~TDM() override; // deletes the session (closing its link), then writes the settings file
 
     // Language items' tags.
     static constexpr int kEnglish = 1033;
@@ -48,7 +49,8 @@ public:
     // program started by LaunchRestart so that a restarted demo stays a demo.
     QStringList RestartArguments;
 
-    std::unique_ptr<NXLInterface> Link;
+    // The thermostat's session; its Link() carries the exchange log.
+    std::unique_ptr<ThermostatSession> Session;
     SettingsStorage AppStorage;
     qm::MruList MruList;
 
@@ -75,6 +77,8 @@ public:
 
     // The device button's image: a device is open or not.
     QIcon DeviceImage(bool deviceOpen) const;
+    // actEnableControls for a given state of the session.
+    void EnableControlsFor(const DeviceState& state);
 
     void ReadFromAppStorage();
     void WriteToAppStorage();
@@ -102,11 +106,14 @@ signals:
     void chartClearRequested();
 
 private:
-    // Actions (TDM.cpp)
+    // Actions and the session (TDM.cpp)
     void CreateActions();
+    void CreateSession();
     void actDeviceStartExecute();
-    void ReportOpenFailure(); // in the device caption; a refused permission also in the log
+    // In the device caption; a refused permission also in the exchange log.
+    void ReportOpenFailure(const OpenError& error);
     void actDeviceStopExecute();
+    void ShowLinkState(const DeviceState& state);
     void actErrorPaintExecute();
     void actEnableControlsExecute();
 
@@ -125,6 +132,7 @@ private:
     void miLogEventsClick(bool checked);
     void miLogDeviceClick(bool checked);
     void miTelemetryJournalClick(bool checked);
+    void ApplySessionSettings();
     void LanguageItemClick(QAction* item);
     static QString UnopenedLogText(const QString& fileName);
     // A stored integer; one that is not an integer is noted for ReportStartupProblems and the
@@ -147,6 +155,8 @@ private:
     QAction* miTelemetryJournal = nullptr;
     QAction* miResyncAfterReconnect = nullptr;
     QAction* miAlerts = nullptr;
+
+    LinkState shownLink_ = LinkState::Closed; // what the device caption shows
 };
 
 } // namespace qm

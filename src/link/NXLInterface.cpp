@@ -54,10 +54,15 @@ NXLInterface::~NXLInterface() {
 }
 
 bool NXLInterface::Open() {
+    const bool opened = OpenUncancelled();
+    hOpenCancel.Reset();
+    return opened;
+}
+
+bool NXLInterface::OpenUncancelled() {
     if (opened_) {
         return true;
     }
-    hOpenCancel.Reset();
     description_ = kThermostatDescription;
     DriverHandle handle = 0;
     lastStatus_ = driver_.OpenByDescription(description_, &handle);
@@ -98,6 +103,14 @@ bool NXLInterface::Open() {
         accepting_ = true;
     }
     return true;
+}
+
+std::string NXLInterface::GetPortName() const {
+    std::string name;
+    if (!opened_ || driver_.GetPortName(handle_, &name) != DRV_OK) {
+        return {};
+    }
+    return name;
 }
 
 bool NXLInterface::ApplyPortSettings(DriverHandle handle, const PortSettings& s) {
@@ -194,18 +207,25 @@ std::string NXLInterface::ReadChunk(std::uint32_t count) {
 }
 
 bool NXLInterface::Close() {
+    hOpenCancel.Reset();
     if (!opened_) {
         return true;
     }
+    const bool telemetryOff = telemetryOffAtClose_;
     {
         // The last command: from here on SendCommand refuses, so none can replace it.
         std::lock_guard lock(linkLock_);
-        StoreCommand("02 0");
+        if (telemetryOff) {
+            StoreCommand("02 0");
+        } else {
+            pendingSerial_ = kNoSerial;
+            hCommandPending.Reset();
+        }
         accepting_ = false;
     }
     // A device that is gone (cable pulled) cannot prompt; the window's polling tick closes
     // on the UI thread, which would stand still for the whole wait at every pull.
-    if (CheckConnection()) {
+    if (telemetryOff && CheckConnection()) {
         hPromptSeen.Wait(timing_.closePromptWaitMs);
     }
     StopThread(readThread_, hReadStop_);

@@ -100,16 +100,24 @@ public:
 
     // Before Open: the threads read the timing without a lock.
     void SetTiming(const LinkTiming& timing) { timing_ = timing; }
+    // Whether Close switches the device's telemetry off ("02 0") before it closes; on unless
+    // turned off. A client that leaves the device as it found it (a one-shot command) turns it
+    // off; Close then writes nothing and drops a command that has not gone out.
+    void SetTelemetryOffAtClose(bool on) { telemetryOffAtClose_ = on; }
 
     // Session (the worker thread)
     bool Open();
     bool Close();
     void StartSession();
     bool CheckConnection();
-    // Any thread, while Open runs: the identity query gives up at once and Open closes the
-    // device and fails with DRV_CANCELLED. Each Open starts uncancelled.
+    // Any thread: the Open that runs, or the next one to start, gives up at once, closes the
+    // device and fails with DRV_CANCELLED. Open and Close clear the request when they return,
+    // so a request that came too late for its Open cannot cancel a later one.
     void CancelOpen();
     bool IsSessionActive() const { return sessionActive_; }
+    // The worker thread, while open: the system name of the device's port (empty when the
+    // driver has none).
+    std::string GetPortName() const;
     bool IsOpened() const { return opened_; }
     DriverStatus GetLastStatus() const { return lastStatus_; }
 
@@ -210,6 +218,7 @@ private:
         return values_.*field;
     }
 
+    bool OpenUncancelled(); // Open without clearing a cancel request
     std::string QueryIdentity();
     bool OpenCancelled() const { return hOpenCancel.IsSet(); }
     bool ApplyPortSettings(DriverHandle handle, const PortSettings& settings);
@@ -259,6 +268,7 @@ private:
     DriverHandle handle_ = 0;
     std::atomic<DriverStatus> lastStatus_{DRV_OK};
 
+    std::atomic<bool> telemetryOffAtClose_{true};
     bool bytesNotified_ = false; // the driver sets hDataArrived; written by Open before the
                                  // threads start
     std::atomic<bool> opened_{false};
@@ -284,7 +294,7 @@ private:
     Event hCommandPending{signalGroup};
     Event hWakeSent{signalGroup};
     Event hPromptSeen{signalGroup};
-    Event hOpenCancel{signalGroup};  // set by CancelOpen, reset at the start of Open
+    Event hOpenCancel{signalGroup}; // set by CancelOpen, reset when Open or Close returns
     Event hDataArrived{signalGroup}; // set by the driver when received bytes wait
 
     std::mutex linkLock_;

@@ -1,46 +1,37 @@
 #pragma once
-// The window's alerts: after every status report the session shows, and on every polling tick
-// for the link's state, the alert rules decide what is news; with the options menu's "Alerts"
-// on, each alert goes to the notifier.
+// The window's alerts: each alert the session raises goes to the notifier while the options
+// menu's "Alerts" switch is on. The session's alert rules decide what is news, so switching the
+// alerts on later brings no stale news.
 //
-// UI thread only. The clock is steady and replaceable, so tests need not wait ten seconds.
-
-#include "AlertRules.h"
+// UI thread only.
 
 #include <QObject>
-#include <QPointer>
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 
 namespace qm {
 
 class Notifier;
-class SessionController;
-class TDM;
-class TfrmThermostat;
+class ThermostatSession;
+struct Alert;
 
 class AlertWatcher : public QObject {
     Q_OBJECT
 public:
-    using Clock = std::function<std::int64_t()>; // milliseconds, steady
-
-    AlertWatcher(TfrmThermostat& window, TDM& dm, SessionController& session);
+    // alertsOn is asked at every alert.
+    AlertWatcher(ThermostatSession& session, std::function<bool()> alertsOn,
+                 QObject* parent = nullptr);
     ~AlertWatcher() override;
 
     void SetNotifier(std::unique_ptr<Notifier> notifier);
-    void SetClock(Clock clock) { clock_ = std::move(clock); }
 
 private:
-    void Observe(bool withReport);
     void Show(const Alert& alert);
 
-    TfrmThermostat& window_;
-    QPointer<TDM> dm_;
+    ThermostatSession& session_;
+    std::function<bool()> alertsOn_;
     std::unique_ptr<Notifier> notifier_;
-    Clock clock_;
-    AlertMemory memory_;
 };
 
 } // namespace qm

@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 
 #include <cstring>
-#include <string>
 #include <vector>
 
 namespace qm {
@@ -25,6 +24,7 @@ QString FieldText(const char* field, std::size_t size) {
 
 DeviceListPage::DeviceListPage(QWidget* band, QWidget* sheet, Driver& driver, QObject* parent)
     : QObject(parent), driver_(driver) {
+    setObjectName(QStringLiteral("DeviceListPage"));
     AdvGlowButton3 = new QToolButton(band);
     AdvGlowButton3->setObjectName(QStringLiteral("AdvGlowButton3"));
     AdvGlowButton3->setText(tr("Получить список устройств FTDI"));
@@ -59,10 +59,8 @@ void DeviceListPage::AdvGlowButton3Click() {
     records.resize(std::min<std::size_t>(count, records.size()));
     const QIcon thermostatIcon = QApplication::style()->standardIcon(QStyle::SP_DriveHDIcon);
     const QIcon otherIcon = QApplication::style()->standardIcon(QStyle::SP_DriveNetIcon);
-    // A device that yields no port name shows the one of the device before it.
-    std::string portName;
     for (std::size_t i = 0; i < records.size(); ++i) {
-        DriverDeviceInfo& record = records[i];
+        const DriverDeviceInfo& record = records[i];
         auto* row = new QTreeWidgetItem(DeviceList);
         row->setText(0, QString::number(i));
         row->setText(1, FieldText(record.description, sizeof record.description));
@@ -70,15 +68,7 @@ void DeviceListPage::AdvGlowButton3Click() {
         row->setIcon(0, thermostat ? thermostatIcon : otherIcon);
         row->setData(0, Qt::UserRole, thermostat ? kThermostatImage : kOtherImage);
         row->setText(2, FieldText(record.serialNumber, sizeof record.serialNumber));
-        // A device this program holds open (the session's) is asked, never opened again.
-        const bool openedHere = record.handle == 0 &&
-                                driver_.OpenByIndex(static_cast<int>(i), &record.handle) == DRV_OK;
-        driver_.GetPortName(record.handle, &portName);
-        row->setText(3, QString::fromStdString(portName));
-        if (openedHere) {
-            driver_.Close(record.handle);
-            record.handle = 0;
-        }
+        row->setText(3, FieldText(record.portName, sizeof record.portName));
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The configuration page's device list: every device the driver knows, the thermostats marked.
-// Listing opens a device only to ask for its port, and never one that this program already
-// holds open. The list is informative: a session always opens the first thermostat.
+// The configuration page's device list: every device the driver knows, the thermostats marked,
+// each with the system name of its port as the enumeration gives it. Listing opens no port: an
+// open would put it into raw mode and raise DTR and RTS on whatever instrument is attached.
+// The list is informative: a session always opens the first thermostat.
 
 #include <QObject>
 #include <QString>
@@ -32,11 +33,10 @@ public:
     // Shows the answer to a click on a thermostat row; tests replace it.
     std::function<void(const QString&)> ShowMessage;
 
-    QToolButton* AdvGlowButton3;
-    QTreeWidget* DeviceList;
-
 private:
     Driver& driver_;
+    QToolButton* AdvGlowButton3;
+    QTreeWidget* DeviceList;
 };
 
 } // namespace qm

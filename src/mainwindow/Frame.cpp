@@ -9,20 +9,17 @@
 #include "Lamp.h"
 #include "Log.h"
 #include "Messages.h"
+#include "ProgramEditor.h"
 #include "RegulationPanel.h"
 #include "RegulationStrip.h"
 #include "Ribbon.h"
 #include "RichText.h"
-#include "SessionController.h"
-#include "StartupValues.h"
+#include "SessionView.h"
+#include "StatusView.h"
 #include "Styler.h"
 #include "TDM.h"
-// Telemetry and terminal pages
-#include "ReplyDrain.h"
 #include "TelemetryMonitor.h"
 #include "TerminalPage.h"
-// Program editor
-#include "ProgramEditor.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -57,32 +54,38 @@ QWidget* NamedWidget(const char* name) {
 
 } // namespace
 
-TfrmThermostat::TfrmThermostat(QWidget* parent) : QMainWindow(parent) {
+TfrmThermostat::TfrmThermostat(const WindowSettings& settings, QWidget* parent)
+    : QMainWindow(parent), settings_(settings), useLogEvents_(settings.useLogEvents) {
     InitIconResources();
     setObjectName(QStringLiteral("frmThermostat"));
     resize(kDesignClientSize);
     CreateRibbon();
     CreatePager();
     CreateStatusBar();
-    CreateTelemetryPages();
 
     auto* shortcut = new QShortcut(QKeySequence(Qt::Key_F9), this);
     shortcut->setContext(Qt::ApplicationShortcut);
     connect(shortcut, &QShortcut::activated, this, &TfrmThermostat::ApplicationEvents1ShortCut);
 
-    if (AppStartup().UseLogEvents)
-        eventLog = std::make_unique<Log>(AppStartup().EventLogFileName.toStdString());
-    ErrorColor = QColor(255, 213, 213);
-    JournalPage = std::make_unique<Journal>(TabLog, ErrorColor); // session page
-    CreateProgramPage();                                         // program editor, after ErrorColor
+    if (useLogEvents_)
+        eventLog_ = std::make_unique<Log>(settings_.eventLogFileName.toStdString());
+    JournalPage = std::make_unique<Journal>(TabLog, ErrorColor());
     for (QLabel* label : {Strip->lbT_Main, Strip->lbMode, Strip->Line1, Strip->Line2})
         label->clear();
     FormCreate();
 }
 
 TfrmThermostat::~TfrmThermostat() {
-    Alerts.reset();
-    Session.reset(); // session page: its report callback goes before the window
+    // The pages go first, while the widgets they use are still there; the session lives on in
+    // the data module, and their connections to it end with them.
+    programEditor_.reset();
+    terminal_.reset();
+    telemetry_.reset();
+    alerts_.reset();
+    devices_.reset();
+    regulation_.reset();
+    statusView_.reset();
+    sessionView_.reset();
     // The stylers belong to the data module, which may outlive the window.
     if (dm_) {
         dm_->ToolbarStyler.SetChangeHandler({});
@@ -194,7 +197,6 @@ void TfrmThermostat::CreatePager() {
 }
 
 void TfrmThermostat::FormCreate() {
-    lastStatusWord = 0;
     ToolBarPager->SetPageVisible(ToolBarPager->IndexOf(Config), false);
     ToolBarPager->SetPageVisible(ToolBarPager->IndexOf(Regulation), false);
     ToolBarPager->SetPageVisible(ToolBarPager->IndexOf(Monitor), true);
@@ -209,13 +211,8 @@ void TfrmThermostat::SetDataModule(TDM& dm) {
     OptionsButton->setMenu(dm.PopupOptions);
     DeviceCaption->setIcon(dm.DeviceImage(false));
     AttachStylers();
-    // Session page
-    Session = std::make_unique<SessionController>(*this, dm);
-    RegulationHandlers = std::make_unique<RegulationPanel>(*Strip, dm);
-    Devices = std::make_unique<DeviceListPage>(Config, TabConfig, dm.DeviceDriver());
-    Alerts = std::make_unique<AlertWatcher>(*this, dm, *Session);
-    ConnectReceivedLines();
-    ConnectTelemetryToDataModule(dm);
+    CreatePages(dm, *dm.Session);
+    ConnectSession(*dm.Session);
 }
 
 void TfrmThermostat::showEvent(QShowEvent* event) {
@@ -275,7 +272,7 @@ QString TfrmThermostat::DeviceCaptionText() const {
 }
 
 void TfrmThermostat::SetEventLog(std::unique_ptr<Log> log) {
-    eventLog = std::move(log);
+    eventLog_ = std::move(log);
 }
 
 } // namespace qm

@@ -5,7 +5,8 @@
 //
 // UI thread only.
 
-#include "StatusText.h"
+#include "JournalColours.h"
+#include "JournalRow.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -17,16 +18,6 @@
 #include <vector>
 
 namespace qm {
-
-struct JournalRow {
-    QDateTime Date;
-    std::int32_t Mode = 0;
-    bool ModeState = false;
-    double SetPoint = 0.0, T_main = 0.0, T_heatsink = 0.0, T_ambient = 0.0;
-    QString SetPointText, T_mainText, T_heatsinkText, T_ambientText; // as received
-    QString Text;
-    QString DeviceStatus;
-};
 
 inline constexpr double kNotANumberValue = -999.0;
 

@@ -1,9 +1,9 @@
 // Navigation between the ribbon pages and their sheets, and the hidden terminal page.
 #include "TfrmThermostat.h"
 
+#include "ProgramEditor.h"
 #include "RegulationStrip.h"
 #include "Ribbon.h"
-#include "TDM.h"
 
 #include <QStackedWidget>
 
@@ -20,9 +20,10 @@ void TfrmThermostat::ToolBarPagerChange() {
     Strip->MoveTo(ToolBarPager->ActivePage());
 }
 
+// The program sheet shown during a session reads the selected program.
 void TfrmThermostat::PagerChange() {
-    if (Pager->currentWidget() == TabProgram && dm_ && dm_->Link && dm_->Link->IsSessionActive())
-        emit ProgramSheetShownInSession();
+    if (Pager->currentWidget() == TabProgram && programEditor_)
+        programEditor_->PrgTabChanged();
 }
 
 void TfrmThermostat::ApplicationEvents1ShortCut() {

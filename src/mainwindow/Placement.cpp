@@ -4,7 +4,6 @@
 
 #include "Log.h"
 #include "Ribbon.h"
-#include "SessionController.h"
 #include "SettingsKeys.h"
 #include "TDM.h"
 
@@ -119,15 +118,14 @@ void TfrmThermostat::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+// A session, or a start still under way, ends as the session button would end it.
 void TfrmThermostat::FormCloseQuery() {
     if (dm_) {
         dm_->WriteToAppStorage();
-        if (Session)
-            Session->EndSessionForClose();
-        else if (dm_->Link && dm_->Link->IsSessionActive())
+        if (dm_->Session && dm_->Session->State().link != LinkState::Closed)
             dm_->actDeviceStop->trigger();
     }
-    eventLog.reset();
+    eventLog_.reset();
 }
 
 } // namespace qm

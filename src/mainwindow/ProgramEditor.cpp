@@ -1,10 +1,9 @@
 #include "ProgramEditor.h"
 
-#include "FormatSettings.h"
-#include "NXLInterface.h"
 #include "ProgramGrid.h"
 #include "ProgramPreviewView.h"
 #include "ProgramTableModel.h"
+#include "ThermostatSession.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -13,6 +12,8 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <map>
 
 namespace qm {
 namespace {
@@ -28,22 +29,40 @@ QToolButton* TransferButton(QWidget* page, const char* name, const QRect& geomet
     return button;
 }
 
+QString LineStatusText(LineResult::Status status) {
+    switch (status) {
+    case LineResult::Status::Refused:
+        return ProgramEditor::tr("отказ термостата");
+    case LineResult::Status::NoAnswer:
+        return ProgramEditor::tr("нет ответа");
+    case LineResult::Status::Different:
+        return ProgramEditor::tr("ответ не совпадает с записанным");
+    case LineResult::Status::NotSent:
+        return ProgramEditor::tr("не отправлена");
+    case LineResult::Status::Confirmed:
+        break;
+    }
+    return {};
+}
+
 } // namespace
 
-ProgramEditor::ProgramEditor(QWidget* sheet, QWidget* ribbonPage, QCheckBox* cbTelemetry,
-                             LinkLookup link, QObject* parent)
-    : QObject(parent), prg_(new ProgramTableModel(this)), link_(link),
-      transfer_(new ProgramTransfer(std::move(link), cbTelemetry, this)) {
+ProgramEditor::ProgramEditor(QWidget* sheet, QWidget* ribbonPage, ThermostatSession& session,
+                             QObject* parent)
+    : QObject(parent), session_(session), prg_(new ProgramTableModel(this)) {
+    setObjectName(QStringLiteral("ProgramEditor"));
     CreateSheet(sheet);
     CreateButtons(ribbonPage);
     connect(prg_, &ProgramTableModel::rowsChanged, this, &ProgramEditor::UpdatePreview);
-    connect(transfer_, &ProgramTransfer::started, this,
-            [this] { SetTransferControlsEnabled(false); });
-    connect(transfer_, &ProgramTransfer::finished, this, [this] {
-        SetTransferControlsEnabled(true);
-        lbProgramProgress->clear();
-    });
-    connect(transfer_, &ProgramTransfer::progress, this, &ProgramEditor::ShowProgress);
+    connect(&session_, &ThermostatSession::programLineReceived, this,
+            &ProgramEditor::ParseProgramLineReply);
+    connect(&session_, &ThermostatSession::stateChanged, this, &ProgramEditor::ShowState);
+    connect(&session_, &ThermostatSession::transferStarted, this,
+            &ProgramEditor::OnTransferStarted);
+    connect(&session_, &ThermostatSession::transferProgress, this, &ProgramEditor::ShowProgress);
+    connect(&session_, &ThermostatSession::transferFinished, this,
+            &ProgramEditor::OnTransferFinished);
+    ShowState(session_.State());
     UpdatePreview();
 }
 
@@ -60,6 +79,7 @@ void ProgramEditor::CreateSheet(QWidget* sheet) {
     DBGridEh1 = new ProgramGrid(sheet);
     DBGridEh1->setModel(prg_);
     Preview = new ProgramPreviewView(sheet);
+    Preview->setObjectName(QStringLiteral("Preview"));
     lbProgramProgress = new QLabel(sheet);
     lbProgramProgress->setObjectName(QStringLiteral("lbProgramProgress"));
 
@@ -89,63 +109,85 @@ void ProgramEditor::SetErrorColor(const QColor& color) {
 }
 
 void ProgramEditor::btReadProgramClick() {
-    UpdateLimits();
-    transfer_->StartRead(PrgTab->currentIndex());
+    session_.ReadProgram(PrgTab->currentIndex());
 }
 
+// The valid rows, each to the program number it holds.
 void ProgramEditor::btWriteProgramClick() {
-    UpdateLimits();
-    transfer_->StartWrite(prg_->Rows(), prg_->MinLimit(), prg_->MaxLimit());
+    std::vector<ProgramRow> rows;
+    for (int index : RowsToWrite(prg_->Rows(), prg_->MinLimit(), prg_->MaxLimit()))
+        rows.push_back(prg_->Rows()[index]);
+    session_.WriteProgram(rows);
 }
 
 void ProgramEditor::PrgTabChanged() {
-    NXLInterface* link = link_ ? link_() : nullptr;
-    if (link && link->IsSessionActive())
+    if (session_.Running())
         btReadProgramClick();
 }
 
-bool ProgramEditor::ParseProgramLineReply(const QString& line) {
-    const QChar separator = AppDecimalSeparator();
-    const ProgramLineReply reply =
-        ParseProgramLineText(line.toStdString(), separator.isNull() ? '.' : separator.toLatin1());
+bool ProgramEditor::ParseProgramLineReply(const ProgramLineReply& reply) {
     prg_->StoreReply(reply);
-    transfer_->OnProgramLineReply(reply);
     return reply.allRead;
 }
 
-void ProgramEditor::OnLinkReport() {
-    UpdateLimits();
-    transfer_->OnLinkReport();
+bool ProgramEditor::TransferRunning() const {
+    return session_.TransferRunning();
 }
 
-void ProgramEditor::UpdateLimits() {
-    if (NXLInterface* link = link_ ? link_() : nullptr) {
-        const DeviceValues values = link->GetValues();
-        prg_->SetLimits(values.minLimit, values.maxLimit);
-    }
+// The rows are checked against the device's current limits.
+void ProgramEditor::ShowState(const DeviceState& state) {
+    prg_->SetLimits(state.values.minLimit, state.values.maxLimit);
+    UpdateControls();
 }
 
 void ProgramEditor::UpdatePreview() {
     Preview->Show(WalkProgram(prg_->Rows(), prg_->MinLimit(), prg_->MaxLimit()));
 }
 
-// While a transfer runs nothing may start a second one, and the table keeps still.
-void ProgramEditor::SetTransferControlsEnabled(bool enabled) {
-    btReadProgram->setEnabled(enabled);
-    btWriteProgram->setEnabled(enabled);
-    PrgTab->setEnabled(enabled);
-    DBGridEh1->setEditTriggers(enabled ? QAbstractItemView::DoubleClicked |
-                                             QAbstractItemView::EditKeyPressed |
-                                             QAbstractItemView::AnyKeyPressed
-                                       : QAbstractItemView::NoEditTriggers);
+// While a transfer runs nothing may start a second one, and the table keeps still; without a
+// link nothing can be sent.
+void ProgramEditor::UpdateControls() {
+    const bool idle = !session_.TransferRunning();
+    btReadProgram->setEnabled(idle && session_.State().Connected());
+    btWriteProgram->setEnabled(idle && session_.State().Connected());
+    PrgTab->setEnabled(idle);
+    DBGridEh1->setEditTriggers(idle ? QAbstractItemView::DoubleClicked |
+                                          QAbstractItemView::EditKeyPressed |
+                                          QAbstractItemView::AnyKeyPressed
+                                    : QAbstractItemView::NoEditTriggers);
 }
 
-void ProgramEditor::ShowProgress(ProgramTransfer::Kind kind, int line, int index, int count) {
-    const QString text = kind == ProgramTransfer::Kind::Read ? tr("Чтение: строка %1 из %2")
-                                                             : tr("Запись: строка %1 (%2 из %3)");
-    lbProgramProgress->setText(kind == ProgramTransfer::Kind::Read
-                                   ? text.arg(index).arg(count)
-                                   : text.arg(line).arg(index).arg(count));
+void ProgramEditor::OnTransferStarted() {
+    prg_->SetFailedLines({});
+    UpdateControls();
+}
+
+void ProgramEditor::OnTransferFinished(const TransferResult& result) {
+    UpdateControls();
+    lbProgramProgress->clear();
+    if (result.kind != TransferKind::Write)
+        return;
+    std::map<int, QString> failed;
+    for (const LineResult& line : result.Failed())
+        failed[line.line] = LineStatusText(line.status);
+    prg_->SetFailedLines(failed);
+    lbProgramProgress->setText(WriteFailureText(result));
+}
+
+void ProgramEditor::ShowProgress(TransferKind kind, int line, int index, int count) {
+    const QString text = kind == TransferKind::Read ? tr("Чтение: строка %1 из %2")
+                                                    : tr("Запись: строка %1 (%2 из %3)");
+    lbProgramProgress->setText(kind == TransferKind::Read ? text.arg(index).arg(count)
+                                                          : text.arg(line).arg(index).arg(count));
+}
+
+QString ProgramEditor::WriteFailureText(const TransferResult& result) {
+    QStringList lines;
+    for (const LineResult& line : result.Failed())
+        lines << QStringLiteral("%1 (%2)").arg(line.line).arg(LineStatusText(line.status));
+    if (lines.isEmpty())
+        return {};
+    return tr("Не записаны строки: %1").arg(lines.join(QStringLiteral("; ")));
 }
 
 } // namespace qm

@@ -1,19 +1,17 @@
 #pragma once
 // The program editor: the program sheet (tab bar `PrgTab`, grid `DBGridEh1` over the table
 // `prg`, the preview and the transfer's progress) and the two transfer buttons on the ribbon's
-// program page.
+// program page. Reads and writes are the session's transfers; every program-line reply the
+// session receives is taken into the table, and after a write the lines the device refused or
+// did not confirm are marked in the grid and named.
 //
-// UI thread only. The link is looked up at every use: the data module may create it only when
-// a session starts. Received program-line replies come in through ParseProgramLineReply; the
-// window calls OnLinkReport after every report of the link.
+// UI thread only.
 
 #include "ProgramRules.h"
-#include "ProgramTransfer.h"
 
 #include <QCoreApplication>
 #include <QObject>
 
-class QCheckBox;
 class QLabel;
 class QTabBar;
 class QToolButton;
@@ -24,15 +22,16 @@ namespace qm {
 class ProgramGrid;
 class ProgramPreviewView;
 class ProgramTableModel;
+class ThermostatSession;
+enum class TransferKind;
+struct DeviceState;
+struct TransferResult;
 
 class ProgramEditor : public QObject {
     Q_OBJECT
 public:
-    using LinkLookup = ProgramTransfer::LinkLookup;
-
-    // Builds the editor's controls on `sheet` and its buttons on `ribbonPage`. cbTelemetry is
-    // the window's telemetry box, whose handler switches the stream.
-    ProgramEditor(QWidget* sheet, QWidget* ribbonPage, QCheckBox* cbTelemetry, LinkLookup link,
+    // Builds the editor's controls on `sheet` and its buttons on `ribbonPage`.
+    ProgramEditor(QWidget* sheet, QWidget* ribbonPage, ThermostatSession& session,
                   QObject* parent = nullptr);
     ~ProgramEditor() override;
 
@@ -40,36 +39,35 @@ public:
 
     void btReadProgramClick();
     void btWriteProgramClick();
-    // Reads the selected program, but only while a session is active.
+    // Reads the selected program, but only while a session runs.
     void PrgTabChanged();
+    // Takes one program-line reply into the table; true when all six numbers were readable.
+    bool ParseProgramLineReply(const ProgramLineReply& reply);
 
     ProgramTableModel& Model() const { return *prg_; }
-    ProgramTransfer& Transfer() const { return *transfer_; }
-    bool TransferRunning() const { return transfer_->Running(); }
+    bool TransferRunning() const;
 
-    ProgramTableModel* prg_;
-    ProgramGrid* DBGridEh1;
-    QTabBar* PrgTab;
-    QToolButton* btReadProgram;
-    QToolButton* btWriteProgram;
-    ProgramPreviewView* Preview;
-    QLabel* lbProgramProgress;
-
-public slots:
-    // Takes one program-line reply into the table; true when all six numbers were readable.
-    bool ParseProgramLineReply(const QString& line);
-    void OnLinkReport();
+    // What is said after a write whose lines the device did not all confirm; empty otherwise.
+    static QString WriteFailureText(const TransferResult& result);
 
 private:
     void CreateSheet(QWidget* sheet);
     void CreateButtons(QWidget* ribbonPage);
-    void UpdateLimits();
+    void ShowState(const DeviceState& state);
     void UpdatePreview();
-    void SetTransferControlsEnabled(bool enabled);
-    void ShowProgress(ProgramTransfer::Kind kind, int line, int index, int count);
+    void UpdateControls();
+    void OnTransferStarted();
+    void OnTransferFinished(const TransferResult& result);
+    void ShowProgress(TransferKind kind, int line, int index, int count);
 
-    LinkLookup link_;
-    ProgramTransfer* transfer_;
+    ThermostatSession& session_;
+    ProgramTableModel* prg_;
+    ProgramGrid* DBGridEh1 = nullptr;
+    QTabBar* PrgTab = nullptr;
+    QToolButton* btReadProgram = nullptr;
+    QToolButton* btWriteProgram = nullptr;
+    ProgramPreviewView* Preview = nullptr;
+    QLabel* lbProgramProgress = nullptr;
 };
 
 } // namespace qm

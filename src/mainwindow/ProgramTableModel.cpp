@@ -81,6 +81,8 @@ QString ProgramTableModel::CellText(const ProgramRow& row, int column, bool edit
 }
 
 QVariant ProgramTableModel::Background(int row, int column) const {
+    if (failed_.count(row))
+        return FailedLineColor();
     if (!RowIsOk(row))
         return errorColor_;
     if (IsReadOnlyColumn(column))
@@ -103,6 +105,11 @@ QVariant ProgramTableModel::data(const QModelIndex& index, int role) const {
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     case OkRole:
         return RowIsOk(index.row());
+    case FailureRole:
+    case Qt::ToolTipRole: {
+        const auto failed = failed_.find(index.row());
+        return failed == failed_.end() ? QVariant() : QVariant(failed->second);
+    }
     default:
         return {};
     }
@@ -141,6 +148,7 @@ bool ProgramTableModel::setData(const QModelIndex& index, const QVariant& value,
         *IntegerField(row, index.column()) = text.isEmpty() ? std::nullopt : std::optional(number);
     }
     rows_[index.row()] = row;
+    failed_.erase(index.row());
     RowChanged(index.row());
     return true;
 }
@@ -162,6 +170,14 @@ void ProgramTableModel::SetLimits(float minLimit, float maxLimit) {
 void ProgramTableModel::SetErrorColor(const QColor& color) {
     errorColor_ = color;
     emit dataChanged(index(0, 0), index(kPrgLineCount - 1, ColumnCount - 1), {Qt::BackgroundRole});
+}
+
+void ProgramTableModel::SetFailedLines(std::map<int, QString> failed) {
+    if (failed.empty() && failed_.empty())
+        return;
+    failed_ = std::move(failed);
+    emit dataChanged(index(0, 0), index(kPrgLineCount - 1, ColumnCount - 1),
+                     {Qt::BackgroundRole, Qt::ToolTipRole, FailureRole});
 }
 
 bool ProgramTableModel::StoreReply(const ProgramLineReply& reply) {

@@ -8,6 +8,8 @@
 #include <QAbstractTableModel>
 #include <QColor>
 
+#include <map>
+
 namespace qm {
 
 class ProgramTableModel : public QAbstractTableModel {
@@ -16,6 +18,10 @@ public:
     enum Column { ProgNum, LineNum, SetPoint, Time, NextLine, Mode, ColumnCount };
     // A bool: the row is a line the device accepts.
     static constexpr int OkRole = Qt::UserRole + 1;
+    // A text: why the last write did not get this line confirmed; empty when it did.
+    static constexpr int FailureRole = Qt::UserRole + 2;
+    // The background of a line the last write did not get confirmed.
+    static QColor FailedLineColor() { return {255, 190, 110}; }
 
     explicit ProgramTableModel(QObject* parent = nullptr);
 
@@ -37,6 +43,9 @@ public:
     void SetErrorColor(const QColor& color);
     // Stores a reply in the row of its line; false when the reply left the table unchanged.
     bool StoreReply(const ProgramLineReply& reply);
+    // The lines (by line number) that the last write did not get confirmed, with the reason;
+    // marked until the next transfer or an edit of the line.
+    void SetFailedLines(std::map<int, QString> failed);
 
     static bool IsReadOnlyColumn(int column) { return column == ProgNum || column == LineNum; }
 
@@ -50,6 +59,7 @@ private:
     void RowChanged(int row);
 
     ProgramRows rows_ = EmptyProgramRows();
+    std::map<int, QString> failed_;
     float minLimit_ = -90.0f;
     float maxLimit_ = 90.0f;
     QColor errorColor_{255, 213, 213};

@@ -1,7 +1,7 @@
 #include "RecordedRun.h"
 
 #include "CsvTables.h"
-#include "TelemetryJournalFile.h"
+#include "TelemetryJournal.h"
 
 #include <QByteArrayView>
 #include <QDate>

@@ -3,7 +3,7 @@
 #include "RangeSlider.h"
 #include "RegulationCommands.h"
 #include "RegulationStrip.h"
-#include "TDM.h"
+#include "ThermostatSession.h"
 
 #include <QDoubleSpinBox>
 #include <QRadioButton>
@@ -12,8 +12,10 @@
 
 namespace qm {
 
-RegulationPanel::RegulationPanel(RegulationStrip& strip, TDM& dm, QObject* parent)
-    : QObject(parent), strip_(strip), dm_(dm) {
+RegulationPanel::RegulationPanel(RegulationStrip& strip, ThermostatSession& session,
+                                 QObject* parent)
+    : QObject(parent), strip_(strip), session_(session) {
+    setObjectName(QStringLiteral("RegulationPanel"));
     connect(strip.btStart, &QToolButton::clicked, this, &RegulationPanel::btStartClick);
     connect(strip.btStop, &QToolButton::clicked, this, &RegulationPanel::btStopClick);
     connect(strip.btSetPointSave, &QToolButton::clicked, this,
@@ -26,8 +28,9 @@ RegulationPanel::RegulationPanel(RegulationStrip& strip, TDM& dm, QObject* paren
 }
 
 void RegulationPanel::Send(const QString& command) {
-    if (dm_.Link)
-        dm_.Link->SendCommand(command.toUtf8().constData());
+    const SendResult result = session_.Send(command);
+    if (!result.accepted)
+        emit refused(result.reason);
 }
 
 void RegulationPanel::btStartClick() {
@@ -51,8 +54,8 @@ void RegulationPanel::btMinMaxSaveClick() {
 }
 
 bool RegulationPanel::ModeChoiceIsSent(bool checked) const {
-    return dm_.Link &&
-           qm::ModeChoiceIsSent(dm_.Link->IsLocalControl(), dm_.Link->GetModeState(), checked);
+    const DeviceValues& values = session_.State().values;
+    return qm::ModeChoiceIsSent(values.IsLocalControl(), values.modeState, checked);
 }
 
 void RegulationPanel::rbTempClick() {

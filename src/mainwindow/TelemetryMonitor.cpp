@@ -1,32 +1,46 @@
 #include "TelemetryMonitor.h"
 
 #include "FormatSettings.h"
-#include "NXLInterface.h"
-#include "RecordedRun.h"
 #include "Ribbon.h"
-#include "StartupValues.h"
-#include "TelemetryRules.h"
+#include "ThermostatSession.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSaveFile>
+#include <QSignalBlocker>
 
 namespace qm {
 
-TelemetryMonitor::TelemetryMonitor(const WindowParts& parts, LinkLookup link, QObject* parent)
-    : QObject(parent), parts_(parts), link_(std::move(link)), charts_(parts.monitorSheet) {
+TelemetryMonitor::TelemetryMonitor(const WindowParts& parts, ThermostatSession& session,
+                                   const QString& appDataPath, QObject* parent)
+    : QObject(parent), parts_(parts), session_(session), appDataPath_(appDataPath),
+      charts_(parts.monitorSheet) {
+    setObjectName(QStringLiteral("TelemetryMonitor"));
+    reader_.setMaxThreadCount(1);
     SetDefaultDialogs();
-    // toggled runs on every change of state, also when code sets the box.
-    connect(parts_.cbTelemetry, &QCheckBox::toggled, this, &TelemetryMonitor::cbTelemetryClick);
+    // The operator's click only: the box also follows the device, which must send nothing.
+    connect(parts_.cbTelemetry, &QCheckBox::clicked, this, &TelemetryMonitor::cbTelemetryClick);
+    connect(&session_, &ThermostatSession::telemetryReceived, this, &TelemetryMonitor::OnTelemetry);
+    // A new run: the tables hold the lines since telemetry was last switched on.
+    connect(&session_, &ThermostatSession::telemetryRunStarted, this, [this] { tables_.Clear(); });
+    connect(&session_, &ThermostatSession::journalFailed, this,
+            &TelemetryMonitor::ReportJournalFailure);
     connect(&charts_, &TelemetryCharts::saveRequested, this,
             &TelemetryMonitor::TeeCommander1SaveClick);
     connect(&charts_, &TelemetryCharts::openRequested, this,
             &TelemetryMonitor::TeeCommander1OpenClick);
+}
+
+TelemetryMonitor::~TelemetryMonitor() {
+    reader_.waitForDone(); // what it posts back is dropped with this object
+    if (reading_)
+        QApplication::restoreOverrideCursor();
 }
 
 void TelemetryMonitor::SetDefaultDialogs() {
@@ -42,11 +56,10 @@ void TelemetryMonitor::SetDefaultDialogs() {
             return QString();
         return dialog.selectedFiles().first();
     };
-    FileOpen = [window] {
-        const QString journals = AppStartup().AppDataPath + QStringLiteral("/Telemetry");
+    FileOpen = [window, dataPath = appDataPath_] {
+        const QString journals = dataPath + QStringLiteral("/Telemetry");
         return QFileDialog::getOpenFileName(window, tr("Открыть записанную телеметрию"),
-                                            QDir(journals).exists() ? journals
-                                                                    : AppStartup().AppDataPath,
+                                            QDir(journals).exists() ? journals : dataPath,
                                             tr("Телеметрия (*.csv);;Все файлы (*)"));
     };
     ErrorBox = [window](const QString& message) {
@@ -58,45 +71,15 @@ bool TelemetryMonitor::TerminalShown() const {
     return parts_.ribbon->IsPageVisible(parts_.ribbon->IndexOf(parts_.terminalPage));
 }
 
-void TelemetryMonitor::OnTelemetry(const TelemetryRecord& record) {
-    // The link knows the earliest device time once it has parsed a line.
-    const NXLInterface* link = link_();
-    const bool known = link && link->GetTimeOrigin() != NXLInterface::kNoTimeOrigin;
-    const double origin = known ? link->GetTimeOrigin() : record.deviceTime;
-    charts_.AddPoint(origin, record.deviceTime, record.tMain, TerminalShown());
-    const QDateTime arrived = QDateTime::currentDateTime();
-    tables_.Append(arrived.time(), record);
-    WriteJournal(arrived, record);
+void TelemetryMonitor::OnTelemetry(const TelemetrySample& sample) {
+    charts_.AddPoint(sample.timeOrigin, sample.record.deviceTime, sample.record.tMain,
+                     TerminalShown());
+    tables_.Append(sample.arrived.time(), sample.record);
 }
 
-QString TelemetryMonitor::Identity() const {
-    const NXLInterface* link = link_();
-    return link ? QString::fromUtf8(link->GetIdentity()) : QString();
-}
-
-void TelemetryMonitor::WriteJournal(const QDateTime& arrived, const TelemetryRecord& record) {
-    // Switched off in the options menu, the file ends here; switched on again, the next line
-    // starts a new one.
-    if (!AppStartup().TelemetryJournal) {
-        journal_.Close();
-        return;
-    }
-    if (journalFailed_)
-        return;
-    QString error;
-    if (!journal_.IsOpen() &&
-        !journal_.Open(JournalFileName(AppStartup().AppDataPath, Identity(), arrived), &error)) {
-        ReportJournalFailure(error);
-        return;
-    }
-    if (!journal_.Append(JournalLine(arrived, record), &error))
-        ReportJournalFailure(error);
-}
-
-// Once, and from the event loop: the box is modal, and opened here, inside the drain, it would
-// let a nested drain handle newer lines before the rest of this batch.
+// From the event loop: the box is modal, and opened inside the session's drain it would let a
+// nested drain handle newer lines before the rest of the batch.
 void TelemetryMonitor::ReportJournalFailure(const QString& error) {
-    journalFailed_ = true;
     const QString message =
         tr("Журнал телеметрии не записывается: %1\nТелеметрия показывается дальше, но на "
            "диск не сохраняется; при следующем включении телеметрии будет новая попытка.")
@@ -107,59 +90,72 @@ void TelemetryMonitor::ReportJournalFailure(const QString& error) {
 
 void TelemetryMonitor::cbTelemetryClick() {
     const bool on = parts_.cbTelemetry->isChecked();
-    // Each time telemetry is switched on the next line starts a new journal file.
-    journal_.Close();
-    journalFailed_ = false;
     if (on) {
         // The terminal has a chart of its own; from any other page the monitor is shown.
         QWidget* active = parts_.ribbon->ActivePage();
         if (active != parts_.terminalPage && active != parts_.monitorPage)
             parts_.ribbon->SetActivePage(parts_.ribbon->IndexOf(parts_.monitorPage));
-        tables_.Clear();
     }
-    NXLInterface* link = link_();
-    if (!link)
+    const SendResult result = session_.SetTelemetry(on, parts_.spinTelemetryPeriod->value());
+    if (result.accepted)
         return;
-    const QByteArray command =
-        TelemetrySwitchCommand(on, parts_.spinTelemetryPeriod->value()).toLatin1();
-    link->SendCommand(command.constData(), 1);
-    link->telemetryStream = on;
+    const QSignalBlocker blocker(parts_.cbTelemetry);
+    parts_.cbTelemetry->setChecked(session_.State().telemetryOn);
+    emit refused(result.reason);
 }
 
 void TelemetryMonitor::TeeCommander1SaveClick() {
     if (tables_.Empty())
         return;
-    const QString proposed = ProposedCsvFileName(AppStartup().AppDataPath, Identity(),
+    const DeviceState& state = session_.State();
+    const QString proposed = ProposedCsvFileName(appDataPath_, state.identity,
                                                  QDateTime::currentDateTime(), AppFormatSettings());
     const QString path = FileSave(proposed);
     if (path.isEmpty())
         return;
-    const NXLInterface* link = link_();
-    const CsvLayout layout =
-        link && link->GetMasterMode() ? CsvLayout::Advanced : CsvLayout::Simple;
+    const CsvLayout layout = state.values.masterMode ? CsvLayout::Advanced : CsvLayout::Simple;
     QString error;
     if (!WriteWholeFile(path, tables_.FileText(layout), &error))
         ErrorBox(tr("Файл \"%1\" не записан: %2").arg(QDir::toNativeSeparators(path), error));
 }
 
+// A week of one-second lines takes about a second to read: never on the window's thread.
 void TelemetryMonitor::TeeCommander1OpenClick() {
+    if (reading_)
+        return;
     const QString path = FileOpen();
     if (path.isEmpty())
         return;
-    // A week of one-second lines takes about a second to read.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString problem = ShowRecordedRun(path);
-    QApplication::restoreOverrideCursor();
-    if (!problem.isEmpty())
-        ErrorBox(problem);
+    reading_ = true;
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    reader_.start([this, path] {
+        LoadedRun loaded;
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            loaded.run = ReadRecordedRun(file.readAll());
+        else
+            loaded.openError = file.errorString();
+        QMetaObject::invokeMethod(
+            this, [this, path, loaded] { ShowRecordedRun(path, loaded); }, Qt::QueuedConnection);
+    });
 }
 
-QString TelemetryMonitor::ShowRecordedRun(const QString& path) {
+void TelemetryMonitor::ShowRecordedRun(const QString& path, const LoadedRun& loaded) {
+    reading_ = false;
+    QApplication::restoreOverrideCursor();
+    if (loaded.openError.isEmpty() && !loaded.run.points.empty())
+        charts_.ShowRecordedRun(loaded.run.points, QFileInfo(path).fileName());
+    const QString problem = ProblemOf(path, loaded);
+    if (!problem.isEmpty())
+        ErrorBox(problem);
+    emit recordedRunRead();
+}
+
+QString TelemetryMonitor::ProblemOf(const QString& path, const LoadedRun& loaded) const {
     const QString shownPath = QDir::toNativeSeparators(path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return tr("Файл \"%1\" не прочитан: %2").arg(shownPath, file.errorString());
-    const RecordedRun run = ReadRecordedRun(file.readAll());
+    if (!loaded.openError.isEmpty())
+        return tr("Файл \"%1\" не прочитан: %2").arg(shownPath, loaded.openError);
+    const RecordedRun& run = loaded.run;
     const QString badText = run.badText.isEmpty() ? tr("(пустая строка)") : run.badText;
     if (run.points.empty() && run.badLine != 0)
         return tr("Файл \"%1\" не является журналом телеметрии или файлом CSV программы: "
@@ -169,7 +165,6 @@ QString TelemetryMonitor::ShowRecordedRun(const QString& path) {
             .arg(badText);
     if (run.points.empty())
         return tr("В файле \"%1\" нет ни одной строки телеметрии.").arg(shownPath);
-    charts_.ShowRecordedRun(run.points, QFileInfo(path).fileName());
     if (run.skipped == 0)
         return QString();
     // Shown all the same: one damaged line must not hide a whole run.

@@ -1,18 +1,20 @@
 #pragma once
-// The telemetry side of the window: the telemetry switch, the points of the live charts, the
-// two CSV tables and their export, the telemetry journal on disk and recorded runs shown again.
+// The telemetry side of the window: the operator's telemetry switch, the points of the live
+// charts, the two CSV tables and their export, and recorded runs shown again. The session keeps
+// the telemetry journal on disk; a journal that cannot be written is told here.
 //
-// Runs on the user-interface thread. The link is looked up through `link` at every use: the
-// data module may create it only when a session starts.
+// UI thread, except the reading of a recorded run: the file is read and parsed on a thread of
+// the monitor's own and the result posted back, so the window stays responsive; a second open
+// while one is being read is ignored.
 
 #include "CsvTables.h"
-#include "Protocol.h"
+#include "RecordedRun.h"
 #include "TelemetryCharts.h"
-#include "TelemetryJournalFile.h"
 
 #include <QCoreApplication>
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 
 #include <functional>
 
@@ -22,8 +24,9 @@ class QWidget;
 
 namespace qm {
 
-class NXLInterface;
 class Ribbon;
+class ThermostatSession;
+struct TelemetrySample;
 
 class TelemetryMonitor : public QObject {
     Q_OBJECT
@@ -37,23 +40,24 @@ public:
         QCheckBox* cbTelemetry = nullptr;
         QDoubleSpinBox* spinTelemetryPeriod = nullptr;
     };
-    using LinkLookup = std::function<NXLInterface*()>;
 
-    TelemetryMonitor(const WindowParts& parts, LinkLookup link, QObject* parent = nullptr);
+    // appDataPath: where the export proposes its file and the open dialog starts.
+    TelemetryMonitor(const WindowParts& parts, ThermostatSession& session,
+                     const QString& appDataPath, QObject* parent = nullptr);
+    ~TelemetryMonitor() override; // waits for a recorded run being read
 
-    // A telemetry line: one point on the charts, one row in each table, one line in the journal
-    // file (opened at the first line after telemetry was switched on).
-    void OnTelemetry(const TelemetryRecord& record);
-    // Runs on every change of the telemetry box, by the operator or by code.
+    // A telemetry line: one point on the charts, one row in each table.
+    void OnTelemetry(const TelemetrySample& sample);
+    // The operator's click on the telemetry box: the switch goes to the device.
     void cbTelemetryClick();
     // The monitor chart's save button: writes the table that fits the device's layout.
     void TeeCommander1SaveClick();
     // The monitor chart's open button: a journal or CSV file shown in place of the live curve.
     void TeeCommander1OpenClick();
+    bool ReadingRecordedRun() const { return reading_; }
 
     TelemetryCharts& Charts() { return charts_; }
     const CsvTables& Tables() const { return tables_; }
-    const TelemetryJournalFile& Journal() const { return journal_; }
 
     // Asks for the file to write, offering `proposed`; empty when cancelled. Tests replace it.
     std::function<QString(const QString& proposed)> FileSave;
@@ -62,22 +66,34 @@ public:
     // Shows a failed write or an unreadable file. Tests replace it.
     std::function<void(const QString& message)> ErrorBox;
 
+signals:
+    // The session did not take the switch.
+    void refused(const QString& reason);
+    // A recorded run was read: shown, or refused through ErrorBox.
+    void recordedRunRead();
+
 private:
+    // What the reading thread hands back.
+    struct LoadedRun {
+        QString openError; // the file could not be read at all
+        RecordedRun run;
+    };
+
     bool TerminalShown() const;
-    QString Identity() const;
     void SetDefaultDialogs();
-    void WriteJournal(const QDateTime& arrived, const TelemetryRecord& record);
     void ReportJournalFailure(const QString& error);
-    // Shows the run in `path` on the monitor chart; returns why not, or which lines it had to
-    // leave out.
-    QString ShowRecordedRun(const QString& path);
+    // Shows what of the run could be read, then says what could not.
+    void ShowRecordedRun(const QString& path, const LoadedRun& loaded);
+    // Why the run cannot be shown, or which lines it had to leave out; empty when all is well.
+    QString ProblemOf(const QString& path, const LoadedRun& loaded) const;
 
     WindowParts parts_;
-    LinkLookup link_;
+    ThermostatSession& session_;
+    QString appDataPath_;
     TelemetryCharts charts_;
     CsvTables tables_;
-    TelemetryJournalFile journal_;
-    bool journalFailed_ = false; // said once; tried again when telemetry is next switched on
+    bool reading_ = false;
+    QThreadPool reader_;
 };
 
 // Writes `text` to `path` through a temporary file that replaces the target only when it is

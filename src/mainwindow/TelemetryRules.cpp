@@ -12,15 +12,6 @@ constexpr double kTimeLead = 100.0;
 
 } // namespace
 
-QString TelemetrySwitchCommand(bool on, double periodSeconds) {
-    const auto tenths = static_cast<int>(std::trunc(periodSeconds * 10.0));
-    return QStringLiteral("02 %1 %2").arg(on ? 1 : 0).arg(tenths);
-}
-
-bool IsTelemetryFrame(std::string_view line) {
-    return line.size() >= 2 && line.front() == '{' && line.back() == '}';
-}
-
 void RunningMinMax::Add(double value) {
     if (empty_) {
         min_ = max_ = value;

@@ -1,20 +1,7 @@
 #pragma once
-// Small rules of the telemetry stream: the switch command, which received lines are telemetry,
-// and the axis ranges of the live charts.
-
-#include <QString>
-
-#include <string_view>
+// The axis ranges of the live telemetry charts.
 
 namespace qm {
-
-// "02 <on> <period in tenths>" for the telemetry switch; the period field's seconds are
-// truncated to whole tenths (2.5 s gives 25, 25.5 s gives 255).
-QString TelemetrySwitchCommand(bool on, double periodSeconds);
-
-// Only a frame in braces is a telemetry line; replies and notifications that share the stream
-// must not become points.
-bool IsTelemetryFrame(std::string_view line);
 
 struct AxisRange {
     double lower = 0.0;

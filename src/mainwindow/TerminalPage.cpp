@@ -1,6 +1,6 @@
 #include "TerminalPage.h"
 
-#include "NXLInterface.h"
+#include "ThermostatSession.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -19,9 +19,10 @@
 
 namespace qm {
 
-TerminalPage::TerminalPage(QWidget* sheet, QWidget* chart, LinkLookup link, HistoryAdd addToHistory,
-                           QObject* parent)
-    : QObject(parent), link_(std::move(link)), addToHistory_(std::move(addToHistory)) {
+TerminalPage::TerminalPage(QWidget* sheet, QWidget* chart, ThermostatSession& session,
+                           HistoryAdd addToHistory, QObject* parent)
+    : QObject(parent), session_(session), addToHistory_(std::move(addToHistory)) {
+    setObjectName(QStringLiteral("TerminalPage"));
     Memo1 = new QPlainTextEdit;
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
@@ -42,6 +43,18 @@ TerminalPage::TerminalPage(QWidget* sheet, QWidget* chart, LinkLookup link, Hist
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(CreateCommandRow());
     column->addWidget(split, 1);
+
+    connect(&session_, &ThermostatSession::lineReceived, this,
+            [this](const QString& line) { AppendLine(line); });
+    connect(&session_, &ThermostatSession::commandFailed, this,
+            [this](const QString&, const QString& reason) { lbCommandMessage->setText(reason); });
+    connect(&session_, &ThermostatSession::stateChanged, this, &TerminalPage::ShowState);
+    ShowState(session_.State());
+}
+
+// A command typed while the link is lost would go nowhere.
+void TerminalPage::ShowState(const DeviceState& state) {
+    btSendCommand->setEnabled(state.Connected());
 }
 
 QWidget* TerminalPage::CreateCommandRow() {
@@ -136,15 +149,13 @@ void TerminalPage::ClearMemo() {
 
 void TerminalPage::btSendCommandClick() {
     const QString text = edSendCommand->currentText();
-    const QByteArray command = text.toUtf8();
-    if (static_cast<std::size_t>(command.size()) > NXLInterface::kMaxCommandLength) {
-        lbCommandMessage->setText(
-            tr("Команда длиннее %1 символов не отправлена").arg(NXLInterface::kMaxCommandLength));
+    const SendResult result = session_.Send(text);
+    if (!result.accepted) {
+        lbCommandMessage->setText(result.reason);
+        emit refused(result.reason);
         return;
     }
     lbCommandMessage->clear();
-    if (NXLInterface* link = link_())
-        link->SendCommand(command.constData(), 1);
     addToHistory_(text);
 }
 

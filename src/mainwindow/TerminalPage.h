@@ -1,9 +1,10 @@
 #pragma once
 // The terminal sheet: the command box with its history, the send and clear buttons, the text
-// area of received lines and, to its right, the terminal chart.
+// area of every received line and, to its right, the terminal chart. Commands go to the
+// session as typed; one it refuses, or one that never reached the device, is said beside the
+// command box.
 //
-// Runs on the user-interface thread. The link is looked up at every send: the data module may
-// create it only when a session starts.
+// UI thread only.
 
 #include <QObject>
 #include <QStringList>
@@ -20,7 +21,8 @@ class QWidget;
 
 namespace qm {
 
-class NXLInterface;
+class ThermostatSession;
+struct DeviceState;
 
 class TerminalPage : public QObject {
     Q_OBJECT
@@ -31,12 +33,11 @@ public:
     static constexpr int kMemoLineLimit = 100000;
     static constexpr int kMemoTrimStep = 10000;
 
-    using LinkLookup = std::function<NXLInterface*()>;
     using HistoryAdd = std::function<void(const QString& command)>;
 
     // Lays the page out on `sheet`, with `chart` to the right of the text area.
-    TerminalPage(QWidget* sheet, QWidget* chart, LinkLookup link, HistoryAdd addToHistory,
-                 QObject* parent = nullptr);
+    TerminalPage(QWidget* sheet, QWidget* chart, ThermostatSession& session,
+                 HistoryAdd addToHistory, QObject* parent = nullptr);
 
     // The command history changed: the box's list shows it, most recent first; the typed text
     // stays.
@@ -47,15 +48,12 @@ public:
     void ClearMemo();
     void SetClearMenu(QMenu* menu);
 
-    // Sends the box's text unchanged and records it in the history; a text longer than the
-    // link takes is refused with a message and neither sent nor recorded.
+    // Sends the box's text unchanged and records it in the history; a command the session
+    // refuses (no link, longer than the link takes) is said and neither sent nor recorded.
     void btSendCommandClick();
 
-    QComboBox* edSendCommand = nullptr;
-    QToolButton* btSendCommand = nullptr;
-    QToolButton* btTerminalClear = nullptr;
-    QLabel* lbCommandMessage = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
+signals:
+    void refused(const QString& reason);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -65,9 +63,15 @@ private:
 
     void ShowPendingLines();
     void DropOldestLines();
+    void ShowState(const DeviceState& state);
 
-    LinkLookup link_;
+    ThermostatSession& session_;
     HistoryAdd addToHistory_;
+    QComboBox* edSendCommand = nullptr;
+    QToolButton* btSendCommand = nullptr;
+    QToolButton* btTerminalClear = nullptr;
+    QLabel* lbCommandMessage = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
     QStringList pendingLines_;
     QTimer* pendingTimer_ = nullptr;
 };

@@ -1,8 +1,11 @@
 #pragma once
-// The program's main window. It coordinates: the ribbon with its pages, the page control whose
-// sheets follow the ribbon, the regulation strip, the status bar and the looks. The work done on
-// each page lives in classes of its own; the data module reaches the window through
-// MainWindowAccess only.
+// The program's main window: a view of the thermostat's session. It builds the ribbon with its
+// pages, the page control whose sheets follow the ribbon, the regulation strip and the status
+// bar, and wires the page classes to the session that the data module owns. The work of each
+// page lives in its own class; the data module reaches the window through MainWindowAccess only.
+//
+// UI thread only, which is also the session's thread. Widgets and state are private; tests find
+// the widgets and the page objects by their objectName.
 
 #include "MainWindowAccess.h"
 
@@ -10,7 +13,6 @@
 #include <QMainWindow>
 #include <QPointer>
 
-#include <cstdint>
 #include <memory>
 
 class QLabel;
@@ -23,32 +25,45 @@ namespace qm {
 class AlertWatcher;
 class DeviceListPage;
 class Journal;
+
 class Lamp;
 class ProgramEditor;
+class RegulationPanel;
 class RegulationStrip;
-class ReplyDrain;
+class Ribbon;
+class SessionView;
+class StatusView;
+class TDM;
 class TelemetryMonitor;
 class TerminalPage;
-class RegulationPanel;
-class SessionController;
-class Ribbon;
-class TDM;
+class ThermostatSession;
+struct DeviceState;
+struct JournalRow;
+
+// What start-up tells the window; the window reads no global settings.
+struct WindowSettings {
+    QString appDataPath;       // the data folder: proposed export files, recorded runs
+    QString eventLogFileName;  // Log/EventLog.log in the data folder
+    bool useLogEvents = false; // status reports go to the event log; the options menu switches it
+};
 
 class TfrmThermostat : public QMainWindow, public MainWindowAccess {
     Q_OBJECT
 public:
     static constexpr int kStatusPanelCount = 3;
     static constexpr int kLastPanelMinWidth = 180;
+    // The background of invalid and error rows (the journal's and the program editor's).
+    static QColor ErrorColor() { return {255, 213, 213}; }
 
-    explicit TfrmThermostat(QWidget* parent = nullptr);
+    explicit TfrmThermostat(const WindowSettings& settings, QWidget* parent = nullptr);
     ~TfrmThermostat() override;
 
-    // Start-up connects the data module after creating both, before the window is shown.
+    // Start-up connects the data module after creating both, before the window is shown. The
+    // pages are built here, on the data module's session.
     void SetDataModule(TDM& dm);
 
     // MainWindowAccess
     QWidget* Window() override { return this; }
-    bool SessionRunning() const override { return sessionRunning; }
     void SetRibbonPagesEnabled(bool enabled) override;
     ControlInputs ReadControlInputs() const override;
     void ApplyControlStates(const ControlStates& states) override;
@@ -56,30 +71,77 @@ public:
     void SetDeviceCaption(const QString& text, bool deviceOpen) override;
     QString DeviceCaptionText() const override;
     void SetStatusPanelText(int panel, const QString& text) override;
-    Log* EventLog() const override { return eventLog.get(); }
+    Log* EventLog() const override { return eventLog_.get(); }
     void SetEventLog(std::unique_ptr<Log> log) override;
+    void SetEventLogging(bool on) override { useLogEvents_ = on; }
     int Tag() const override { return tag_; }
     void SetTag(int tag) override { tag_ = tag; }
 
     // Looks: the data module's three stylers take the style numbers, then every glow button,
     // panel and grid of the window is recoloured. Replaces the alarm look.
     void ApplyLook(int toolbarStyle, int panelStyle, int statusBarStyle);
-
-    // Navigation
-    void ToolBarPagerChange();
-    void PagerChange();
+    // F9, from anywhere in the application: shows or hides the terminal page.
     void ApplicationEvents1ShortCut();
-    void FormStorageBeforeSavePlacement();
-    void StatusBarResize();
 
     QString StatusPanelText(int panel) const;
     // The command history for the terminal page, most recent first.
     const QStringList& CommandHistory() const { return commandHistory_; }
 
-    bool sessionRunning = false;
-    bool linkLost = false;
-    std::uint16_t lastStatusWord = 0;
-    QColor ErrorColor;
+signals:
+    // The data module changed the command history: the terminal refills its command box.
+    void CommandHistoryChanged(const QStringList& entries);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Construction and the data module (Frame.cpp)
+    void FormCreate();
+    void FormShow();
+    void CreateRibbon();
+    void CreateRibbonPages();
+    void CreateQuickAccess();
+    void CreatePager();
+    void CreateStatusBar();
+
+    // The pages and the session (Pages.cpp)
+    void CreatePages(TDM& dm, ThermostatSession& session);
+    void CreateTelemetryPages(TDM& dm, ThermostatSession& session);
+    void ConnectSession(ThermostatSession& session);
+    void OnStatusReported(const DeviceState& state, const JournalRow& row);
+    void OnSessionStarted();
+    void SayRefusal(const QString& reason);
+
+    // Looks (Looks.cpp)
+    void AttachStylers();
+    void ApplyStatusBarColors();
+
+    // Navigation (Navigation.cpp)
+    QWidget* SheetOfPage(int ribbonIndex) const;
+    void ToolBarPagerChange();
+    void PagerChange();
+    void FormStorageBeforeSavePlacement();
+
+    // Status bar (StatusBar.cpp)
+    void StatusBarResize();
+
+    // Placement and close (Placement.cpp)
+    void RestorePlacement();
+    void SavePlacement();
+    void CentreOnScreen();
+    void FormCloseQuery();
+
+    WindowSettings settings_;
+    QPointer<TDM> dm_;
+    std::unique_ptr<Log> eventLog_;
+    bool useLogEvents_ = false;
+    int tag_ = 0;
+    bool shown_ = false;
+    bool closeHandled_ = false;
+    QString statusPanelTexts_[kStatusPanelCount];
+    QStringList commandHistory_;
 
     // Controls, named as their objectName.
     Ribbon* ToolBarPager = nullptr;
@@ -103,81 +165,16 @@ public:
     QStatusBar* StatusBar = nullptr;
     QLabel* StatusPanels[kStatusPanelCount] = {};
     std::unique_ptr<RegulationStrip> Strip;
-
-    // --- Session, journal and regulation (session page) ---
-    // Turns the last status report into captions, labels, mode buttons and a journal row.
-    void DecodeStatus();
-    // Rebuilds Line1 and Line2 from the link's values; also called by the telemetry drain.
-    void UpdateStatusLines();
     std::unique_ptr<Journal> JournalPage;
-    std::unique_ptr<SessionController> Session; // from SetDataModule on
-    std::unique_ptr<RegulationPanel> RegulationHandlers;
-    std::unique_ptr<DeviceListPage> Devices;
-    std::unique_ptr<AlertWatcher> Alerts; // desktop notifications of the session's news
-    // --- end of the session page ---
-    // Wires the session controller's wake-ups to the drain and the drain to the pages.
-    void ConnectReceivedLines();
 
-signals:
-    // The program sheet was shown while the link's session is active: the program editor reads
-    // the selected program.
-    void ProgramSheetShownInSession();
-    // The data module changed the command history: the terminal refills its command box.
-    void CommandHistoryChanged(const QStringList& entries);
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void FormCreate();
-    void FormShow();
-    void FormCloseQuery();
-
-    void CreateRibbon();
-    void CreateRibbonPages();
-    void CreateQuickAccess();
-    void CreatePager();
-    void CreateStatusBar();
-    void AttachStylers();
-    void ApplyStatusBarColors();
-    QWidget* SheetOfPage(int ribbonIndex) const;
-
-    void RestorePlacement();
-    void SavePlacement();
-    void CentreOnScreen();
-
-    QPointer<TDM> dm_;
-    std::unique_ptr<Log> eventLog;
-    int tag_ = 0;
-    bool shown_ = false;
-    bool closeHandled_ = false;
-    QString statusPanelTexts_[kStatusPanelCount];
-    QStringList commandHistory_;
-
-    // --- Telemetry and terminal pages (TelemetryPages.cpp) ---
-public:
-    // Received lines go through Drain; the monitor and terminal pages take them from there.
-    ReplyDrain& Drain() const { return *replyDrain_; }
-    TelemetryMonitor& Telemetry() const { return *telemetry_; }
-    TerminalPage& TerminalSheet() const { return *terminal_; }
-
-private:
-    void CreateTelemetryPages();
-    void ConnectTelemetryToDataModule(TDM& dm);
-    std::unique_ptr<ReplyDrain> replyDrain_;
+    // The pages on the session, from SetDataModule on; destroyed before the widgets they use.
+    std::unique_ptr<SessionView> sessionView_;
+    std::unique_ptr<StatusView> statusView_;
+    std::unique_ptr<RegulationPanel> regulation_;
+    std::unique_ptr<DeviceListPage> devices_;
+    std::unique_ptr<AlertWatcher> alerts_;
     std::unique_ptr<TelemetryMonitor> telemetry_;
     std::unique_ptr<TerminalPage> terminal_;
-
-    // --- Program editor (ProgramPage.cpp) ---
-public:
-    // Program-line replies and link reports go to ProgramEditor::ParseProgramLineReply and
-    // ProgramEditor::OnLinkReport.
-    ProgramEditor& ProgramPage() const { return *programEditor_; }
-
-private:
-    void CreateProgramPage();
     std::unique_ptr<ProgramEditor> programEditor_;
 };
 

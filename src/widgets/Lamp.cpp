@@ -16,6 +16,13 @@ void Lamp::SetOn(bool on) {
     update();
 }
 
+void Lamp::SetWaiting(bool waiting) {
+    if (waiting_ == waiting)
+        return;
+    waiting_ = waiting;
+    update();
+}
+
 void Lamp::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -1,5 +1,6 @@
 #pragma once
-// A round lamp with an on and an off state (the connection lamp).
+// A round lamp with an on and an off state and a waiting colour (the connection lamp: the link is
+// open, but the device says nothing).
 
 #include <QColor>
 #include <QWidget>
@@ -13,7 +14,10 @@ public:
 
     void SetOn(bool on);
     bool IsOn() const { return on_; }
-    QColor CurrentColor() const { return on_ ? onColor_ : offColor_; }
+    // Shown while the lamp is not on.
+    void SetWaiting(bool waiting);
+    bool IsWaiting() const { return waiting_; }
+    QColor CurrentColor() const { return on_ ? onColor_ : waiting_ ? waitingColor_ : offColor_; }
 
     QSize sizeHint() const override { return {18, 18}; }
 
@@ -22,8 +26,10 @@ protected:
 
 private:
     bool on_ = false;
+    bool waiting_ = false;
     QColor onColor_{0x2E, 0xCC, 0x40};
-    QColor offColor_{Qt::lightGray}; // silver
+    QColor waitingColor_{0xF0, 0xA8, 0x20}; // amber
+    QColor offColor_{Qt::lightGray};        // silver
 };
 
 } // namespace qm

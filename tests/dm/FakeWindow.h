@@ -24,7 +24,6 @@ public:
 
     QToolButton* btStart = new QToolButton(this);
     TDM* dm = nullptr;
-    bool sessionRunning = false;
     bool ribbonPagesEnabled = true;
     ControlInputs controlInputs;
     std::optional<ControlStates> controlStates; // what the data module applied last
@@ -34,10 +33,10 @@ public:
     bool deviceOpen = false;
     QString statusPanels[3];
     std::unique_ptr<Log> eventLog;
+    bool eventLogging = false;
     int tag = 0;
 
     QWidget* Window() override { return this; }
-    bool SessionRunning() const override { return sessionRunning; }
     void SetRibbonPagesEnabled(bool enabled) override { ribbonPagesEnabled = enabled; }
     ControlInputs ReadControlInputs() const override { return controlInputs; }
     void ApplyControlStates(const ControlStates& states) override { controlStates = states; }
@@ -53,6 +52,7 @@ public:
     void SetStatusPanelText(int panel, const QString& text) override { statusPanels[panel] = text; }
     Log* EventLog() const override { return eventLog.get(); }
     void SetEventLog(std::unique_ptr<Log> log) override { eventLog = std::move(log); }
+    void SetEventLogging(bool on) override { eventLogging = on; }
     int Tag() const override { return tag; }
     void SetTag(int value) override { tag = value; }
 

@@ -142,6 +142,7 @@ private slots:
 
     void enableControls_data() {
         QTest::addColumn<bool>("session");
+        QTest::addColumn<bool>("connected");
         QTest::addColumn<int>("statusWord");
         QTest::addColumn<bool>("running");
         QTest::addColumn<bool>("progChecked");
@@ -150,30 +151,39 @@ private slots:
         const QStringList always = {"Pager", "cbTelemetry", "spinTelemetryPeriod", "btMinMaxSave"};
         const QStringList computer = always + QStringList{"rbProg", "rbTemp", "btSetPointSave"};
         QTest::newRow("no session, whatever the device")
-            << false << 0x40 << true << true << QStringList();
-        QTest::newRow("local control") << true << 0xFFBF << false << true << always;
+            << false << true << 0x40 << true << true << QStringList();
+        QTest::newRow("local control") << true << true << 0xFFBF << false << true << always;
         QTest::newRow("computer control, running, program")
-            << true << 0x40 << true << true << computer + QStringList{"btStop", "edProgNum"};
+            << true << true << 0x40 << true << true
+            << computer + QStringList{"btStop", "edProgNum"};
         QTest::newRow("computer control, stopped, temperature")
-            << true << 0x41 << false << false
+            << true << true << 0x41 << false << false
             << computer + QStringList{"btStart", "edSetPoint", "btProgNumSave"};
+        // Nothing that sends while the link is lost: only the pages stay.
+        QTest::newRow("link lost")
+            << true << false << 0x40 << false << false << QStringList{"Pager"};
     }
 
     void enableControls() {
         QFETCH(bool, session);
+        QFETCH(bool, connected);
         QFETCH(int, statusWord);
         QFETCH(bool, running);
         QFETCH(bool, progChecked);
         QFETCH(QStringList, enabled);
 
-        window_->sessionRunning = session;
+        DeviceState state;
+        state.sessionRunning = session;
+        state.link = connected ? LinkState::Connected : LinkState::Reconnecting;
+        state.statusKnown = true;
+        state.values.statusWord = static_cast<std::uint16_t>(statusWord);
+        state.values.mode = 1;
+        state.values.modeState = running;
         window_->controlInputs = {progChecked, !progChecked};
-        dm_->Link->SetStatusWord(static_cast<std::uint16_t>(statusWord));
-        dm_->Link->SetModeAndState(1, running);
         window_->controlStates = std::nullopt;
         window_->ribbonPagesEnabled = !session;
 
-        dm_->actEnableControls->trigger();
+        dm_->EnableControlsFor(state);
 
         QVERIFY(window_->controlStates);
         QStringList shown = EnabledControls(*window_->controlStates);
@@ -181,6 +191,16 @@ private slots:
         enabled.sort();
         QCOMPARE(shown, enabled);
         QCOMPARE(window_->ribbonPagesEnabled, session);
+    }
+
+    // The action itself reads the session: without one, everything is disabled.
+    void enableControlsActionWithoutASessionDisablesEverything() {
+        window_->controlInputs = {true, false};
+        window_->ribbonPagesEnabled = true;
+        dm_->actEnableControls->trigger();
+        QVERIFY(window_->controlStates);
+        QVERIFY(EnabledControls(*window_->controlStates).isEmpty());
+        QVERIFY(!window_->ribbonPagesEnabled);
     }
 
     void errorPaintIsRedUntilTheNextLook() {
@@ -205,15 +225,17 @@ private slots:
         QVERIFY(!button->styleSheet().contains(kRed.name()));
     }
 
-    void deviceStartWithoutDeviceShowsNotFoundAndRecreatesADeletedLink() {
-        dm_->Link.reset();
+    void deviceStartWithoutDeviceShowsNotFoundAndRecreatesADeletedSession() {
+        dm_->Session.reset();
         dm_->actDeviceStart->trigger();
-        QVERIFY(dm_->Link);
-        QCOMPARE(window_->deviceCaption, kNotFound);
+        QVERIFY(dm_->Session);
+        QCOMPARE(window_->deviceCaption, QStringLiteral("Подключение…")); // the open runs
+        QTRY_COMPARE(window_->deviceCaption, kNotFound);
         QVERIFY(!window_->deviceOpen);
-        QVERIFY(!dm_->Link->IsSessionActive());
+        QCOMPARE(dm_->Session->State().link, LinkState::Closed);
+        QVERIFY(!dm_->Session->Link().IsSessionActive());
 
-        dm_->actDeviceStop->trigger(); // closing what never opened succeeds
+        dm_->actDeviceStop->trigger(); // ending what never opened changes nothing but the caption
         QCOMPARE(window_->deviceCaption, QString());
     }
 
@@ -223,15 +245,16 @@ private slots:
         TDM dm(window, simulation.driver(), env_);
 
         dm.actDeviceStart->trigger();
-        QVERIFY(dm.Link->IsSessionActive());
-        QVERIFY(window.deviceOpen);
+        QTRY_VERIFY(window.deviceOpen);
+        QVERIFY(dm.Session->Link().IsSessionActive());
         QVERIFY(!window.deviceCaption.isEmpty());
-        QCOMPARE(window.deviceCaption, QString::fromUtf8(dm.Link->GetIdentity()));
+        QCOMPARE(window.deviceCaption, QString::fromUtf8(dm.Session->Link().GetIdentity()));
         QCOMPARE(window.statusPanels[0], "<b>" + window.deviceCaption);
 
         dm.actDeviceStop->trigger();
         QVERIFY(!window.deviceOpen);
-        QCOMPARE(window.deviceCaption, QString()); // Close empties the identity
+        QCOMPARE(window.deviceCaption, QString());   // the end takes the identity away
+        QTRY_VERIFY(!dm.Session->Link().IsOpened()); // closed on the session's worker
     }
 
     // --- Options menu and settings -----------------------------------------------------------
@@ -364,6 +387,7 @@ private slots:
 
         Item("miLogEvents")->trigger();
         QVERIFY(AppStartup().UseLogEvents);
+        QVERIFY(window_->eventLogging);
         QVERIFY(window_->eventLog);
         QCOMPARE(QString::fromStdString(window_->eventLog->FileName()),
                  dir_->filePath("Log/EventLog.log"));
@@ -371,6 +395,7 @@ private slots:
 
         Item("miLogEvents")->trigger();
         QVERIFY(!AppStartup().UseLogEvents);
+        QVERIFY(!window_->eventLogging);
         QCOMPARE(window_->eventLog.get(), created);
         Item("miLogEvents")->trigger();
         QCOMPARE(window_->eventLog.get(), created);
@@ -378,19 +403,20 @@ private slots:
 
     void logDeviceSwitchesTheLinkAndCreatesTheExchangeLog() {
         StartDataModule();
+        NXLInterface& link = dm_->Session->Link();
         const QString logFile = dir_->filePath("Log/qm7350.log");
-        dm_->Link->SetLogFileName(logFile.toStdString());
-        QVERIFY(!dm_->Link->GetExchangeLog());
+        link.SetLogFileName(logFile.toStdString());
+        QVERIFY(!link.GetExchangeLog());
 
         Item("miLogDevice")->trigger();
         QVERIFY(AppStartup().UseLogDevice);
-        QVERIFY(dm_->Link->GetLogDevice());
-        QVERIFY(dm_->Link->GetExchangeLog());
+        QVERIFY(link.GetLogDevice());
+        QVERIFY(link.GetExchangeLog());
         QVERIFY(QFile::exists(logFile));
 
         Item("miLogDevice")->trigger();
         QVERIFY(!AppStartup().UseLogDevice);
-        QVERIFY(!dm_->Link->GetLogDevice());
+        QVERIFY(!link.GetLogDevice());
     }
 
     void logsSwitchedOnLaterThatDoNotOpenShowInTheStatusBar() {
@@ -398,7 +424,7 @@ private slots:
         WriteFile(dir_->filePath("Log"), "x");
         AppStartup().UseLogEvents = false;
         StartDataModule();
-        dm_->Link->SetLogFileName(dir_->filePath("Log/qm7350.log").toStdString());
+        dm_->Session->Link().SetLogFileName(dir_->filePath("Log/qm7350.log").toStdString());
 
         Item("miLogEvents")->trigger();
         QVERIFY(window_->eventLog && !window_->eventLog->IsOpen());
@@ -613,8 +639,9 @@ private slots:
         QCOMPARE(dm_->SettingsFileName, SettingsFile());
         QCOMPARE(dm_->AppStorage.FileName(), SettingsFile());
         QCOMPARE(dm_->Language, TDM::kGerman);
-        QCOMPARE(QString::fromStdString(dm_->Link->GetLogFileName()), values.ExchangeLogFileName);
-        QVERIFY(dm_->Link->GetLogDevice());
+        QCOMPARE(QString::fromStdString(dm_->Session->Link().GetLogFileName()),
+                 values.ExchangeLogFileName);
+        QVERIFY(dm_->Session->Link().GetLogDevice());
         QVERIFY(QFile::exists(values.ExchangeLogFileName));
     }
 
@@ -630,7 +657,7 @@ private slots:
         PrepareDataModule(*dm_, values);
         LoadDataModuleSettings(*dm_, values);
         window_->eventLog->WriteLine("lost");
-        dm_->Link->GetExchangeLog()->WriteLine("lost");
+        dm_->Session->Link().GetExchangeLog()->WriteLine("lost");
 
         QCOMPARE(shown.size(), 1);
         QVERIFY(shown[0].contains(dir_->filePath("Log/EventLog.log")));

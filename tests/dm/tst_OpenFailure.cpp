@@ -49,19 +49,19 @@ private slots:
         test::FakeWindow window;
         TDM dm(window, driver_, env_);
         window.dm = &dm;
-        dm.Link->SetLogFileName(ExchangeLog().toStdString());
-        dm.Link->SetLogDevice(true);
-        dm.Link->CreateExchangeLog();
+        dm.Session->Link().SetLogFileName(ExchangeLog().toStdString());
+        dm.Session->Link().SetLogDevice(true);
+        dm.Session->Link().CreateExchangeLog();
 
         dm.actDeviceStart->trigger();
 
         const QString expected = OpenFailureText(DRV_PERMISSION_DENIED, "/dev/ttyUSB3");
-        QCOMPARE(window.deviceCaption, expected);
+        QTRY_COMPARE(window.deviceCaption, expected);
         QVERIFY(window.deviceCaption.contains(QStringLiteral("/dev/ttyUSB3")));
         QVERIFY(window.deviceCaption.contains(QStringLiteral("udev")));
         QVERIFY(window.deviceCaption.contains(QStringLiteral("dialout")));
         QVERIFY(!window.deviceOpen);
-        QVERIFY(!dm.Link->IsSessionActive());
+        QVERIFY(!dm.Session->Link().IsSessionActive());
 
         QFile log(ExchangeLog());
         QVERIFY(log.open(QIODevice::ReadOnly));
@@ -91,15 +91,15 @@ private slots:
         test::FakeWindow window;
         TDM dm(window, driver_, env_);
         window.dm = &dm;
-        dm.Link->SetLogFileName(ExchangeLog().toStdString());
-        dm.Link->SetLogDevice(true);
-        dm.Link->CreateExchangeLog(); // a fresh file: the previous one went to .bak
+        dm.Session->Link().SetLogFileName(ExchangeLog().toStdString());
+        dm.Session->Link().SetLogDevice(true);
+        dm.Session->Link().CreateExchangeLog(); // a fresh file: the previous one went to .bak
         driver_.status = status;
         driver_.holder = PortHolder{pid, name.toStdString()};
 
         dm.actDeviceStart->trigger();
 
-        QCOMPARE(window.deviceCaption, caption);
+        QTRY_COMPARE(window.deviceCaption, caption);
         QVERIFY(!window.deviceOpen);
         QFile log(ExchangeLog());
         QVERIFY(log.open(QIODevice::ReadOnly));

@@ -5,6 +5,8 @@
 #     manual pages, the Debian copyright file and changelog, and the udev rule (udevadm verify,
 #     or a parse check where udevadm has no verify);
 #   - --help and --version without a display, an unknown option's exit code 1;
+#   - qm7350ctl: its manual page and bash completion, no Qt GUI library, its exit code 2 for a
+#     mistake, and as the user below a status in JSON and a watch that journals its telemetry;
 #   - started as a user who may not write the program's folder, with German chosen in the
 #     per-user settings: the German catalogue comes from the data folder, the files go to the
 #     per-user data folder, and SIGTERM ends the offscreen window with exit code 0.
@@ -27,13 +29,16 @@ data=$root$prefix/share/qm7350
 expected=(
     "$prefix/bin/qm7350"
     "$prefix/bin/qm7350-sim"
+    "$prefix/bin/qm7350ctl"
     "$prefix/lib/udev/rules.d/60-qm7350.rules"
     "$prefix/share/applications/qm7350.desktop"
+    "$prefix/share/bash-completion/completions/qm7350ctl"
     "$prefix/share/doc/qm7350/changelog.gz"
     "$prefix/share/doc/qm7350/copyright"
     "$prefix/share/icons/hicolor/scalable/apps/qm7350.svg"
     "$prefix/share/man/man1/qm7350-sim.1.gz"
     "$prefix/share/man/man1/qm7350.1.gz"
+    "$prefix/share/man/man1/qm7350ctl.1.gz"
     "$prefix/share/metainfo/org.nxl.qm7350.metainfo.xml"
     "$prefix/share/qm7350/qm7350.DEU"
     "$prefix/share/qm7350/qm7350.ENU"
@@ -43,11 +48,11 @@ if [ "$installed" != "$(printf '%s\n' "${expected[@]}" | LC_ALL=C sort)" ]; then
     printf 'installed:\n%s\nexpected:\n' "$installed"; printf '%s\n' "${expected[@]}"
     fail "the installed files differ from the layout"
 fi
-for program in qm7350 qm7350-sim; do
+for program in qm7350 qm7350-sim qm7350ctl; do
     [ -x "$bin/$program" ] || fail "$program is not executable"
 done
 man=$root$prefix/share/man/man1
-for page in qm7350 qm7350-sim; do
+for page in qm7350 qm7350-sim qm7350ctl; do
     gzip -t "$man/$page.1.gz" || fail "the manual page of $page is not gzip"
     zcat "$man/$page.1.gz" | grep -q "^\.TH ${page^^} 1" ||
         fail "the manual page of $page has no .TH ${page^^} 1 header"
@@ -142,6 +147,23 @@ headless "$bin/qm7350" --no-such-option 2>"$work/unknown-headless.txt" || status
 grep -q 'no-such-option' "$work/unknown-headless.txt" || fail "an unknown option is not named"
 echo "--version, --help without a display; unknown option exit 1"
 
+# --- qm7350ctl without a display ------------------------------------------------------------
+ctl=$bin/qm7350ctl
+if ldd "$ctl" | grep -E 'libQt6(Gui|Widgets)'; then fail "qm7350ctl links a Qt GUI library"; fi
+version=$(headless "$ctl" --version) || fail "qm7350ctl --version: exit $?"
+[[ $version == "qm7350ctl "[0-9]* ]] || fail "qm7350ctl --version printed: $version"
+headless "$ctl" --help | grep -q -- '--simulate' || fail "qm7350ctl --help"
+status=0
+headless "$ctl" frobnicate 2>"$work/ctl-unknown.txt" || status=$?
+[ "$status" -eq 2 ] || fail "qm7350ctl with an unknown command: exit $status, expected 2"
+grep -q frobnicate "$work/ctl-unknown.txt" || fail "qm7350ctl does not name the unknown command"
+completion=$root$prefix/share/bash-completion/completions/qm7350ctl
+proposed=$(bash -c 'source "$1"; COMP_WORDS=(qm7350ctl program ""); COMP_CWORD=2
+    _qm7350ctl; echo "${COMPREPLY[*]}"' completion "$completion") ||
+    fail "the bash completion does not load"
+[ "$proposed" = "use get put check" ] || fail "the completion after 'program' is: $proposed"
+echo "qm7350ctl: no Qt GUI library, --version, --help, exit 2, bash completion"
+
 # --- The installed program at work ----------------------------------------------------------
 # As a user who may not write the program's folder: root may write anywhere, so root runs it as
 # nobody; anyone else makes the folder read-only.
@@ -183,3 +205,17 @@ echo "$ready"
 grep -q 'Language=1031' "$user_data/qm7350.cfg" || fail "the settings lost the language"
 [ -z "$(find "$bin" -newer "$log" -print -quit)" ] || fail "the program wrote into $bin"
 echo "installed program: German from the data folder, files in the per-user folder, clean exit"
+
+# --- qm7350ctl as that user -----------------------------------------------------------------
+headless "${as_user[@]}" "$ctl" --help | grep -qF 'Steuert den Thermostat' ||
+    fail "qm7350ctl --help is not German with Language=1031"
+json=$(headless "${as_user[@]}" "$ctl" --simulate status --json) || fail "qm7350ctl status: exit $?"
+grep -q '"identity": "QM7350 FW 2.14 SN 004711"' <<<"$json" || fail "qm7350ctl status: $json"
+rm -rf "$user_data/Telemetry"
+headless "${as_user[@]}" "$ctl" --simulate watch --for 2.5 --period 1 >"$work/watch.txt" ||
+    fail "qm7350ctl watch: exit $?"
+[ "$(wc -l <"$work/watch.txt")" -ge 2 ] || fail "qm7350ctl watch printed: $(cat "$work/watch.txt")"
+[ "$(find "$user_data/Telemetry" -name '*.csv' | wc -l)" -eq 1 ] ||
+    fail "qm7350ctl watch wrote no telemetry journal in $user_data/Telemetry"
+[ -z "$(find "$bin" -newer "$log" -print -quit)" ] || fail "qm7350ctl wrote into $bin"
+echo "qm7350ctl: German, status as JSON, watch journalled in the per-user folder"

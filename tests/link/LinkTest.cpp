@@ -387,6 +387,21 @@ TEST_F(LinkTest, CloseSwitchesTelemetryOffFirstAndResetsTheSession) {
     EXPECT_TRUE(link.Close());
 }
 
+// A one-shot client leaves the device's telemetry as it found it, and a command still waiting
+// for its prompt does not go out at the close either.
+TEST_F(LinkTest, CloseCanLeaveTheTelemetrySwitchAlone) {
+    link.SetTelemetryOffAtClose(false);
+    OpenAndForget();
+    driver.promptOnWake = false;
+    ASSERT_TRUE(link.SendCommand("06 1"));
+    ASSERT_TRUE(driver.WaitForWritten("\r"));
+    driver.promptOnWake = true;
+    EXPECT_TRUE(link.Close());
+    EXPECT_EQ(driver.Written(), "\r");
+    EXPECT_EQ(driver.Calls().back(), "Close");
+    EXPECT_FALSE(link.IsOpened());
+}
+
 TEST_F(LinkTest, CloseOfANeverOpenedLinkSendsNothing) {
     EXPECT_TRUE(link.Close());
     EXPECT_TRUE(driver.Calls().empty());
@@ -773,7 +788,6 @@ TEST_F(WriteCallbackTest, CommandOnTheWireWrittenOrReplacedCannotBeWithdrawn) {
 // thread ends it at once. The window is long enough that a missed cancel fails the test.
 TEST_F(LinkTest, CancelOpenEndsTheIdentityQueryAndClosesTheDevice) {
     link.SetTiming(LinkTiming{60000, 200, 2});
-    link.CancelOpen(); // an earlier cancel does not touch a later Open
     driver.promptOnWake = false;
     std::atomic<bool> opened{true};
     std::thread worker([&] { opened = link.Open(); });
@@ -786,10 +800,29 @@ TEST_F(LinkTest, CancelOpenEndsTheIdentityQueryAndClosesTheDevice) {
     EXPECT_EQ(driver.Calls().back(), "Close");
     EXPECT_FALSE(link.SendCommand("06 1"));
 
+    // The cancel was used up by its Open: the next one is not touched.
     driver.promptOnWake = true;
     link.SetTiming(LinkTiming{200, 200, 2});
     ASSERT_TRUE(link.Open());
     EXPECT_EQ(link.GetIdentity(), "QM7350 FW 2.14 SN 004711");
+    EXPECT_TRUE(link.Close());
+}
+
+// The owner may cancel before its worker got to the Open it queued: that Open still gives up,
+// and a Close clears a cancel that came too late for its Open.
+TEST_F(LinkTest, ACancelBeforeOpenStartsCancelsItAndCloseClearsALateOne) {
+    link.SetTiming(LinkTiming{60000, 200, 2});
+    driver.promptOnWake = false;
+    link.CancelOpen();
+    EXPECT_FALSE(link.Open());
+    EXPECT_EQ(link.GetLastStatus(), DRV_CANCELLED);
+
+    driver.promptOnWake = true;
+    link.SetTiming(LinkTiming{200, 200, 2});
+    ASSERT_TRUE(link.Open());
+    link.CancelOpen(); // too late for that Open
+    EXPECT_TRUE(link.Close());
+    EXPECT_TRUE(link.Open());
     EXPECT_TRUE(link.Close());
 }
 

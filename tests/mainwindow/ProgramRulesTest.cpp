@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace qm {
 namespace {
@@ -16,7 +17,7 @@ ProgramRow Row(int prog, int line, double setPoint, int time, int next, int mode
 }
 
 // Rows are spelled out, not built by lambdas in the table: GCC 12 fails on that table at -O2.
-TEST(ProgramRules, rowValidityFollowsTheDevicesRanges) {
+TEST(ProgramRules, rowValidityAndItsFaultsFollowTheDevicesRanges) {
     const ProgramRow good = Row(3, 4, 25.5, 600, 5, 1);
     ProgramRow noMode = good;
     noMode.Mode.reset();
@@ -24,35 +25,45 @@ TEST(ProgramRules, rowValidityFollowsTheDevicesRanges) {
     noSetPoint.SetPoint.reset();
     ProgramRow noProgram = good;
     noProgram.ProgNum.reset();
+    using F = RowFault;
     struct Case {
         const char* what;
         ProgramRow row;
-        bool ok;
+        std::vector<RowFault> faults; // none: the row is valid
     };
     const Case cases[] = {
-        {"a good line", good, true},
-        {"an empty row", EmptyProgramRows()[4], false},
-        {"time 65535", Row(3, 4, 25.5, 65535, 5, 1), true},
-        {"time 65536", Row(3, 4, 25.5, 65536, 5, 1), false},
-        {"time 0", Row(3, 4, 25.5, 0, 5, 1), false},
-        {"time 1", Row(3, 4, 25.5, 1, 5, 1), true},
-        {"next line 10", Row(3, 4, 25.5, 600, 10, 1), true},
-        {"next line 11", Row(3, 4, 25.5, 600, 11, 1), false},
-        {"next line -1", Row(3, 4, 25.5, 600, -1, 1), false},
-        {"mode 0", Row(3, 4, 25.5, 600, 5, 0), true},
-        {"mode 2", Row(3, 4, 25.5, 600, 5, 2), false},
-        {"mode empty", noMode, false},
-        {"set point at the lower limit", Row(3, 4, -90.0, 600, 5, 1), true},
-        {"set point at the upper limit", Row(3, 4, 90.0, 600, 5, 1), true},
-        {"set point above the upper limit", Row(3, 4, 90.1, 600, 5, 1), false},
-        {"set point NAN", Row(3, 4, kPrgNoSetPoint, 600, 5, 1), false},
-        {"set point empty", noSetPoint, false},
-        {"program 9", Row(9, 4, 25.5, 600, 5, 1), true},
-        {"program 10", Row(10, 4, 25.5, 600, 5, 1), false},
-        {"program empty", noProgram, false},
+        {"a good line", good, {}},
+        {"an empty row",
+         EmptyProgramRows()[4],
+         {F::Program, F::SetPointMissing, F::Time, F::NextLine, F::Mode}},
+        {"time 65535", Row(3, 4, 25.5, 65535, 5, 1), {}},
+        {"time 65536", Row(3, 4, 25.5, 65536, 5, 1), {F::Time}},
+        {"time 0", Row(3, 4, 25.5, 0, 5, 1), {F::Time}},
+        {"time 1", Row(3, 4, 25.5, 1, 5, 1), {}},
+        {"next line 10", Row(3, 4, 25.5, 600, 10, 1), {}},
+        {"next line 11", Row(3, 4, 25.5, 600, 11, 1), {F::NextLine}},
+        {"next line -1", Row(3, 4, 25.5, 600, -1, 1), {F::NextLine}},
+        {"mode 0", Row(3, 4, 25.5, 600, 5, 0), {}},
+        {"mode 2", Row(3, 4, 25.5, 600, 5, 2), {F::Mode}},
+        {"mode empty", noMode, {F::Mode}},
+        {"set point at the lower limit", Row(3, 4, -90.0, 600, 5, 1), {}},
+        {"set point at the upper limit", Row(3, 4, 90.0, 600, 5, 1), {}},
+        {"set point above the upper limit", Row(3, 4, 90.1, 600, 5, 1), {F::SetPointAboveLimit}},
+        {"set point below the lower limit", Row(3, 4, -90.1, 600, 5, 1), {F::SetPointBelowLimit}},
+        {"set point NAN", Row(3, 4, kPrgNoSetPoint, 600, 5, 1), {F::SetPointBelowLimit}},
+        {"set point empty", noSetPoint, {F::SetPointMissing}},
+        {"program 9", Row(9, 4, 25.5, 600, 5, 1), {}},
+        {"program 10", Row(10, 4, 25.5, 600, 5, 1), {F::Program}},
+        {"program empty", noProgram, {F::Program}},
+        {"line 11", Row(3, 11, 25.5, 600, 5, 1), {F::Line}},
+        {"everything wrong but the set point",
+         Row(-1, -1, 0.0, 0, 11, 7),
+         {F::Program, F::Line, F::Time, F::NextLine, F::Mode}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(RowOk(c.row, kMin, kMax), c.ok) << c.what;
+    for (const Case& c : cases) {
+        EXPECT_EQ(RowFaults(c.row, kMin, kMax), c.faults) << c.what;
+        EXPECT_EQ(RowOk(c.row, kMin, kMax), c.faults.empty()) << c.what;
+    }
 }
 
 TEST(ProgramRules, setPointIsComparedInSinglePrecision) {

@@ -1,28 +1,27 @@
-// The program editor on its own: the table and grid, and its transfers against the virtual
-// thermostat on a manual clock, with the reply drain and the link reports done by the test.
+// The program editor on its own: the table and grid, and its transfers through a session on the
+// virtual thermostat on a manual clock.
 
 #include "Clock.h"
 #include "FakeEnvironment.h"
-#include "NXLInterface.h"
 #include "ProgramEditor.h"
 #include "ProgramGrid.h"
 #include "ProgramPreviewView.h"
 #include "ProgramTableModel.h"
 #include "SimDriver.h"
 #include "Thermostat.h"
+#include "ThermostatSession.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTabBar>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
-#include <functional>
 #include <memory>
+#include <mutex>
 
 using namespace qm;
 
@@ -31,58 +30,64 @@ namespace {
 constexpr int kGenerousMs = 10000; // matters only when a test fails
 const QColor kErrorColor(255, 213, 213);
 
-// A link over the virtual thermostat, the editor's sheet and page, and a telemetry box whose
-// handler switches the stream as the window's does.
+// The virtual thermostat's driver, noting whether telemetry streamed when each program-line
+// request reached the device.
+class TransferDriver : public sim::SimDriver {
+public:
+    TransferDriver(sim::Thermostat& device, const sim::Clock& clock)
+        : SimDriver(device, clock), device_(device) {}
+
+    DriverStatus Write(DriverHandle handle, const void* buffer, std::uint32_t toWrite,
+                       std::uint32_t* bytesWritten) override {
+        if (std::string_view(static_cast<const char*>(buffer), toWrite).rfind("05 ", 0) == 0) {
+            std::lock_guard lock(mutex_);
+            streamAtRequest_.append(device_.snapshot().telemetryOn);
+        }
+        return SimDriver::Write(handle, buffer, toWrite, bytesWritten);
+    }
+    QList<bool> StreamAtRequest() {
+        std::lock_guard lock(mutex_);
+        return streamAtRequest_;
+    }
+
+private:
+    sim::Thermostat& device_;
+    std::mutex mutex_;
+    QList<bool> streamAtRequest_;
+};
+
+// A session over the virtual thermostat and the editor's sheet and page on it.
 struct Bench {
     explicit Bench(sim::ThermostatOptions options = {}) : device(options) {
-        LinkTiming timing;
-        timing.pollMs = 2;
-        timing.closePromptWaitMs = 200;
-        link.SetTiming(timing);
-        QObject::connect(&cbTelemetry, &QCheckBox::toggled,
-                         [this](bool on) { link.SendCommand(on ? "02 1 10" : "02 0"); });
-        editor =
-            std::make_unique<ProgramEditor>(&sheet, &page, &cbTelemetry, [this] { return &link; });
+        LinkTiming link;
+        link.pollMs = 2;
+        link.identityWindowMs = 200;
+        link.closePromptWaitMs = 200;
+        session.Link().SetTiming(link);
+        ThermostatSession::Timing timing;
+        timing.replyWaitMs = 200;
+        timing.tickMs = 10;
+        timing.transfer.lineMs = 300;
+        timing.transfer.telemetryOffMs = 300;
+        session.SetTiming(timing);
+        editor = std::make_unique<ProgramEditor>(&sheet, &page, session);
         editor->SetErrorColor(kErrorColor);
     }
-    ~Bench() { link.Close(); }
 
     bool OpenSession() {
-        if (!link.Open())
-            return false;
-        link.StartSession();
-        return true;
+        session.Start();
+        return QTest::qWaitFor([this] { return session.Running() && !session.Starting(); },
+                               kGenerousMs);
     }
-
-    // What the window does on every report: the drain hands program lines over, then the
-    // editor hears of the report.
-    void Drain() {
-        for (const ReceivedLine& line : link.TakeReplies()) {
-            if (line.kind == LineKind::ProgramLineReply)
-                editor->ParseProgramLineReply(QString::fromStdString(line.text));
-        }
-        editor->OnLinkReport();
-    }
-
     bool RunTransfer() {
-        QElapsedTimer guard;
-        guard.start();
-        while (editor->TransferRunning() && guard.elapsed() < kGenerousMs) {
-            link.hReplyQueued.Wait(20);
-            Drain();
-            QCoreApplication::processEvents();
-        }
-        Drain();
-        return !editor->TransferRunning();
+        return QTest::qWaitFor([this] { return !editor->TransferRunning(); }, kGenerousMs);
     }
-
     bool WaitForTelemetry(bool on) {
-        QElapsedTimer guard;
-        guard.start();
-        while (device.snapshot().telemetryOn != on && guard.elapsed() < kGenerousMs)
-            QTest::qWait(2);
-        Drain();
-        return device.snapshot().telemetryOn == on;
+        return QTest::qWaitFor([&] { return device.snapshot().telemetryOn == on; }, kGenerousMs);
+    }
+    // A reply as the session hands it over.
+    bool Parse(const QString& reply) {
+        return editor->ParseProgramLineReply(ParseProgramLineText(reply.toStdString(), '.'));
     }
 
     void Edit(int row, int column, const QString& text) {
@@ -95,15 +100,21 @@ struct Bench {
         Edit(row, ProgramTableModel::NextLine, QString::number(next));
         Edit(row, ProgramTableModel::Mode, QString::number(mode));
     }
+    template <class T> T* Find(const QWidget& parent, const char* name) const {
+        T* child = parent.findChild<T*>(QLatin1String(name));
+        if (!child)
+            qFatal("no %s", name);
+        return child;
+    }
+    QTabBar* Tabs() const { return Find<QTabBar>(sheet, "PrgTab"); }
 
     sim::ManualClock clock;
     sim::Thermostat device;
-    sim::SimDriver driver{device, clock};
+    TransferDriver driver{device, clock};
     test::FakeEnvironment environment;
-    NXLInterface link{driver, environment};
+    ThermostatSession session{driver, environment};
     QWidget sheet;
     QWidget page;
-    QCheckBox cbTelemetry;
     std::unique_ptr<ProgramEditor> editor;
 };
 
@@ -134,6 +145,7 @@ private slots:
     void readWithTelemetryStopsAndRestartsTheStream();
     void errorReplyStopsTheReadAndTelemetryComesBack();
     void controlsAreInertDuringATransfer();
+    void writeMarksAndNamesTheLinesTheDeviceRefused();
 };
 
 void tst_ProgramEditor::tableHasElevenEmptyRowsAndTheTabs() {
@@ -149,13 +161,12 @@ void tst_ProgramEditor::tableHasElevenEmptyRowsAndTheTabs() {
     QVERIFY(!(prg.flags(prg.index(0, ProgramTableModel::ProgNum)) & Qt::ItemIsEditable));
     QVERIFY(!(prg.flags(prg.index(0, ProgramTableModel::LineNum)) & Qt::ItemIsEditable));
     QVERIFY(prg.flags(prg.index(0, ProgramTableModel::Mode)) & Qt::ItemIsEditable);
-    QTabBar* tabs = bench.sheet.findChild<QTabBar*>("PrgTab");
-    QVERIFY(tabs);
+    QTabBar* tabs = bench.Tabs();
     QCOMPARE(tabs->count(), 10);
     QCOMPARE(tabs->tabText(0), QStringLiteral(" PRG0"));
     QCOMPARE(tabs->tabText(9), QStringLiteral(" PRG9"));
     QCOMPARE(tabs->currentIndex(), 0);
-    QVERIFY(bench.sheet.findChild<ProgramGrid*>("DBGridEh1"));
+    QVERIFY(bench.sheet.findChild<QTableView*>("DBGridEh1"));
     QVERIFY(bench.page.findChild<QToolButton*>("btReadProgram"));
     QVERIFY(bench.page.findChild<QToolButton*>("btWriteProgram"));
 }
@@ -164,8 +175,8 @@ void tst_ProgramEditor::invalidRowsAreColouredAndNanShownOutsideEditing() {
     Bench bench;
     ProgramEditor& editor = *bench.editor;
     const ProgramTableModel& prg = editor.Model();
-    editor.ParseProgramLineReply("<05 3 4 25.5 600 5 1");
-    editor.ParseProgramLineReply("<05 3 5 abc 600 6 1");
+    bench.Parse("<05 3 4 25.5 600 5 1");
+    bench.Parse("<05 3 5 abc 600 6 1");
     const QColor buttonFace = QApplication::palette().color(QPalette::Button);
     struct Case {
         int row, column;
@@ -186,19 +197,19 @@ void tst_ProgramEditor::invalidRowsAreColouredAndNanShownOutsideEditing() {
     QCOMPARE(prg.data(nan, Qt::EditRole).toString(), QStringLiteral("-1000"));
 
     // A reply without its last number stores mode -1; program 12 or line 11 change nothing.
-    QVERIFY(!editor.ParseProgramLineReply("<05 3 4 25.5 600 5"));
+    QVERIFY(!bench.Parse("<05 3 4 25.5 600 5"));
     QCOMPARE(prg.Rows()[4], Row(3, 4, 25.5, 600, 5, -1));
     QCOMPARE(prg.data(prg.index(4, ProgramTableModel::SetPoint), Qt::BackgroundRole),
              QVariant(kErrorColor));
     const ProgramRows before = prg.Rows();
-    editor.ParseProgramLineReply("<05 12 4 25.5 600 5 1");
-    editor.ParseProgramLineReply("<05 3 11 25.5 600 5 1");
+    bench.Parse("<05 12 4 25.5 600 5 1");
+    bench.Parse("<05 3 11 25.5 600 5 1");
     QCOMPARE(prg.Rows(), before);
 }
 
 void tst_ProgramEditor::cellEditorsTakeOnlyNumbers() {
     Bench bench;
-    ProgramGrid* grid = bench.editor->DBGridEh1;
+    auto* grid = bench.Find<QTableView>(bench.sheet, "DBGridEh1");
     bench.sheet.show();
     QVERIFY(QTest::qWaitForWindowExposed(&bench.sheet));
     struct Case {
@@ -235,29 +246,29 @@ void tst_ProgramEditor::cellEditorsTakeOnlyNumbers() {
 
 void tst_ProgramEditor::previewFollowsEdits() {
     Bench bench;
-    ProgramEditor& editor = *bench.editor;
     for (int line = 0; line < 4; ++line)
-        editor.ParseProgramLineReply(QStringLiteral("<05 1 %1 0.0 0 0 0").arg(line));
+        bench.Parse(QStringLiteral("<05 1 %1 0.0 0 0 0").arg(line));
     bench.EditLine(0, "20", 60, 1, 0);
     bench.EditLine(1, "40", 120, 2, 0);
+    const auto* preview = bench.Find<ProgramPreviewView>(bench.sheet, "Preview");
     QCOMPARE(
-        editor.Preview->Summary()->text(),
+        preview->Summary()->text(),
         QStringList({ProgramPreviewView::PassTimeText(180),
                      ProgramPreviewView::EndText(EndingAt(ProgramPreview::End::InvalidLine, 2)),
                      ProgramPreviewView::UnreachableText({})})
             .join('\n'));
     bench.EditLine(3, "30", 10, 3, 0);
     bench.Edit(1, ProgramTableModel::NextLine, "1");
-    QVERIFY(editor.Preview->Summary()->text().contains(
+    QVERIFY(preview->Summary()->text().contains(
         ProgramPreviewView::EndText(EndingAt(ProgramPreview::End::Repeats, 1))));
-    QVERIFY(editor.Preview->Summary()->text().contains(ProgramPreviewView::UnreachableText({3})));
+    QVERIFY(preview->Summary()->text().contains(ProgramPreviewView::UnreachableText({3})));
 }
 
 void tst_ProgramEditor::writeThenReadBackGivesTheSameRows() {
     Bench bench;
     QVERIFY(bench.OpenSession());
     ProgramEditor& editor = *bench.editor;
-    editor.PrgTab->setCurrentIndex(2); // in a session: reads program 2
+    bench.Tabs()->setCurrentIndex(2); // in a session: reads program 2
     QVERIFY(bench.RunTransfer());
     QCOMPARE(editor.Model().Rows()[10].ProgNum, std::optional<int>(2));
     bench.EditLine(0, "20.5", 60, 1, 0);
@@ -280,14 +291,14 @@ void tst_ProgramEditor::onlyValidRowsAreWrittenInOrder() {
     Bench bench;
     QVERIFY(bench.OpenSession());
     ProgramEditor& editor = *bench.editor;
-    editor.PrgTab->setCurrentIndex(4);
+    bench.Tabs()->setCurrentIndex(4);
     QVERIFY(bench.RunTransfer());
     bench.EditLine(0, "10", 5, 1, 0);
     bench.EditLine(1, "20", 5, 0, 0);
     bench.EditLine(2, "30", 0, 0, 0);  // time 0
     bench.EditLine(3, "95", 5, 0, 0);  // above the limit
     bench.EditLine(4, "30", 5, 11, 0); // no such next line
-    QSignalSpy progress(&editor.Transfer(), &ProgramTransfer::progress);
+    QSignalSpy progress(&bench.session, &ThermostatSession::transferProgress);
     editor.btWriteProgramClick();
     QVERIFY(bench.RunTransfer());
     QCOMPARE(progress.count(), 2);
@@ -304,7 +315,7 @@ void tst_ProgramEditor::writingBeforeAnyReadSendsNothing() {
     QVERIFY(bench.OpenSession());
     ProgramEditor& editor = *bench.editor;
     bench.EditLine(0, "10", 5, 1, 0); // no program number: still invalid
-    QSignalSpy started(&editor.Transfer(), &ProgramTransfer::started);
+    QSignalSpy started(&bench.session, &ThermostatSession::transferStarted);
     editor.btWriteProgramClick();
     QCOMPARE(started.count(), 0);
     QVERIFY(!editor.TransferRunning());
@@ -314,12 +325,12 @@ void tst_ProgramEditor::writeGoesToTheStoredProgramAfterATabSwitchWithoutSession
     Bench bench;
     QVERIFY(bench.OpenSession());
     ProgramEditor& editor = *bench.editor;
-    editor.PrgTab->setCurrentIndex(3);
+    bench.Tabs()->setCurrentIndex(3);
     QVERIFY(bench.RunTransfer());
     bench.EditLine(0, "15", 30, 0, 1);
-    bench.link.Close();
-    QSignalSpy started(&editor.Transfer(), &ProgramTransfer::started);
-    editor.PrgTab->setCurrentIndex(7); // no session: nothing is read
+    bench.session.End();
+    QSignalSpy started(&bench.session, &ThermostatSession::transferStarted);
+    bench.Tabs()->setCurrentIndex(7); // no session: nothing is read
     QCOMPARE(started.count(), 0);
     QCOMPARE(editor.Model().Rows()[0], Row(3, 0, 15.0, 30, 0, 1));
 
@@ -334,15 +345,12 @@ void tst_ProgramEditor::readWithTelemetryStopsAndRestartsTheStream() {
     Bench bench;
     QVERIFY(bench.OpenSession());
     ProgramEditor& editor = *bench.editor;
-    bench.cbTelemetry.setChecked(true);
+    QVERIFY(bench.session.SetTelemetry(true, 1.0).accepted);
     QVERIFY(bench.WaitForTelemetry(true));
-    QList<bool> streamAtRequest;
-    connect(&editor.Transfer(), &ProgramTransfer::progress, this,
-            [&] { streamAtRequest << bench.device.snapshot().telemetryOn; });
     editor.btReadProgramClick();
     QVERIFY(bench.RunTransfer());
-    QCOMPARE(streamAtRequest, QList<bool>(11, false));
-    QVERIFY(bench.cbTelemetry.isChecked());
+    QCOMPARE(bench.driver.StreamAtRequest(), QList<bool>(11, false));
+    QVERIFY(bench.session.State().telemetryOn); // what the telemetry box shows
     QVERIFY(bench.WaitForTelemetry(true));
 }
 
@@ -352,14 +360,14 @@ void tst_ProgramEditor::errorReplyStopsTheReadAndTelemetryComesBack() {
     ProgramEditor& editor = *bench.editor;
     // Rows from an earlier read that the device's program does not match.
     for (int line = 0; line < 11; ++line)
-        editor.ParseProgramLineReply(QStringLiteral("<05 0 %1 1.5 9 9 1").arg(line));
+        bench.Parse(QStringLiteral("<05 0 %1 1.5 9 9 1").arg(line));
     const ProgramRows earlier = editor.Model().Rows();
-    bench.cbTelemetry.setChecked(true);
+    QVERIFY(bench.session.SetTelemetry(true, 1.0).accepted);
     QVERIFY(bench.WaitForTelemetry(true));
     // The device refuses the request for line 3.
     QList<int> requested;
-    connect(&editor.Transfer(), &ProgramTransfer::progress, this,
-            [&](ProgramTransfer::Kind, int line) {
+    connect(&bench.session, &ThermostatSession::transferProgress, this,
+            [&](TransferKind, int line) {
                 requested << line;
                 if (line == 3)
                     bench.device.injectErrorReply(0x10);
@@ -373,7 +381,7 @@ void tst_ProgramEditor::errorReplyStopsTheReadAndTelemetryComesBack() {
                           device2.mode)); // read from the device
     for (int line = 3; line < 11; ++line)
         QCOMPARE(rows[line], earlier[line]);
-    QVERIFY(bench.cbTelemetry.isChecked());
+    QVERIFY(bench.session.State().telemetryOn);
     QVERIFY(bench.WaitForTelemetry(true));
 }
 
@@ -381,27 +389,71 @@ void tst_ProgramEditor::controlsAreInertDuringATransfer() {
     Bench bench;
     QVERIFY(bench.OpenSession());
     ProgramEditor& editor = *bench.editor;
+    auto* read = bench.Find<QToolButton>(bench.page, "btReadProgram");
+    auto* write = bench.Find<QToolButton>(bench.page, "btWriteProgram");
+    auto* tabs = bench.Tabs();
+    auto* progress = bench.Find<QLabel>(bench.sheet, "lbProgramProgress");
+    QVERIFY(read->isEnabled() && write->isEnabled());
     QList<bool> enabled;
     QStringList progressTexts;
-    connect(&editor.Transfer(), &ProgramTransfer::progress, this, [&] {
-        enabled << editor.btReadProgram->isEnabled() << editor.btWriteProgram->isEnabled()
-                << editor.PrgTab->isEnabled();
+    connect(&bench.session, &ThermostatSession::transferProgress, this, [&] {
+        enabled << read->isEnabled() << write->isEnabled() << tabs->isEnabled();
         // A second start inside the first is refused.
         editor.btReadProgramClick();
     });
-    connect(&editor.Transfer(), &ProgramTransfer::progress, this,
-            [&] { progressTexts << editor.lbProgramProgress->text(); });
-    QSignalSpy started(&editor.Transfer(), &ProgramTransfer::started);
+    connect(&bench.session, &ThermostatSession::transferProgress, this,
+            [&] { progressTexts << progress->text(); });
+    QSignalSpy started(&bench.session, &ThermostatSession::transferStarted);
     editor.btReadProgramClick();
     QVERIFY(bench.RunTransfer());
     QCOMPARE(started.count(), 1);
     QCOMPARE(enabled, QList<bool>(33, false));
-    QVERIFY(editor.btReadProgram->isEnabled() && editor.btWriteProgram->isEnabled() &&
-            editor.PrgTab->isEnabled());
+    QVERIFY(read->isEnabled() && write->isEnabled() && tabs->isEnabled());
     QCOMPARE(progressTexts.size(), 11);
     QCOMPARE(progressTexts.first(), QStringLiteral("Чтение: строка 1 из 11"));
     QCOMPARE(progressTexts.last(), QStringLiteral("Чтение: строка 11 из 11"));
-    QVERIFY(editor.lbProgramProgress->text().isEmpty());
+    QVERIFY(progress->text().isEmpty());
+    // Without a link nothing can be sent.
+    bench.session.End();
+    QVERIFY(!read->isEnabled() && !write->isEnabled());
+}
+
+// A write whose lines the device did not all confirm says which, and marks them in the grid
+// until they are edited.
+void tst_ProgramEditor::writeMarksAndNamesTheLinesTheDeviceRefused() {
+    Bench bench;
+    QVERIFY(bench.OpenSession());
+    ProgramEditor& editor = *bench.editor;
+    bench.Tabs()->setCurrentIndex(5);
+    QVERIFY(bench.RunTransfer());
+    for (int line = 0; line < 3; ++line)
+        bench.EditLine(line, "20", 60, line + 1, 0);
+    connect(&bench.session, &ThermostatSession::transferProgress, this,
+            [&](TransferKind, int line) {
+                if (line == 1)
+                    bench.device.injectErrorReply(0x10);
+            });
+    editor.btWriteProgramClick();
+    QVERIFY(bench.RunTransfer());
+    const ProgramTableModel& prg = editor.Model();
+    const auto failure = [&](int row) {
+        return prg.data(prg.index(row, ProgramTableModel::Time), ProgramTableModel::FailureRole)
+            .toString();
+    };
+    QCOMPARE(failure(0), QString());
+    QCOMPARE(failure(1), ProgramEditor::tr("отказ термостата"));
+    QCOMPARE(failure(2), QString());
+    QCOMPARE(prg.data(prg.index(1, ProgramTableModel::Time), Qt::BackgroundRole),
+             QVariant(ProgramTableModel::FailedLineColor()));
+    const QString said = bench.Find<QLabel>(bench.sheet, "lbProgramProgress")->text();
+    QVERIFY2(said.contains(QStringLiteral("1 (") + ProgramEditor::tr("отказ термостата")),
+             qPrintable(said));
+    QVERIFY(!said.contains(QStringLiteral("0 (")) && !said.contains(QStringLiteral("2 (")));
+    QCOMPARE(bench.device.programLine(5, 0), (sim::ProgramLine{200, 60, 1, 0}));
+    QCOMPARE(bench.device.programLine(5, 2), (sim::ProgramLine{200, 60, 3, 0}));
+
+    bench.Edit(1, ProgramTableModel::Time, QStringLiteral("61"));
+    QCOMPARE(failure(1), QString());
 }
 
 QTEST_MAIN(tst_ProgramEditor)

@@ -5,12 +5,16 @@
 // counts as lost. The figure printed is the number of received lines missing from the journal.
 // The same file is then opened on the monitor chart, and a copy with a damaged line refused.
 
-#include "CsvTables.h"
+#include "AppLinkEnvironment.h"
+#include "CsvLines.h"
+#include "DriverChoice.h"
 #include "Protocol.h"
+#include "TDM.h"
 #include "TelemetryCharts.h"
-#include "TelemetryJournalFile.h"
+#include "TelemetryJournal.h"
 #include "TelemetryMonitor.h"
 #include "TfrmThermostat.h"
+#include "WindowParts.h"
 
 #include <qcustomplot.h>
 
@@ -20,6 +24,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -172,12 +177,21 @@ void JournalCrashTest::killedProgramLeavesEveryReceivedLineInTheJournal() {
 }
 
 QString JournalCrashTest::OpenOnMonitor(const QString& path, QList<QPointF>* points) {
-    TfrmThermostat window;
-    TelemetryMonitor& monitor = window.Telemetry();
+    DriverChoice driver(true, std::string());
+    AppLinkEnvironment environment;
+    // The window goes first, as in the program: the data module outlives it.
+    std::unique_ptr<TDM> dm;
+    TfrmThermostat window(WindowSettings{dir_.path(), QString(), false});
+    dm = std::make_unique<TDM>(window, driver.driver(), environment);
+    window.SetDataModule(*dm);
+    TelemetryMonitor& monitor = *test::Child<TelemetryMonitor>(&window, "TelemetryMonitor");
     QString message;
     monitor.FileOpen = [&] { return path; };
     monitor.ErrorBox = [&](const QString& text) { message = text; };
-    window.findChild<QAction*>(QStringLiteral("TeeCommander1Open"))->trigger();
+    QSignalSpy read(&monitor, &TelemetryMonitor::recordedRunRead);
+    test::Child<QAction>(&window, "TeeCommander1Open")->trigger();
+    if (!read.wait(kGenerousMs))
+        return QStringLiteral("the run was not read");
     if (monitor.Charts().ShowingRecordedRun())
         for (auto it = monitor.Charts().RecordedGraph()->data()->constBegin();
              it != monitor.Charts().RecordedGraph()->data()->constEnd(); ++it)

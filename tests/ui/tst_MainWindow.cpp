@@ -1,12 +1,12 @@
 // The main window offscreen, with the real data module on the virtual thermostat: navigation,
 // the hidden terminal page, the stored page, the looks, the status bar and the translations.
 
+#include "AlertText.h"
 #include "AppLinkEnvironment.h"
 #include "DriverChoice.h"
 #include "Lamp.h"
 #include "Log.h"
 #include "RangeSlider.h"
-#include "RegulationStrip.h"
 #include "Ribbon.h"
 #include "SettingsKeys.h"
 #include "SettingsStorage.h"
@@ -14,6 +14,7 @@
 #include "StartupValues.h"
 #include "TDM.h"
 #include "TfrmThermostat.h"
+#include "WindowParts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -38,13 +39,19 @@
 #include <memory>
 
 using namespace qm;
+using test::Child;
 
 namespace {
+
+// What start-up would pass: the test's data folder and event log.
+WindowSettings Settings() {
+    return {AppStartup().AppDataPath, AppStartup().EventLogFileName, AppStartup().UseLogEvents};
+}
 
 // A window joined to its data module as start-up does it, on a settings file of the test.
 struct Session {
     explicit Session(const QString& settingsFile) {
-        window = std::make_unique<TfrmThermostat>();
+        window = std::make_unique<TfrmThermostat>(Settings());
         dm = std::make_unique<TDM>(*window, driver.driver(), environment);
         dm->AppStorage.SetFileName(settingsFile);
         window->SetDataModule(*dm);
@@ -54,9 +61,13 @@ struct Session {
         dm.reset();
     }
 
-    Ribbon& ribbon() const { return *window->ToolBarPager; }
-    int index(const QWidget* page) const { return ribbon().IndexOf(page); }
+    Ribbon& ribbon() const { return *Child<Ribbon>(window.get(), "ToolBarPager"); }
+    QWidget* widget(const char* name) const { return Child<QWidget>(window.get(), name); }
+    int index(const char* page) const { return ribbon().IndexOf(widget(page)); }
     QString activePage() const { return ribbon().ActivePage()->objectName(); }
+    QWidget* currentSheet() const {
+        return Child<QStackedWidget>(window.get(), "Pager")->currentWidget();
+    }
     void pressF9() const { window->ApplicationEvents1ShortCut(); }
 
     DriverChoice driver{true, std::string()};
@@ -78,6 +89,12 @@ QColor PixelOf(QWidget* widget, QPoint at) {
 QPoint ButtonBackground(const QWidget* button) {
     return {3, button->height() / 2};
 }
+
+// The regulation strip's controls, in the strip's order.
+const char* const kStripControls[] = {
+    "lbT_Main", "lbMode",         "cbTelemetry",   "spinTelemetryPeriod", "RangeMinMax", "btStart",
+    "btStop",   "Line1",          "Line2",         "edSetPoint",          "edProgNum",   "rbTemp",
+    "rbProg",   "btSetPointSave", "btProgNumSave", "btMinMaxSave"};
 
 } // namespace
 
@@ -124,7 +141,7 @@ void tst_MainWindow::startsWithTitleAndPages() {
     QCOMPARE(s.window->windowTitle(), QStringLiteral("QM7350 Термостат"));
     QCOMPARE(s.ribbon().Caption(), QStringLiteral("QM7350 Термостат"));
     QVERIFY(s.window->EventLog() != nullptr);
-    QCOMPARE(s.window->ErrorColor, QColor(255, 213, 213));
+    QCOMPARE(TfrmThermostat::ErrorColor(), QColor(255, 213, 213));
 
     const struct {
         const char* page;
@@ -137,22 +154,21 @@ void tst_MainWindow::startsWithTitleAndPages() {
     }
     // First start: nothing stored, the journal page.
     QCOMPARE(s.activePage(), QStringLiteral("LogTab"));
-    QCOMPARE(s.window->Pager->currentWidget(), s.window->TabLog);
+    QCOMPARE(s.currentSheet(), s.widget("TabLog"));
     // Without a session every page is disabled.
-    QVERIFY(!s.window->LogTab->isEnabled());
-    QVERIFY(!s.window->LED_Connect->IsOn());
-    for (QLabel* label : {s.window->Strip->lbT_Main, s.window->Strip->lbMode,
-                          s.window->Strip->Line1, s.window->Strip->Line2})
-        QVERIFY(label->text().isEmpty());
+    QVERIFY(!s.widget("LogTab")->isEnabled());
+    QVERIFY(!Child<Lamp>(s.window.get(), "LED_Connect")->IsOn());
+    for (const char* label : {"lbT_Main", "lbMode", "Line1", "Line2"})
+        QVERIFY(Child<QLabel>(s.window.get(), label)->text().isEmpty());
 }
 
 void tst_MainWindow::f9ShowsAndHidesTheTerminalPage() {
     Session s(settingsFile());
     s.window->show();
-    const int terminal = s.index(s.window->Terminal);
+    const int terminal = s.index("Terminal");
 
     // Shown, then hidden while another page is active: only the tab goes.
-    s.ribbon().SetActivePage(s.index(s.window->Monitor));
+    s.ribbon().SetActivePage(s.index("Monitor"));
     s.pressF9();
     QVERIFY(s.ribbon().IsPageVisible(terminal));
     s.pressF9();
@@ -162,63 +178,58 @@ void tst_MainWindow::f9ShowsAndHidesTheTerminalPage() {
     // Hidden while active: the next page by index takes over, with its sheet.
     s.pressF9();
     s.ribbon().SetActivePage(terminal);
-    QCOMPARE(s.window->Pager->currentWidget(), s.window->TabTerminal);
+    QCOMPARE(s.currentSheet(), s.widget("TabTerminal"));
     s.pressF9();
     QVERIFY(!s.ribbon().IsPageVisible(terminal));
     QCOMPARE(s.activePage(), QStringLiteral("LogTab"));
-    QCOMPARE(s.window->Pager->currentWidget(), s.window->TabLog);
-    QCOMPARE(s.window->Strip->btStart->parentWidget(), s.window->LogTab);
+    QCOMPARE(s.currentSheet(), s.widget("TabLog"));
+    QCOMPARE(s.widget("btStart")->parentWidget(), s.widget("LogTab"));
 
     // The real key reaches the handler from anywhere in the application.
     s.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
-    QTest::keyClick(s.window->Strip->edSetPoint, Qt::Key_F9);
+    QTest::keyClick(s.widget("edSetPoint"), Qt::Key_F9);
     QVERIFY(s.ribbon().IsPageVisible(terminal));
 }
 
 void tst_MainWindow::stripFollowsEveryPage() {
     Session s(settingsFile());
     s.window->show();
-    const auto controls = s.window->Strip->Controls();
+    // Every control of the strip carries its name.
+    QList<QWidget*> controls;
+    for (const char* name : kStripControls)
+        controls << s.widget(name);
     QHash<QWidget*, QRect> placed;
     for (QWidget* control : controls)
         placed.insert(control, control->geometry());
 
-    const QWidget* sheets[] = {s.window->TabProgram, s.window->TabConfig,   s.window->TabRegulation,
-                               s.window->TabMonitor, s.window->TabTerminal, s.window->TabLog};
+    const char* const sheets[] = {"TabProgram", "TabConfig",   "TabRegulation",
+                                  "TabMonitor", "TabTerminal", "TabLog"};
     for (int i : {0, 3, 1, 4, 2, 5, 0}) {
         s.ribbon().SetActivePage(i);
-        QCOMPARE(s.window->Pager->currentWidget(), sheets[i]);
+        QCOMPARE(s.currentSheet(), s.widget(sheets[i]));
         for (QWidget* control : controls) {
             QCOMPARE(control->parentWidget(), s.ribbon().Page(i));
             QCOMPARE(control->geometry(), placed.value(control));
             QVERIFY2(control->isVisible(), qPrintable(control->objectName()));
         }
     }
-    // Every control of the strip carries its name.
-    QStringList names;
-    for (QWidget* control : controls)
-        names << control->objectName();
-    QCOMPARE(names,
-             (QStringList{"lbT_Main", "lbMode", "cbTelemetry", "spinTelemetryPeriod", "RangeMinMax",
-                          "btStart", "btStop", "Line1", "Line2", "edSetPoint", "edProgNum",
-                          "rbTemp", "rbProg", "btSetPointSave", "btProgNumSave", "btMinMaxSave"}));
 }
 
 void tst_MainWindow::storedPageIsRestoredButNeverTheTerminal() {
     {
         Session first(settingsFile());
         first.window->show();
-        first.ribbon().SetActivePage(first.index(first.window->Monitor));
+        first.ribbon().SetActivePage(first.index("Monitor"));
         first.window->close();
     }
     {
         Session second(settingsFile());
         second.window->show();
         QCOMPARE(second.activePage(), QStringLiteral("Monitor"));
-        QCOMPARE(second.window->Pager->currentWidget(), second.window->TabMonitor);
+        QCOMPARE(second.currentSheet(), second.widget("TabMonitor"));
         second.pressF9();
-        second.ribbon().SetActivePage(second.index(second.window->Terminal));
+        second.ribbon().SetActivePage(second.index("Terminal"));
         second.window->close();
         QCOMPARE(second.dm->AppStorage.ReadString("Main\\ToolBarPager.ActivePage", {}),
                  QStringLiteral("LogTab"));
@@ -226,16 +237,15 @@ void tst_MainWindow::storedPageIsRestoredButNeverTheTerminal() {
     Session third(settingsFile());
     third.window->show();
     QCOMPARE(third.activePage(), QStringLiteral("LogTab"));
-    QVERIFY(!third.ribbon().IsPageVisible(third.index(third.window->Terminal)));
+    QVERIFY(!third.ribbon().IsPageVisible(third.index("Terminal")));
 }
 
 void tst_MainWindow::alarmLookIsReplacedByTheNextLook() {
     Session s(settingsFile());
     s.window->resize(800, 600);
     s.window->show();
-    QWidget* button = s.window->Strip->btStart;
-    QWidget* panel = s.window->findChild<QWidget*>(QStringLiteral("PagerPanel"));
-    QVERIFY(panel);
+    QWidget* button = s.widget("btStart");
+    QWidget* panel = s.widget("PagerPanel");
     const QPoint panelPoint(1, 1);
     const QColor red(255, 0, 0);
 
@@ -257,16 +267,18 @@ void tst_MainWindow::alarmLookIsReplacedByTheNextLook() {
     QCOMPARE(PixelOf(panel, panelPoint), silverPanel);
     QCOMPARE(s.ribbon().Colors().tab, silverTabs);
     // The round session button keeps its own look throughout.
-    QVERIFY(s.window->AdvShapeButton1->styleSheet().contains("transparent"));
+    QVERIFY(s.widget("AdvShapeButton1")->styleSheet().contains("transparent"));
 }
 
 void tst_MainWindow::statusBarPanelsShareTheWidth() {
     Session s(settingsFile());
     s.window->show();
     s.window->resize(800, 600);
-    QStatusBar* bar = s.window->StatusBar;
+    QStatusBar* bar = Child<QStatusBar>(s.window.get(), "StatusBar");
     QTRY_COMPARE(bar->width(), 800);
-    QLabel* const* panels = s.window->StatusPanels;
+    QLabel* const panels[] = {Child<QLabel>(s.window.get(), "StatusPanel0"),
+                              Child<QLabel>(s.window.get(), "StatusPanel1"),
+                              Child<QLabel>(s.window.get(), "StatusPanel2")};
 
     const auto middleFills = [&] {
         QCOMPARE(panels[1]->width(), bar->width() - panels[0]->width() - panels[2]->width() - 4);
@@ -292,10 +304,11 @@ void tst_MainWindow::statusBarPanelsShareTheWidth() {
 void tst_MainWindow::statusPanelsShowOnlyBoldTags() {
     Session s(settingsFile());
     s.window->SetStatusPanelText(2, QStringLiteral("Статус устройства: <b>0х0041</b>"));
-    QCOMPARE(s.window->StatusPanels[2]->text(), QStringLiteral("Статус устройства: <b>0х0041</b>"));
+    QCOMPARE(Child<QLabel>(s.window.get(), "StatusPanel2")->text(),
+             QStringLiteral("Статус устройства: <b>0х0041</b>"));
     // Text from the device is shown as it came, never taken as markup.
     s.window->SetStatusPanelText(0, QStringLiteral("<b>QM<i>7350</i> & co"));
-    QCOMPARE(s.window->StatusPanels[0]->text(),
+    QCOMPARE(Child<QLabel>(s.window.get(), "StatusPanel0")->text(),
              QStringLiteral("<b>QM&lt;i&gt;7350&lt;/i&gt; &amp; co"));
     QCOMPARE(s.window->StatusPanelText(0), QStringLiteral("<b>QM<i>7350</i> & co"));
 }
@@ -306,31 +319,35 @@ void tst_MainWindow::englishCatalogueTranslatesTheWindow() {
     QCoreApplication::installTranslator(&english);
     {
         Session s(settingsFile());
-        QCOMPARE(s.window->Strip->btStart->text(), QStringLiteral("Start"));
-        QCOMPARE(s.window->Strip->RangeMinMax->TrackLabel(),
+        QCOMPARE(Child<QToolButton>(s.window.get(), "btStart")->text(), QStringLiteral("Start"));
+        QCOMPARE(Child<RangeSlider>(s.window.get(), "RangeMinMax")->TrackLabel(),
                  QStringLiteral("Temperature limits Min: -60  Max: 90"));
         QVERIFY(s.window->windowTitle().startsWith(QLatin1String("QM7350")));
         QVERIFY(!s.window->windowTitle().contains(QStringLiteral("Термостат")));
+        // The session's own texts are in the catalogue too.
+        QCOMPARE(ThermostatSession::tr("Повторный запрос состояния после восстановления связи"),
+                 QStringLiteral("State requested again after the connection was restored"));
+        QCOMPARE(AlertMessageOf(Alert{AlertKind::Alarm, 0x0001}, DeviceState{}).title,
+                 QStringLiteral("Thermostat alarm"));
     }
     QCoreApplication::removeTranslator(&english);
 }
 
 void tst_MainWindow::controlStatesReachTheirControls() {
     Session s(settingsFile());
-    const RegulationStrip& strip = *s.window->Strip;
     const std::pair<bool ControlStates::*, QWidget*> controls[] = {
-        {&ControlStates::Pager, s.window->Pager},
-        {&ControlStates::cbTelemetry, strip.cbTelemetry},
-        {&ControlStates::spinTelemetryPeriod, strip.spinTelemetryPeriod},
-        {&ControlStates::btStart, strip.btStart},
-        {&ControlStates::btStop, strip.btStop},
-        {&ControlStates::edProgNum, strip.edProgNum},
-        {&ControlStates::edSetPoint, strip.edSetPoint},
-        {&ControlStates::rbProg, strip.rbProg},
-        {&ControlStates::rbTemp, strip.rbTemp},
-        {&ControlStates::btMinMaxSave, strip.btMinMaxSave},
-        {&ControlStates::btSetPointSave, strip.btSetPointSave},
-        {&ControlStates::btProgNumSave, strip.btProgNumSave},
+        {&ControlStates::Pager, s.widget("Pager")},
+        {&ControlStates::cbTelemetry, s.widget("cbTelemetry")},
+        {&ControlStates::spinTelemetryPeriod, s.widget("spinTelemetryPeriod")},
+        {&ControlStates::btStart, s.widget("btStart")},
+        {&ControlStates::btStop, s.widget("btStop")},
+        {&ControlStates::edProgNum, s.widget("edProgNum")},
+        {&ControlStates::edSetPoint, s.widget("edSetPoint")},
+        {&ControlStates::rbProg, s.widget("rbProg")},
+        {&ControlStates::rbTemp, s.widget("rbTemp")},
+        {&ControlStates::btMinMaxSave, s.widget("btMinMaxSave")},
+        {&ControlStates::btSetPointSave, s.widget("btSetPointSave")},
+        {&ControlStates::btProgNumSave, s.widget("btProgNumSave")},
     };
     s.window->SetRibbonPagesEnabled(true);
     for (const auto& [member, control] : controls) {
@@ -342,10 +359,10 @@ void tst_MainWindow::controlStatesReachTheirControls() {
                      qPrintable(control->objectName() + " / " + otherControl->objectName()));
     }
 
-    strip.rbProg->setChecked(true);
+    Child<QRadioButton>(s.window.get(), "rbProg")->setChecked(true);
     QVERIFY(s.window->ReadControlInputs().progChecked);
     QVERIFY(!s.window->ReadControlInputs().tempChecked);
-    strip.rbTemp->setChecked(true);
+    Child<QRadioButton>(s.window.get(), "rbTemp")->setChecked(true);
     QVERIFY(!s.window->ReadControlInputs().progChecked);
     QVERIFY(s.window->ReadControlInputs().tempChecked);
 }
@@ -366,7 +383,8 @@ void tst_MainWindow::commandHistoryIsKeptForTheTerminal() {
 void tst_MainWindow::deviceCaptionShowsNoControlCharacters() {
     Session s(settingsFile());
     s.window->SetDeviceCaption(QStringLiteral("QM7350 FW 2.14\r\nSN 004711\r\n"), true);
-    QCOMPARE(s.window->DeviceCaption->text(), QStringLiteral("QM7350 FW 2.14 SN 004711"));
+    QCOMPARE(Child<QToolButton>(s.window.get(), "DeviceCaption")->text(),
+             QStringLiteral("QM7350 FW 2.14 SN 004711"));
     QCOMPARE(s.window->DeviceCaptionText(), QStringLiteral("QM7350 FW 2.14 SN 004711"));
 }
 
@@ -441,7 +459,8 @@ void tst_MainWindow::firstRunInAMissingPerUserFolderWritesBothLogs() {
     QVERIFY(CreateDataFolder(values.AppDataPath));
     DriverChoice driver(true, std::string());
     AppLinkEnvironment environment;
-    auto window = std::make_unique<TfrmThermostat>();
+    auto window = std::make_unique<TfrmThermostat>(
+        WindowSettings{values.AppDataPath, values.EventLogFileName, values.UseLogEvents});
     TDM dm(*window, driver.driver(), environment);
     QStringList shown;
     dm.ErrorBox = [&shown](const QString& message) { shown << message; };
@@ -449,7 +468,7 @@ void tst_MainWindow::firstRunInAMissingPerUserFolderWritesBothLogs() {
     window->SetDataModule(dm);
     LoadDataModuleSettings(dm, values);
     window->EventLog()->WriteLine("event");
-    dm.Link->GetExchangeLog()->WriteLine("exchange");
+    dm.Session->Link().GetExchangeLog()->WriteLine("exchange");
     window.reset();
     AppStartup() = before;
 

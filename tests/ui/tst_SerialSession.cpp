@@ -6,10 +6,10 @@
 #include "DriverChoice.h"
 #include "Lamp.h"
 #include "Messages.h"
-#include "SessionController.h"
 #include "StartupValues.h"
 #include "TDM.h"
 #include "TfrmThermostat.h"
+#include "WindowParts.h"
 
 #include <QFile>
 #include <QProcess>
@@ -63,38 +63,40 @@ void tst_SerialSession::cablePulledAtTheSimulatorIsLostOnceAndRecoveredOnce() {
     AppLinkEnvironment environment;
     // The window goes first, as in the program: the data module outlives it.
     std::unique_ptr<TDM> dmOwner;
-    auto window = std::make_unique<TfrmThermostat>();
+    auto window = std::make_unique<TfrmThermostat>(
+        WindowSettings{dir_.path(), AppStartup().EventLogFileName, AppStartup().UseLogEvents});
     dmOwner = std::make_unique<TDM>(*window, driver.driver(), environment);
     TDM& dm = *dmOwner;
+    ThermostatSession& session = *dm.Session;
     dm.AppStorage.SetFileName(dir_.filePath(QStringLiteral("qm7350.cfg")));
     const QString logFile = dir_.filePath(QStringLiteral("Log/exchange.log"));
-    dm.Link->SetLogDevice(true);
-    dm.Link->SetLogFileName(logFile.toStdString());
-    dm.Link->CreateExchangeLog();
+    session.Link().SetLogDevice(true);
+    session.Link().SetLogFileName(logFile.toStdString());
+    session.Link().CreateExchangeLog();
     window->SetDataModule(dm);
     window->show();
+    auto* sessionButton = test::Child<QToolButton>(window.get(), "AdvShapeButton1");
+    auto* lamp = test::Child<Lamp>(window.get(), "LED_Connect");
 
-    window->AdvShapeButton1->click();
-    QVERIFY(QTest::qWaitFor([&] { return window->sessionRunning && !window->Session->Starting(); },
-                            kGenerousMs));
-    QTRY_VERIFY_WITH_TIMEOUT(window->LED_Connect->IsOn(), kGenerousMs);
+    sessionButton->click();
+    QVERIFY(QTest::qWaitFor([&] { return session.Running() && !session.Starting(); }, kGenerousMs));
+    QTRY_VERIFY_WITH_TIMEOUT(lamp->IsOn(), kGenerousMs);
     const QString caption = window->DeviceCaptionText();
     QVERIFY(!caption.isEmpty());
 
     sim_.write("pull 1\n");
-    // Loss and recovery may fall into one tick when the fresh terminal is already there.
     QTRY_VERIFY_WITH_TIMEOUT(ReadAll(logFile).contains(LoadStr2(10)), kGenerousMs);
-    QVERIFY(!window->linkLost);
-    QTRY_VERIFY_WITH_TIMEOUT(window->LED_Connect->IsOn(), kGenerousMs);
-    QVERIFY(window->sessionRunning);
+    QCOMPARE(session.State().link, LinkState::Connected);
+    QTRY_VERIFY_WITH_TIMEOUT(lamp->IsOn(), kGenerousMs);
+    QVERIFY(session.Running());
 
     const QString log = ReadAll(logFile);
     QCOMPARE(log.count(QStringLiteral("[Main line 413] ") + caption + LoadStr2(9)), 1);
     QCOMPARE(log.count(QStringLiteral("[Main line 424] ")), 1);
     QCOMPARE(log.count(LoadStr2(10)), 1);
 
-    window->AdvShapeButton1->click(); // ends the session
-    QVERIFY(!window->sessionRunning);
+    sessionButton->click(); // ends the session
+    QVERIFY(!session.Running());
 }
 
 void tst_SerialSession::cleanupTestCase() {

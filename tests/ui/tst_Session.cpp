@@ -1,12 +1,9 @@
-// Sessions in the real window, offscreen, against the virtual thermostat on a manual clock:
-// the session button's start and end, the polling tick, the journal and the loss and recovery
-// of the link.
+// Sessions in the real window, offscreen, against the virtual thermostat on a manual clock: the
+// session button's start and end, the reports shown, the journal, the loss and recovery of the
+// link, and what the window shows of the device's freshness.
 
 #include "AlertWatcher.h"
-#include "AppLinkEnvironment.h"
-#include "Clock.h"
 #include "DeviceListPage.h"
-#include "Journal.h"
 #include "JournalModel.h"
 #include "Lamp.h"
 #include "Messages.h"
@@ -14,27 +11,26 @@
 #include "ProgramEditor.h"
 #include "ProgramTableModel.h"
 #include "RangeSlider.h"
-#include "RegulationStrip.h"
+#include "RegulationCommands.h"
 #include "Ribbon.h"
 #include "RichText.h"
-#include "SessionController.h"
+#include "SessionWindow.h"
 #include "SimDriver.h"
 #include "StartupValues.h"
 #include "Styler.h"
-#include "TDM.h"
-#include "TfrmThermostat.h"
-#include "Thermostat.h"
 
-#include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QTableView>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -43,106 +39,13 @@
 #include <qcustomplot.h>
 
 #include <memory>
-#include <mutex>
 
 using namespace qm;
+using Rig = test::SessionWindow;
 
 namespace {
 
-// The virtual thermostat's driver, keeping every command the link writes to the device.
-class RecordingDriver : public sim::SimDriver {
-public:
-    using SimDriver::SimDriver;
-
-    DriverStatus Write(DriverHandle handle, const void* buffer, std::uint32_t toWrite,
-                       std::uint32_t* bytesWritten) override {
-        {
-            std::lock_guard lock(mutex_);
-            written_.append(static_cast<const char*>(buffer), toWrite);
-        }
-        return SimDriver::Write(handle, buffer, toWrite, bytesWritten);
-    }
-
-    // The commands completed (by CR) since the last call, wake-ups left out.
-    QStringList TakeCommands() {
-        std::lock_guard lock(mutex_);
-        const std::size_t end = written_.rfind('\r');
-        if (end == std::string::npos)
-            return {};
-        const QString complete = QString::fromStdString(written_.substr(0, end));
-        written_.erase(0, end + 1);
-        return complete.split(QLatin1Char('\r'), Qt::SkipEmptyParts);
-    }
-
-private:
-    std::mutex mutex_;
-    std::string written_;
-};
-
-struct Rig {
-    explicit Rig(const QString& folder, sim::ThermostatOptions options = {}) : device(options) {
-        window = std::make_unique<TfrmThermostat>();
-        dm = std::make_unique<TDM>(*window, driver, environment);
-        dm->AppStorage.SetFileName(folder + QStringLiteral("/qm7350.cfg"));
-        LinkTiming timing;
-        timing.pollMs = 2;
-        timing.identityWindowMs = 200;
-        timing.closePromptWaitMs = 200;
-        dm->Link->SetTiming(timing);
-        window->SetDataModule(*dm);
-        window->Session->SetReplyWaitMs(kReplyWaitMs);
-        window->show();
-    }
-    ~Rig() {
-        window.reset();
-        dm.reset();
-    }
-
-    void Click() const { window->AdvShapeButton1->click(); }
-    // Starts a session and waits until the start has run through.
-    bool Start() {
-        Click();
-        return QTest::qWaitFor([this] { return !window->Session->Starting(); }, kGenerousMs) &&
-               window->sessionRunning;
-    }
-    // Sends a command and waits until it went out on the line, so the next one cannot replace
-    // it.
-    void Command(const char* text) {
-        driver.TakeCommands();
-        Link().SendCommand(text);
-        QVERIFY(QTest::qWaitFor([&] { return driver.TakeCommands().contains(text); }, kGenerousMs));
-    }
-    // Whether the command went out since the last TakeCommands; safe to ask repeatedly.
-    bool WasSent(const char* text) {
-        sent += driver.TakeCommands();
-        return sent.contains(QLatin1String(text));
-    }
-    int Rows() const { return window->JournalPage->mem->rowCount(); }
-    void SetSwitch(const char* item, bool on) const {
-        auto* action = dm->PopupOptions->findChild<QAction*>(QLatin1String(item));
-        QVERIFY(action);
-        if (action->isChecked() != on)
-            action->trigger();
-    }
-    // Pulls the cable and waits until the polling tick has closed the link.
-    void PullCable() {
-        driver.pullCable();
-        QVERIFY(QTest::qWaitFor([this] { return window->linkLost; }, kGenerousMs));
-    }
-    NXLInterface& Link() const { return *dm->Link; }
-    QString Hint() const { return window->AdvShapeButton1->toolTip(); }
-
-    static constexpr int kReplyWaitMs = 100;
-    static constexpr int kGenerousMs = 5000; // matters only when a test fails
-
-    sim::ManualClock clock;
-    sim::Thermostat device;
-    RecordingDriver driver{device, clock};
-    QStringList sent;
-    AppLinkEnvironment environment;
-    std::unique_ptr<TDM> dm;
-    std::unique_ptr<TfrmThermostat> window;
-};
+constexpr int kGenerousMs = Rig::kGenerousMs;
 
 class FakeNotifier : public Notifier {
 public:
@@ -160,23 +63,12 @@ QString IdleHint() {
     return HintText(LoadStr2(7), LoadStr2(6));
 }
 
-QStringList CommandsAfterIdentity(QStringList commands) {
-    const qsizetype identity = commands.indexOf(QStringLiteral("03"));
-    return identity < 0 ? commands : commands.mid(identity + 1);
+QString AlertTitle(const char* text) {
+    return QCoreApplication::translate("qm::AlertText", text);
 }
 
-// The commands after the identity query once `count` of them are out: the last request of a
-// start is still on its way to the line when the start has finished.
-QStringList SentAfterIdentity(Rig& rig, qsizetype count) {
-    QStringList sent;
-    // A shortfall shows in the caller's comparison.
-    (void)QTest::qWaitFor(
-        [&] {
-            sent += rig.driver.TakeCommands();
-            return CommandsAfterIdentity(sent).size() >= count;
-        },
-        Rig::kGenerousMs);
-    return CommandsAfterIdentity(sent);
+int Rows(const Rig& rig) {
+    return rig.Widget<JournalModel>("mem")->rowCount();
 }
 
 } // namespace
@@ -192,9 +84,9 @@ private slots:
     void endingTheSessionRestoresTheHintAndClearsTheBox();
     void statusReportsGiveLookPanelsCaptionAndRow_data();
     void statusReportsGiveLookPanelsCaptionAndRow();
-    void errorAndStatusInOneTickShowTheErrorFirst();
+    void errorAndStatusTogetherShowTheErrorFirst();
     void reportedLimitsMoveTheThumbsAndWidenTheScale();
-    void telemetryStateSetsTheBoxAndThePeriod();
+    void telemetryStateSetsTheBoxAndThePeriodWithoutSending();
     void cablePullAndPlugBackLogOneLossAndOneRecovery();
     void stateChangedDuringAPullShowsAfterTheRecoveryOnlyWithResync_data();
     void stateChangedDuringAPullShowsAfterTheRecoveryOnlyWithResync();
@@ -203,9 +95,12 @@ private slots:
     void regulationControlsSendTheirCommands();
     void closingTheWindowEndsTheSession();
     void deviceListMarksTheThermostatAndAnswersOk();
-    void deviceListLeavesTheSessionsDeviceOpen();
+    void deviceListOpensNoPort();
     void eachRowIsWrittenToTheEventLog();
     void receivedLinesReachTheTerminalTheChartAndTheProgramEditor();
+    void silentDeviceIsShownNotAnsweringAndALostLinkOld();
+    void commandsThatDoNotReachTheDeviceAreSaid();
+    void programPageWithAStreamingDeviceReadsEveryLineAndStays();
 
 private:
     QTemporaryDir dir_;
@@ -216,51 +111,59 @@ void tst_Session::initTestCase() {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.filePath("settings"));
     AppStartup().EventLogFileName = dir_.filePath(QStringLiteral("Log/EventLog.log"));
     AppStartup().UseLogEvents = false;
-    AppStartup().AppDataPath = dir_.path(); // the telemetry journal's folder
 }
 
 void tst_Session::startAskingAnAnsweringDeviceSendsTheFourRequestsInOrder() {
     Rig rig(dir_.path());
     QVERIFY(rig.Start());
-    QCOMPARE(SentAfterIdentity(rig, 4), QStringList({"06", "07", "02", "14"}));
-    QCOMPARE(rig.Hint(), SessionHint());
-    QVERIFY(rig.window->AdvShapeButton1->isChecked());
+    QCOMPARE(rig.SentAfterIdentity(4), QStringList({"06", "07", "02", "14"}));
+    auto* button = rig.Widget<QToolButton>("AdvShapeButton1");
+    QCOMPARE(button->toolTip(), SessionHint());
+    QVERIFY(button->isChecked());
 }
 
 void tst_Session::startAgainstASilentDeviceSendsOnlyTheStatusRequest() {
     Rig rig(dir_.path());
     rig.device.setSilent(true);
     QVERIFY(rig.Start());
-    const QStringList sent = CommandsAfterIdentity(rig.driver.TakeCommands());
+    QTest::qWait(50);
+    const QStringList sent = test::CommandsAfterIdentity(rig.driver.TakeCommands());
     QVERIFY2(!sent.contains("07") && !sent.contains("02") && !sent.contains("14"),
              qPrintable(sent.join(',')));
-    QCOMPARE(rig.Hint(), SessionHint());
+    QCOMPARE(rig.Widget<QToolButton>("AdvShapeButton1")->toolTip(), SessionHint());
 }
 
 void tst_Session::startWithoutADeviceShowsNotFoundAndStaysClosed() {
     Rig rig(dir_.path());
+    auto* button = rig.Widget<QToolButton>("AdvShapeButton1");
     rig.driver.pullCable();
     rig.Click();
-    QVERIFY(!rig.window->Session->Starting());
-    QVERIFY(!rig.window->sessionRunning);
-    QCOMPARE(rig.window->DeviceCaptionText(), LoadStr2(8));
-    QCOMPARE(rig.Hint(), IdleHint());
+    // While the open runs on the worker, the button and the caption say so.
+    QVERIFY(button->isChecked());
+    QCOMPARE(rig.window->DeviceCaptionText(), QStringLiteral("Подключение…"));
+    QTRY_COMPARE(rig.window->DeviceCaptionText(), LoadStr2(8));
+    QVERIFY(!rig.Session().Starting());
+    QVERIFY(!rig.Session().Running());
+    QVERIFY(!button->isChecked());
+    QCOMPARE(button->toolTip(), IdleHint());
     rig.driver.plugCable();
     QVERIFY(rig.Start()); // a second click tries again
 }
 
+// The box follows the device when the session ends: no click effect, so nothing is sent by it.
 void tst_Session::endingTheSessionRestoresTheHintAndClearsTheBox() {
     Rig rig(dir_.path());
     QVERIFY(rig.Start());
-    QCheckBox* box = rig.window->Strip->cbTelemetry;
-    box->setChecked(true);
+    auto* box = rig.Widget<QCheckBox>("cbTelemetry");
+    box->click(); // the operator switches telemetry on
+    QTRY_VERIFY(rig.device.snapshot().telemetryOn);
     QSignalSpy toggled(box, &QCheckBox::toggled);
     rig.Click();
-    QVERIFY(!rig.window->sessionRunning);
-    QVERIFY(!rig.Link().IsSessionActive());
-    QCOMPARE(rig.Hint(), IdleHint());
+    QVERIFY(!rig.Session().Running());
+    QTRY_VERIFY(!rig.Session().Link().IsSessionActive());
+    QCOMPARE(rig.Widget<QToolButton>("AdvShapeButton1")->toolTip(), IdleHint());
     QVERIFY(!box->isChecked());
-    QCOMPARE(toggled.count(), 1);
+    QCOMPARE(toggled.count(), 0);
 }
 
 void tst_Session::statusReportsGiveLookPanelsCaptionAndRow_data() {
@@ -298,120 +201,116 @@ void tst_Session::statusReportsGiveLookPanelsCaptionAndRow() {
     rig.device.setHeatsinkOverheat(overheat);
     rig.device.setLocalControl(local);
     QVERIFY(rig.Start());
-    QTRY_COMPARE(rig.Rows(), 1);
-    QCOMPARE(rig.window->lastStatusWord, rig.device.snapshot().status.statusWord);
-    const std::uint16_t word = rig.window->lastStatusWord;
+    QTRY_COMPARE(Rows(rig), 1);
+    const std::uint16_t word = rig.State().values.statusWord;
+    QCOMPARE(word, rig.device.snapshot().status.statusWord);
     QCOMPARE(bool(word & 0x10), adcFault);
     QCOMPARE(bool(word & 0x80), master);
 
     QCOMPARE(rig.window->StatusPanelText(1), panel1);
     QCOMPARE(rig.window->StatusPanelText(2),
              LoadStr2(11).replace("%.4X", QString::asprintf("%04X", word)));
-    QCOMPARE(rig.window->ToolBarPager->Caption(), caption);
-    QCOMPARE(rig.Link().GetMasterMode(), master);
+    QCOMPARE(rig.Widget<Ribbon>("ToolBarPager")->Caption(), caption);
+    QCOMPARE(rig.Session().Link().GetMasterMode(), master);
     // The alarm look painted by the decoding stays until the next report's look.
     const int look = errorRow ? Styler::kCustom
                      : local  ? Styler::kToolbarSilver
                               : Styler::kToolbarLuna;
     QCOMPARE(rig.dm->ToolbarStyler.Style(), look);
 
-    JournalModel& mem = *rig.window->JournalPage->mem;
+    JournalModel& mem = *rig.Widget<JournalModel>("mem");
     const int last = mem.rowCount() - 1;
     QCOMPARE(mem.Flags(last).error, errorRow);
     QCOMPARE(mem.Flags(last).local, local);
     const QColor background = mem.index(last, 0).data(Qt::BackgroundRole).value<QColor>();
     if (errorRow)
-        QCOMPARE(background, rig.window->ErrorColor);
+        QCOMPARE(background, TfrmThermostat::ErrorColor());
     else if (!local)
         QCOMPARE(background, kRemoteRowColour);
     QCOMPARE(mem.index(last, JournalModel::DeviceStatus).data().toString(),
              QString::asprintf("0x%04X", word));
-    QCOMPARE(rig.window->Strip->lbT_Main->text(),
-             QString::fromStdString(rig.Link().GetTMainText()));
-    QVERIFY(rig.window->Strip->rbTemp->isChecked());
+    QCOMPARE(rig.Widget<QLabel>("lbT_Main")->text(),
+             QString::fromStdString(rig.Session().Link().GetTMainText()));
+    QVERIFY(rig.Widget<QRadioButton>("rbTemp")->isChecked());
 }
 
-void tst_Session::errorAndStatusInOneTickShowTheErrorFirst() {
+// An error reply and a status report that arrive together: the error is shown first, alone; the
+// status report follows with its row.
+void tst_Session::errorAndStatusTogetherShowTheErrorFirst() {
     Rig rig(dir_.path());
     QVERIFY(rig.Start());
-    QTRY_VERIFY(rig.Rows() >= 1);
-    QTest::qWait(1);
-    const int rows = rig.Rows();
-    NXLInterface& link = rig.Link();
-    // Both reports arrive while the window does not run: the next tick meets both.
-    link.hStatusRemote.Reset();
-    rig.device.injectErrorReply(0x08);
-    link.SendCommand("06 1");
-    QVERIFY(link.hErrorReply.Wait(Rig::kGenerousMs));
-    rig.clock.advance(sim::Thermostat::kStatusInterval);
-    QVERIFY(link.hStatusRemote.Wait(Rig::kGenerousMs));
-    const QString errorText = QString::fromStdString(link.GetErrorText());
-    rig.window->Session->ReadTimerTimer();
-    QCOMPARE(rig.window->StatusPanelText(1), errorText);
-    QCOMPARE(rig.Rows(), rows);
-    rig.window->Session->ReadTimerTimer();
-    QCOMPARE(rig.Rows(), rows + 1);
-    QCOMPARE(rig.window->StatusPanelText(1), LoadStr2(13));
+    QTRY_VERIFY(rig.Heard("<14")); // the start's last reply is in
+    QTRY_VERIFY(Rows(rig) >= 1);
+    const int rows = Rows(rig);
+    QStringList shown; // panel 1 and the rows as each report was shown
+    connect(&rig.Session(), &ThermostatSession::errorReplied, this, [&] {
+        shown << rig.window->StatusPanelText(1) + QStringLiteral(" / %1").arg(Rows(rig));
+    });
+    connect(&rig.Session(), &ThermostatSession::statusReported, this, [&] {
+        shown << rig.window->StatusPanelText(1) + QStringLiteral(" / %1").arg(Rows(rig));
+    });
+    rig.device.sendErrorReply(0x08);
+    rig.clock.advance(sim::Thermostat::kStatusInterval); // both due at once
+    QTRY_COMPARE(shown.size(), 2);
+    QCOMPARE(shown, QStringList({LoadStr2(31) + " ;" + QStringLiteral(" / %1").arg(rows),
+                                 LoadStr2(13) + QStringLiteral(" / %1").arg(rows + 1)}));
 }
 
 void tst_Session::reportedLimitsMoveTheThumbsAndWidenTheScale() {
     Rig rig(dir_.path());
     QVERIFY(rig.Start());
-    RangeSlider* slider = rig.window->Strip->RangeMinMax;
+    auto* slider = rig.Widget<RangeSlider>("RangeMinMax");
+    auto* setPoint = rig.Widget<QDoubleSpinBox>("edSetPoint");
     QTRY_COMPARE(slider->LeftPosition(), -90); // the device's own limits, -90 to 90
     QCOMPARE(slider->RightPosition(), 90);
     QVERIFY(rig.device.setPanelLimits(-10, 55));
     QTRY_COMPARE(slider->LeftPosition(), -10);
     QCOMPARE(slider->RightPosition(), 55);
-    QCOMPARE(rig.window->Strip->edSetPoint->minimum(), -10.0);
-    QCOMPARE(rig.window->Strip->edSetPoint->maximum(), 55.0);
-    rig.window->Strip->btMinMaxSave->click();
+    QCOMPARE(setPoint->minimum(), -10.0);
+    QCOMPARE(setPoint->maximum(), 55.0);
+    rig.Widget<QToolButton>("btMinMaxSave")->click();
     QTRY_VERIFY(rig.WasSent("14 -10 55"));
 }
 
-void tst_Session::telemetryStateSetsTheBoxAndThePeriod() {
+// A telemetry-state reply sets the box and the period field; the box follows without the
+// effects of a click, so nothing is sent for it.
+void tst_Session::telemetryStateSetsTheBoxAndThePeriodWithoutSending() {
     Rig rig(dir_.path());
     QVERIFY(rig.Start());
-    QCheckBox* box = rig.window->Strip->cbTelemetry;
-    QDoubleSpinBox* period = rig.window->Strip->spinTelemetryPeriod;
-    // Switched on at 1.0 s, so a late reply to "02 1 10" shows the same period.
+    auto* box = rig.Widget<QCheckBox>("cbTelemetry");
+    auto* period = rig.Widget<QDoubleSpinBox>("spinTelemetryPeriod");
     period->setValue(1.0);
-    box->setChecked(true);
-    // The box goes first, so its handler still sees the period shown before the reply.
-    double periodWhenUnchecked = 0;
-    connect(box, &QCheckBox::toggled, box, [&] { periodWhenUnchecked = period->value(); });
-    // The box's handler then switches off again with the period it shows, and that reply sets
-    // the field once more: the first value after the box is the one of this reply.
-    QList<double> periodsAfterTheBox;
-    connect(period, &QDoubleSpinBox::valueChanged, period, [&](double value) {
-        if (!box->isChecked())
-            periodsAfterTheBox.append(value);
-    });
-    rig.Command("02 0 25");
-    QTRY_VERIFY(!periodsAfterTheBox.isEmpty());
-    QCOMPARE(periodWhenUnchecked, 1.0);
-    QCOMPARE(periodsAfterTheBox.first(), 2.5);
+    box->click(); // the operator switches on at 1.0 s
+    QTRY_VERIFY(rig.device.snapshot().telemetryOn);
+    QVERIFY(rig.Command("02 0 25")); // switched off from elsewhere, with another period
+    QTRY_VERIFY(!box->isChecked());
+    QTRY_COMPARE(period->value(), 2.5);
+    QTest::qWait(50);
+    rig.sent += rig.driver.TakeCommands();
+    QCOMPARE(rig.sent.filter(QStringLiteral("02 ")), QStringList{"02 0 25"});
 }
 
 void tst_Session::cablePullAndPlugBackLogOneLossAndOneRecovery() {
     Rig rig(dir_.path());
     const QString logFile = dir_.filePath(QStringLiteral("Log/exchange.log"));
-    NXLInterface& link = rig.Link();
+    NXLInterface& link = rig.Session().Link();
     link.SetLogDevice(true);
     link.SetLogFileName(logFile.toStdString());
     link.CreateExchangeLog();
+    auto* lamp = rig.Widget<Lamp>("LED_Connect");
     QVERIFY(rig.Start());
-    QTRY_VERIFY(rig.window->LED_Connect->IsOn());
+    QTRY_VERIFY(lamp->IsOn());
     const QString caption = rig.window->DeviceCaptionText();
 
     rig.driver.pullCable();
-    QTRY_VERIFY(!rig.window->LED_Connect->IsOn());
+    QTRY_VERIFY(!lamp->IsOn());
     QTRY_VERIFY(rig.window->DeviceCaptionText().isEmpty());
-    QTest::qWait(3 * SessionController::kReadTimerMs); // several failed reopenings
+    QTest::qWait(150); // several failed reopenings
     rig.driver.plugCable();
-    QTRY_VERIFY(!rig.window->linkLost);
-    QTRY_VERIFY(rig.window->LED_Connect->IsOn());
+    QTRY_COMPARE(rig.State().link, LinkState::Connected);
+    QTRY_VERIFY(lamp->IsOn());
     QCOMPARE(rig.window->StatusPanelText(0), QString::fromUtf8(link.GetIdentity()));
+    QCOMPARE(rig.window->DeviceCaptionText(), caption);
 
     QFile file(logFile);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -434,38 +333,38 @@ void tst_Session::stateChangedDuringAPullShowsAfterTheRecoveryOnlyWithResync() {
     Rig rig(dir_.path());
     const QString logFile = dir_.filePath(QStringLiteral("Log/resync.log"));
     QFile::remove(logFile);
-    NXLInterface& link = rig.Link();
+    NXLInterface& link = rig.Session().Link();
     link.SetLogDevice(true);
     link.SetLogFileName(logFile.toStdString());
     link.CreateExchangeLog();
     rig.SetSwitch("miResyncAfterReconnect", resync);
-    rig.window->Session->SetReplyWaitMs(Rig::kGenerousMs); // every reply comes; none is skipped
+    rig.SetReplyWaitMs(kGenerousMs); // every reply comes; none is skipped
     QVERIFY(rig.Start());
-    QTRY_COMPARE(rig.Rows(), 1);
+    QTRY_COMPARE(Rows(rig), 1);
     QCOMPARE(rig.window->StatusPanelText(1), LoadStr2(13));
 
-    rig.PullCable();
+    QVERIFY(rig.PullCable());
     rig.device.setLocalControl(true);
     rig.driver.TakeCommands();
-    rig.driver.plugCable();
-    QTRY_VERIFY(!rig.window->linkLost);
+    QVERIFY(rig.PlugCable());
     const QString resyncNote =
-        SessionController::tr("Повторный запрос состояния после восстановления связи");
+        ThermostatSession::tr("Повторный запрос состояния после восстановления связи");
     if (resync) {
         QTRY_COMPARE(rig.window->StatusPanelText(1), LoadStr2(12));
-        QTRY_VERIFY(!rig.window->Session->Starting());
-        QCOMPARE(SentAfterIdentity(rig, 4), QStringList({"06", "07", "02", "14"}));
-        QCOMPARE(rig.Rows(), 2);
-        QCOMPARE(rig.window->JournalPage->mem->Flags(1).local, true);
+        QTRY_VERIFY(!rig.Session().Starting());
+        QCOMPARE(rig.SentAfterIdentity(4), QStringList({"06", "07", "02", "14"}));
+        QCOMPARE(Rows(rig), 2);
+        QCOMPARE(rig.Widget<JournalModel>("mem")->Flags(1).local, true);
     } else {
         // The device reports nothing until its clock moves on, however long the window waits.
-        QTest::qWait(4 * SessionController::kReadTimerMs);
+        QTest::qWait(200);
         QCOMPARE(rig.window->StatusPanelText(1), LoadStr2(13));
-        QVERIFY(CommandsAfterIdentity(rig.driver.TakeCommands()).isEmpty());
+        QVERIFY(test::CommandsAfterIdentity(rig.driver.TakeCommands()).isEmpty());
         rig.clock.advance(sim::Thermostat::kStatusInterval);
         QTRY_COMPARE(rig.window->StatusPanelText(1), LoadStr2(12));
     }
     rig.window->close();
+    QTRY_VERIFY(!link.IsOpened()); // the log is complete once the link is closed
     QFile file(logFile);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(file.readAll()).count(resyncNote), resync ? 1 : 0);
@@ -474,74 +373,77 @@ void tst_Session::stateChangedDuringAPullShowsAfterTheRecoveryOnlyWithResync() {
 void tst_Session::sessionButtonEndsTheSessionDuringAResync() {
     Rig rig(dir_.path());
     QVERIFY(rig.Start());
-    rig.window->Session->SetReplyWaitMs(Rig::kGenerousMs);
-    rig.PullCable();
+    rig.SetReplyWaitMs(kGenerousMs);
+    QVERIFY(rig.PullCable());
     rig.device.setSilent(true); // the re-sync waits for its first reply
     rig.driver.plugCable();
-    QTRY_VERIFY(rig.window->Session->Starting());
+    QTRY_VERIFY(rig.Session().Starting());
     rig.Click();
-    QVERIFY(!rig.window->Session->Starting());
-    QVERIFY(!rig.window->sessionRunning);
-    QVERIFY(!rig.Link().IsSessionActive());
-    QCOMPARE(rig.Hint(), IdleHint());
+    QVERIFY(!rig.Session().Starting());
+    QVERIFY(!rig.Session().Running());
+    QTRY_VERIFY(!rig.Session().Link().IsSessionActive());
+    QCOMPARE(rig.Widget<QToolButton>("AdvShapeButton1")->toolTip(), IdleHint());
 }
 
 void tst_Session::alertsGoOutOncePerChangeAndNotWhenSwitchedOff() {
     Rig rig(dir_.path());
     QStringList alerts;
-    rig.window->Alerts->SetNotifier(std::make_unique<FakeNotifier>(alerts));
+    rig.Widget<AlertWatcher>("AlertWatcher")->SetNotifier(std::make_unique<FakeNotifier>(alerts));
     std::int64_t now = 0;
-    rig.window->Alerts->SetClock([&now] { return now; });
-    const QString alarm = AlertWatcher::tr("Авария термостата");
-    const QString linkLost = AlertWatcher::tr("Нет связи с термостатом");
+    rig.Session().SetClock([&now] { return now; });
+    const QString alarm = AlertTitle("Авария термостата");
+    const QString linkLost = AlertTitle("Нет связи с термостатом");
     // Every command purges what the device sent before, so each change below waits for the
     // last reply of the start or re-sync, the limits.
-    unsigned long limitsReplies = rig.Link().hLimits.SetCount();
+    unsigned long limitsReplies = rig.Session().Link().hLimits.SetCount();
     QVERIFY(rig.Start());
-    QTRY_VERIFY(rig.Link().hLimits.SetCount() > limitsReplies);
+    QTRY_VERIFY(rig.Session().Link().hLimits.SetCount() > limitsReplies);
 
     rig.device.setHeatsinkOverheat(true);
     QTRY_COMPARE(alerts, QStringList{alarm});
-    const int rows = rig.Rows();
+    const int rows = Rows(rig);
     rig.clock.advance(sim::Thermostat::kStatusInterval); // the same alarm, reported again
-    QTRY_VERIFY(rig.Rows() > rows);
+    QTRY_VERIFY(Rows(rig) > rows);
 
-    rig.PullCable();
+    QVERIFY(rig.PullCable());
     now = kLinkLostAlertMs;
     QTRY_COMPARE(alerts, QStringList({alarm, linkLost}));
-    limitsReplies = rig.Link().hLimits.SetCount();
+    limitsReplies = rig.Session().Link().hLimits.SetCount();
     rig.driver.plugCable();
-    QTRY_VERIFY(rig.Link().hLimits.SetCount() > limitsReplies);
+    QTRY_VERIFY(rig.Session().Link().hLimits.SetCount() > limitsReplies);
 
     rig.SetSwitch("miAlerts", false);
     QVERIFY(rig.device.setPanelLimits(30, 60)); // a second alarm: 22 °C is below the limits
-    QTRY_VERIFY(rig.window->lastStatusWord & 0x0002);
+    QTRY_VERIFY(rig.State().values.statusWord & 0x0002);
     QCOMPARE(alerts, QStringList({alarm, linkLost}));
 }
 
 void tst_Session::regulationControlsSendTheirCommands() {
     Rig rig(dir_.path());
     QVERIFY(rig.Start());
-    QTRY_VERIFY(rig.Rows() >= 1);
-    RegulationStrip& strip = *rig.window->Strip;
-    strip.edSetPoint->setValue(25.5);
-    strip.btSetPointSave->click();
+    QTRY_VERIFY(Rows(rig) >= 1);
+    auto* setPoint = rig.Widget<QDoubleSpinBox>("edSetPoint");
+    auto* programNumber = rig.Widget<QWidget>("edProgNum");
+    setPoint->setValue(25.5);
+    rig.Widget<QToolButton>("btSetPointSave")->click();
     QTRY_VERIFY(rig.WasSent("08 25.5"));
     // Under computer control with regulation stopped a mode choice tells the device.
-    strip.rbProg->click();
-    QVERIFY(strip.edProgNum->isEnabled());
-    QVERIFY(!strip.edSetPoint->isEnabled());
+    rig.Widget<QRadioButton>("rbProg")->click();
+    QVERIFY(programNumber->isEnabled());
+    QVERIFY(!setPoint->isEnabled());
     QTRY_VERIFY(rig.WasSent("07 0"));
-    strip.btStart->click();
+    rig.Widget<QToolButton>("btStart")->click();
     QTRY_VERIFY(rig.WasSent("06 1"));
     // Under local control it only switches the editable field.
     rig.device.setLocalControl(true);
-    QTRY_VERIFY(rig.Link().IsLocalControl());
+    rig.clock.advance(sim::Thermostat::kStatusInterval);
+    QTRY_VERIFY(rig.State().values.IsLocalControl());
     rig.sent.clear();
-    strip.rbTemp->setEnabled(true);
-    strip.rbTemp->click();
-    QVERIFY(strip.edSetPoint->isEnabled());
-    QVERIFY(!strip.edProgNum->isEnabled());
+    auto* temperature = rig.Widget<QRadioButton>("rbTemp");
+    temperature->setEnabled(true);
+    temperature->click();
+    QVERIFY(setPoint->isEnabled());
+    QVERIFY(!programNumber->isEnabled());
     QTest::qWait(50);
     QVERIFY(!rig.WasSent("08 25.5"));
 }
@@ -550,17 +452,17 @@ void tst_Session::closingTheWindowEndsTheSession() {
     Rig rig(dir_.path());
     QVERIFY(rig.Start());
     rig.window->close();
-    QVERIFY(!rig.window->sessionRunning);
-    QVERIFY(!rig.Link().IsSessionActive());
+    QVERIFY(!rig.Session().Running());
+    QTRY_VERIFY(!rig.Session().Link().IsSessionActive());
 }
 
 void tst_Session::deviceListMarksTheThermostatAndAnswersOk() {
     Rig rig(dir_.path());
-    DeviceListPage& page = *rig.window->Devices;
+    auto* page = rig.Widget<DeviceListPage>("DeviceListPage");
     QStringList answers;
-    page.ShowMessage = [&](const QString& text) { answers << text; };
-    page.AdvGlowButton3Click(); // outside a session the page is disabled
-    QTreeWidget* list = page.DeviceList;
+    page->ShowMessage = [&](const QString& text) { answers << text; };
+    page->AdvGlowButton3Click(); // outside a session the page is disabled
+    auto* list = rig.Widget<QTreeWidget>("DeviceList");
     QCOMPARE(list->topLevelItemCount(), 2);
     const QStringList thermostat = {"0", "THERMOSTAT QM7350", sim::SimDriver::kThermostatSerial,
                                     sim::SimDriver::kThermostatPort};
@@ -575,23 +477,26 @@ void tst_Session::deviceListMarksTheThermostatAndAnswersOk() {
                  row == 0 ? DeviceListPage::kThermostatImage : DeviceListPage::kOtherImage);
     }
     list->setCurrentItem(list->topLevelItem(1));
-    page.DeviceListClick();
+    page->DeviceListClick();
     QVERIFY(answers.isEmpty());
     list->setCurrentItem(list->topLevelItem(0));
-    page.DeviceListClick();
+    page->DeviceListClick();
     QCOMPARE(answers, QStringList{"Ok"});
-    page.AdvGlowButton3Click(); // listed again, not twice
+    page->AdvGlowButton3Click(); // listed again, not twice
     QCOMPARE(list->topLevelItemCount(), 2);
 }
 
-void tst_Session::deviceListLeavesTheSessionsDeviceOpen() {
+// The port names come from the enumeration: listing opens no port, neither an idle one nor the
+// session's, which goes on working.
+void tst_Session::deviceListOpensNoPort() {
     Rig rig(dir_.path());
     QVERIFY(rig.Start());
-    rig.window->Devices->AdvGlowButton3->click();
-    QCOMPARE(rig.window->Devices->DeviceList->topLevelItem(0)->text(3),
-             QString(sim::SimDriver::kThermostatPort));
-    QVERIFY(rig.Link().CheckConnection());
-    rig.Command("06");
+    rig.Widget<QToolButton>("AdvGlowButton3")->click();
+    QCOMPARE(rig.Widget<QTreeWidget>("DeviceList")->topLevelItem(1)->text(3),
+             QString(sim::SimDriver::kOtherPort));
+    QCOMPARE(rig.driver.opensByIndex.load(), 0);
+    QCOMPARE(rig.State().link, LinkState::Connected);
+    QVERIFY(rig.Command("06"));
 }
 
 void tst_Session::eachRowIsWrittenToTheEventLog() {
@@ -601,7 +506,7 @@ void tst_Session::eachRowIsWrittenToTheEventLog() {
     {
         Rig rig(dir_.path());
         QVERIFY(rig.Start());
-        QTRY_COMPARE(rig.Rows(), 1);
+        QTRY_COMPARE(Rows(rig), 1);
         rig.window->close(); // closes the event log
     }
     AppStartup().UseLogEvents = false;
@@ -618,33 +523,147 @@ void tst_Session::eachRowIsWrittenToTheEventLog() {
     QCOMPARE(fields[9], QString());
 }
 
-// The whole road of a received line in the window: the link's wake-up, the drain, then the
-// terminal text, the monitor chart, the temperature label and the program editor.
+// The whole road of a received line in the window: the session's drain, then the terminal text,
+// the monitor chart, the temperature label and the program editor.
 void tst_Session::receivedLinesReachTheTerminalTheChartAndTheProgramEditor() {
     Rig rig(dir_.path());
     QVERIFY(rig.Start());
-    rig.window->Strip->spinTelemetryPeriod->setValue(1.0);
-    rig.window->Strip->cbTelemetry->setChecked(true);
-    auto* chart = rig.window->findChild<QCustomPlot*>(QStringLiteral("Chart2"));
-    auto* memo = rig.window->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
-    QVERIFY(chart && memo);
+    rig.Widget<QDoubleSpinBox>("spinTelemetryPeriod")->setValue(1.0);
+    auto* box = rig.Widget<QCheckBox>("cbTelemetry");
+    box->click();
+    auto* chart = rig.Widget<QCustomPlot>("Chart2");
+    auto* memo = rig.Widget<QPlainTextEdit>("Memo1");
     QVERIFY(QTest::qWaitFor(
         [&] {
             rig.clock.advance(500);
             return chart->graph(0)->dataCount() >= 2;
         },
-        Rig::kGenerousMs));
+        kGenerousMs));
     QTRY_VERIFY(memo->toPlainText().contains(QLatin1Char('{')));
-    QVERIFY(!rig.window->Strip->lbT_Main->text().isEmpty());
+    QVERIFY(!rig.Widget<QLabel>("lbT_Main")->text().isEmpty());
 
-    ProgramEditor& editor = rig.window->ProgramPage();
-    editor.btReadProgramClick();
-    QVERIFY(QTest::qWaitFor([&] { return !editor.TransferRunning(); }, Rig::kGenerousMs));
-    const ProgramRow first = editor.Model().Rows()[0];
+    auto* editor = rig.Widget<ProgramEditor>("ProgramEditor");
+    editor->btReadProgramClick();
+    QVERIFY(editor->TransferRunning());
+    QVERIFY(QTest::qWaitFor([&] { return !editor->TransferRunning(); }, kGenerousMs));
+    const ProgramRow first = editor->Model().Rows()[0];
     QCOMPARE(first.SetPoint, std::optional<double>(30.0));
     QCOMPARE(first.Time, std::optional<int>(120));
-    QCOMPARE(editor.Model().Rows()[3].NextLine, std::optional<int>(0));
-    QVERIFY(rig.window->Strip->cbTelemetry->isChecked()); // the stream runs again
+    QCOMPARE(editor->Model().Rows()[3].NextLine, std::optional<int>(0));
+    QVERIFY(box->isChecked()); // the stream runs again
+    QTRY_VERIFY(rig.device.snapshot().telemetryOn);
+}
+
+// A device that says nothing for three report periods shows as not answering: lamp in its
+// waiting colour, values greyed. A lost link shows the values as old and disables what sends.
+void tst_Session::silentDeviceIsShownNotAnsweringAndALostLinkOld() {
+    Rig rig(dir_.path());
+    std::int64_t now = 0;
+    rig.Session().SetClock([&now] { return now; });
+    QVERIFY(rig.Start());
+    QTRY_VERIFY(rig.Heard("<14")); // the start's last reply is in
+    auto* lamp = rig.Widget<Lamp>("LED_Connect");
+    QList<QWidget*> values;
+    for (const char* name : {"lbT_Main", "lbMode", "Line1", "Line2"})
+        values << rig.Widget<QWidget>(name);
+    const auto greyed = [&] {
+        return std::all_of(values.begin(), values.end(),
+                           [](QWidget* w) { return !w->isEnabled(); });
+    };
+    QTRY_VERIFY(lamp->IsOn());
+    QVERIFY(!greyed());
+
+    rig.device.setSilent(true);
+    now += 3 * sim::Thermostat::kStatusInterval + 1;
+    QTRY_VERIFY(lamp->IsWaiting());
+    QVERIFY(!lamp->IsOn());
+    QVERIFY(greyed());
+    QVERIFY(!lamp->toolTip().isEmpty());
+
+    rig.device.setSilent(false);
+    rig.clock.advance(sim::Thermostat::kStatusInterval); // the device speaks again
+    QTRY_VERIFY(lamp->IsOn());
+    QVERIFY(!greyed());
+    QVERIFY(rig.Widget<QWidget>("btMinMaxSave")->isEnabled());
+
+    QVERIFY(rig.PullCable());
+    QTRY_VERIFY(greyed());
+    QVERIFY(!lamp->IsOn() && !lamp->IsWaiting());
+    for (const char* name :
+         {"btStart", "btStop", "edSetPoint", "edProgNum", "rbTemp", "rbProg", "btSetPointSave",
+          "btProgNumSave", "btMinMaxSave", "cbTelemetry", "spinTelemetryPeriod", "btSendCommand",
+          "btReadProgram", "btWriteProgram"})
+        QVERIFY2(!rig.Widget<QWidget>(name)->isEnabled(), name);
+    QVERIFY(rig.PlugCable());
+    QTRY_VERIFY(!greyed());
+    QVERIFY(rig.Widget<QWidget>("btMinMaxSave")->isEnabled());
+}
+
+// A command the device never takes is said in the status bar and in the terminal; one the
+// session refuses is said and stays out of the history.
+void tst_Session::commandsThatDoNotReachTheDeviceAreSaid() {
+    QSettings(QStringLiteral("NXL"), QStringLiteral("QM7350")).clear();
+    Rig rig(dir_.path());
+    QVERIFY(rig.Start());
+    QTRY_VERIFY(rig.Heard("<14")); // the start's last reply is in
+    QTRY_VERIFY(rig.Widget<QWidget>("btStart")->isEnabled());
+    rig.device.setSilent(true);
+    rig.Widget<QToolButton>("btStart")->click();
+    QTRY_VERIFY(rig.window->StatusPanelText(1).contains(StartCommand()));
+    auto* message = rig.Widget<QLabel>("lbCommandMessage");
+    QCOMPARE(message->text(), rig.window->StatusPanelText(1));
+    rig.device.setSilent(false);
+
+    auto* box = rig.Widget<QComboBox>("edSendCommand");
+    const QString overlong(32, u'7');
+    box->setEditText(overlong);
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    QVERIFY(message->text().contains(QStringLiteral("31")));
+    QCOMPARE(rig.window->StatusPanelText(1), message->text());
+    QCOMPARE(box->count(), 0);
+    QCOMPARE(rig.window->CommandHistory(), QStringList());
+}
+
+// A device that already streams telemetry when the session starts, with the program page shown:
+// the start's four requests, then every line of the program read, each answered; the page stays
+// and the run keeps one journal file.
+void tst_Session::programPageWithAStreamingDeviceReadsEveryLineAndStays() {
+    QTemporaryDir data;
+    Rig rig(data.path());
+    rig.SetReplyWaitMs(kGenerousMs); // every reply comes; none is skipped
+    rig.dm->ReadFromAppStorage();    // the telemetry journal on, in the data folder
+    rig.device.receive("\r02 1 10\r");
+    rig.device.readAll();
+    auto* ribbon = rig.Widget<Ribbon>("ToolBarPager");
+    ribbon->SetActivePage(ribbon->IndexOf(rig.Widget<QWidget>("Program")));
+    QSignalSpy finished(&rig.Session(), &ThermostatSession::transferFinished);
+    QVERIFY(rig.Start());
+    QTRY_COMPARE(finished.count(), 1);
+    const TransferResult read = finished.first().first().value<TransferResult>();
+    QCOMPARE(read.kind, TransferKind::Read);
+    QCOMPARE(read.lines.size(), std::size_t(kPrgLineCount));
+    QVERIFY(read.AllConfirmed());
+
+    QStringList requests;
+    for (int line = 0; line < kPrgLineCount; ++line)
+        requests << QStringLiteral("05 0 %1").arg(line);
+    const QStringList sent = rig.SentAfterIdentity(4 + 1 + kPrgLineCount + 1);
+    QCOMPARE(sent.mid(0, 4), QStringList({"06", "07", "02", "14"}));
+    QCOMPARE(sent.filter(QRegularExpression(QStringLiteral("^05 "))), requests);
+    QCOMPARE(ribbon->ActivePage()->objectName(), QStringLiteral("Program"));
+    QCOMPARE(rig.Widget<QStackedWidget>("Pager")->currentWidget()->objectName(),
+             QStringLiteral("TabProgram"));
+    QTRY_VERIFY(rig.device.snapshot().telemetryOn);
+    QVERIFY(rig.Widget<QCheckBox>("cbTelemetry")->isChecked());
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            rig.clock.advance(1000);
+            return !QDir(data.filePath(QStringLiteral("Telemetry"))).isEmpty();
+        },
+        kGenerousMs));
+    rig.clock.advance(1000);
+    QTest::qWait(50);
+    QCOMPARE(QDir(data.filePath(QStringLiteral("Telemetry"))).entryList(QDir::Files).size(), 1);
 }
 
 QTEST_MAIN(tst_Session)

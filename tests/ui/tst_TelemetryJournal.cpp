@@ -1,9 +1,9 @@
 // The telemetry journal without windows: its lines and file name, the writer on real files, and
 // reading a recorded run back from a journal or an exported CSV file.
 
-#include "CsvTables.h"
+#include "CsvLines.h"
 #include "RecordedRun.h"
-#include "TelemetryJournalFile.h"
+#include "TelemetryJournal.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,9 +51,10 @@ void TelemetryJournalTest::linesAreTheExtendedRowsWithTheDate() {
              QByteArray("2026-12-14;07:05:09;1200;22.5;25;31;101.5;103.25;102\r\n"));
 }
 
-// Year-month-day and 24-hour time, whatever the language: the names sort by time.
+// Named by the identity, made safe as the export's names are, and the run's start in year-month-day
+// and 24-hour time, whatever the language, so that the names sort by time.
 void TelemetryJournalTest::fileNameSortsByTimeInTheTelemetryFolder() {
-    QCOMPARE(JournalFileName(QStringLiteral("/data"), QStringLiteral("../a/b\nc"),
+    QCOMPARE(JournalFileName(QStringLiteral("/data/Telemetry"), QStringLiteral("../a/b\nc"),
                              QDateTime(QDate(2026, 12, 15), QTime(22, 44, 5))),
              QStringLiteral("/data/Telemetry/_._a_b_c 2026-12-15 22-44-05.csv"));
     const QDateTime times[] = {{QDate(2026, 12, 15), QTime(9, 59, 59)},
@@ -62,7 +63,7 @@ void TelemetryJournalTest::fileNameSortsByTimeInTheTelemetryFolder() {
                                {QDate(2027, 1, 2), QTime(0, 0, 0)}};
     QStringList names;
     for (const QDateTime& time : times)
-        names << JournalFileName(QStringLiteral("/data"), QStringLiteral("QM"), time);
+        names << JournalFileName(QStringLiteral("/data/Telemetry"), QStringLiteral("QM"), time);
     QStringList sorted = names;
     sorted.sort();
     QCOMPARE(sorted, names);

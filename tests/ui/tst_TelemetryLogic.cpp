@@ -1,8 +1,9 @@
-// The pure rules of telemetry: CSV lines and file names, the switch command, which lines are
-// telemetry, and the charts' axis ranges.
+// The pure rules of telemetry: CSV lines and file names, the switch command and the charts' axis
+// ranges. Which received lines are telemetry is the link's framing (tst_ReceivedLines).
 
 #include "CsvTables.h"
 #include "FormatSettings.h"
+#include "RegulationCommands.h"
 #include "TelemetryRules.h"
 
 #include <QDir>
@@ -25,8 +26,6 @@ private slots:
     void proposedNameStaysInTheDataFolder();
     void switchCommandCarriesPeriodInTenths_data();
     void switchCommandCarriesPeriodInTenths();
-    void onlyBraceFramesAreTelemetry_data();
-    void onlyBraceFramesAreTelemetry();
     void axesFollowRunningMinMaxAndNewestTime();
 };
 
@@ -159,24 +158,6 @@ void TelemetryLogicTest::switchCommandCarriesPeriodInTenths() {
     for (int tenths = 10; tenths <= 255; ++tenths)
         QCOMPARE(TelemetrySwitchCommand(true, tenths / 10.0),
                  QStringLiteral("02 1 %1").arg(tenths));
-}
-
-void TelemetryLogicTest::onlyBraceFramesAreTelemetry_data() {
-    QTest::addColumn<QString>("line");
-    QTest::addColumn<bool>("telemetry");
-    QTest::newRow("telemetry") << "{ 1200 22.5 31.0 25.0 }" << true;
-    QTest::newRow("reply") << "<02 1 025" << false;
-    QTest::newRow("notification") << "$ 1 0 +40.0 +21.0 +25.5 +39.8 0041" << false;
-    QTest::newRow("program line") << "<05 3 4 +25.00 600 5 1" << false;
-    QTest::newRow("unclosed") << "{ 1200 22.5" << false;
-    QTest::newRow("lone brace") << "{" << false;
-    QTest::newRow("empty") << "" << false;
-}
-
-void TelemetryLogicTest::onlyBraceFramesAreTelemetry() {
-    QFETCH(QString, line);
-    QFETCH(bool, telemetry);
-    QCOMPARE(IsTelemetryFrame(line.toStdString()), telemetry);
 }
 
 void TelemetryLogicTest::axesFollowRunningMinMaxAndNewestTime() {

@@ -3,16 +3,15 @@
 
 #include "FakeDriver.h"
 #include "FakeEnvironment.h"
-#include "NXLInterface.h"
-#include "RegulationStrip.h"
-#include "ReplyDrain.h"
 #include "Ribbon.h"
 #include "StartupValues.h"
 #include "TDM.h"
-#include "TelemetryJournalFile.h"
+#include "TelemetryJournal.h"
 #include "TelemetryMonitor.h"
 #include "TerminalPage.h"
 #include "TfrmThermostat.h"
+#include "ThermostatSession.h"
+#include "WindowParts.h"
 
 #include <qcustomplot.h>
 
@@ -30,75 +29,88 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QToolButton>
 
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 
 using namespace qm;
+using test::Child;
 
 namespace {
 
 constexpr int kGenerousMs = 5000; // matters only when a test fails
 
-// The window and its data module, the link open on a scripted driver.
+QString& DataPath() {
+    static QString path;
+    return path;
+}
+
+// The window and its data module, a session running on a scripted driver that answers the
+// identity query only.
 struct Fixture {
-    Fixture() {
+    explicit Fixture(const QString& dataPath = DataPath()) {
         driver.SetReply("03", "03 <03 QM7350 FW 2.14 SN 004711;\r\n");
-        window = std::make_unique<TfrmThermostat>();
+        window = std::make_unique<TfrmThermostat>(WindowSettings{dataPath, QString(), false});
         dm = std::make_unique<TDM>(*window, driver, environment);
+        dm->AppDataPath = dataPath;
+        dm->ReadFromAppStorage(); // the telemetry journal in the data folder
+        session().Link().SetTiming(LinkTiming{200, 200, 2});
+        ThermostatSession::Timing timing;
+        timing.replyWaitMs = 30; // the scripted device answers no request
+        timing.transfer.lineMs = 30;
+        timing.transfer.telemetryOffMs = 30;
+        session().SetTiming(timing);
         window->SetDataModule(*dm);
-        link().SetTiming(LinkTiming{200, 200, 2});
-        ok = link().Open();
-        link().SetReportCallback([this] {
-            std::lock_guard lock(mutex);
-            ++frames;
-            framed.notify_all();
-        });
+        lines = std::make_unique<QSignalSpy>(&session(), &ThermostatSession::lineReceived);
+        session().Start();
+        ok = QTest::qWaitFor([this] { return session().Running() && !session().Starting(); },
+                             kGenerousMs);
     }
     ~Fixture() {
-        link().SetReportCallback(nullptr);
+        lines.reset();
         window.reset();
         dm.reset();
     }
 
-    NXLInterface& link() const { return *dm->Link; }
-    Ribbon& ribbon() const { return *window->ToolBarPager; }
-    TelemetryMonitor& telemetry() const { return window->Telemetry(); }
-    TerminalPage& terminal() const { return window->TerminalSheet(); }
-    QCustomPlot* chart(const char* name) const { return window->findChild<QCustomPlot*>(name); }
+    ThermostatSession& session() const { return *dm->Session; }
+    NXLInterface& link() const { return session().Link(); }
+    Ribbon& ribbon() const { return *Child<Ribbon>(window.get(), "ToolBarPager"); }
+    TelemetryMonitor& telemetry() const {
+        return *Child<TelemetryMonitor>(window.get(), "TelemetryMonitor");
+    }
+    TerminalPage& terminal() const { return *Child<TerminalPage>(window.get(), "TerminalPage"); }
+    template <class T> T* widget(const char* name) const { return Child<T>(window.get(), name); }
+    QCustomPlot* chart(const char* name) const { return widget<QCustomPlot>(name); }
     int points(const char* chartName) const { return chart(chartName)->graph(0)->dataCount(); }
-    void activate(QWidget* page) const { ribbon().SetActivePage(ribbon().IndexOf(page)); }
-    // Shown as during a session, so the pages and the telemetry box take input.
+    void activate(const char* page) const {
+        ribbon().SetActivePage(ribbon().IndexOf(widget<QWidget>(page)));
+    }
     void ShowInSession() const {
         window->show();
-        window->sessionRunning = true;
         dm->actEnableControls->trigger();
     }
 
-    // The device sends `bytes` holding `count` frames; the window drains them.
+    // The device sends `bytes` holding `count` lines; the session hands them on.
     bool Receive(std::string_view bytes, int count) {
-        {
-            std::unique_lock lock(mutex);
-            const int target = frames + count;
-            driver.Feed(bytes);
-            if (!framed.wait_for(lock, std::chrono::milliseconds(kGenerousMs),
-                                 [&] { return frames >= target; }))
-                return false;
-        }
-        window->Drain().Drain(link());
-        return true;
+        const qsizetype target = lines->count() + count;
+        driver.Feed(bytes);
+        return QTest::qWaitFor([&] { return lines->count() >= target; }, kGenerousMs);
     }
     bool Telemetry(int time, double tMain) {
         link().telemetryStream = true;
         const std::string line = "{ " + std::to_string(time) + " 22.5 31.0 " +
                                  QByteArray::number(tMain).toStdString() + " }";
         return Receive(line, 1);
+    }
+    // Waits, with the event loop running (the session's queue needs it), until the driver has
+    // written `text` `count` times.
+    bool WaitForWritten(const std::string& text, int count = 1) const {
+        return QTest::qWaitFor([&] { return WrittenCount(text) >= count; }, kGenerousMs);
     }
     int WrittenCount(const std::string& command) const {
         const std::string written = driver.Written();
@@ -113,10 +125,8 @@ struct Fixture {
     test::FakeEnvironment environment;
     std::unique_ptr<TfrmThermostat> window;
     std::unique_ptr<TDM> dm;
+    std::unique_ptr<QSignalSpy> lines;
     bool ok = false;
-    std::mutex mutex;
-    std::condition_variable framed;
-    int frames = 0;
 };
 
 QStringList Lines(const QByteArray& text) {
@@ -169,7 +179,7 @@ void TelemetryPagesTest::initTestCase() {
     QVERIFY(dir_.isValid());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.filePath("settings"));
     AppStartup().UseLogEvents = false;
-    AppStartup().AppDataPath = dir_.filePath(QStringLiteral("data"));
+    DataPath() = dir_.filePath(QStringLiteral("data"));
 }
 
 void TelemetryPagesTest::pointsGoToMonitorAlwaysAndTerminalWhenShown() {
@@ -186,7 +196,7 @@ void TelemetryPagesTest::pointsGoToMonitorAlwaysAndTerminalWhenShown() {
     // Every line is shown in the terminal, telemetry or not.
     QVERIFY(f.Receive("$ 1 0 +40.0 +21.0 +25.5 +39.8 0041;", 1));
     QCOMPARE(f.points("Chart2"), 2);
-    QTRY_COMPARE(f.terminal().Memo1->toPlainText(),
+    QTRY_COMPARE(f.widget<QPlainTextEdit>("Memo1")->toPlainText(),
                  QStringLiteral("{ 1000 22.5 31.0 25.3 }\n{ 1001 22.5 31.0 25.4 }\n"
                                 "$ 1 0 +40.0 +21.0 +25.5 +39.8 0041"));
 }
@@ -232,7 +242,7 @@ void TelemetryPagesTest::toolBarCopiesAndReadsOutUnderTheMouse() {
     Fixture f;
     QVERIFY(f.ok);
     f.ShowInSession();
-    f.activate(f.window->Monitor);
+    f.activate("Monitor");
     QVERIFY(f.Telemetry(1000, 25.0));
     TelemetryCharts& charts = f.telemetry().Charts();
     charts.ReplotNow();
@@ -264,40 +274,56 @@ void TelemetryPagesTest::telemetryClickSendsAndMovesToMonitor() {
     QFETCH(QString, endPage);
     Fixture f;
     QVERIFY(f.ok);
+    f.ShowInSession();
     if (terminalShown)
         f.window->ApplicationEvents1ShortCut();
-    f.activate(f.window->findChild<QWidget*>(startPage));
-    f.telemetry().OnTelemetry({1000, 0, 0, 25.0, 0, 0, 0});
-    f.window->Strip->spinTelemetryPeriod->setValue(2.5);
+    f.activate(qPrintable(startPage));
+    QVERIFY(f.Telemetry(1000, 25.0));
+    f.link().telemetryStream = false;
+    QCOMPARE(f.telemetry().Tables().RowCount(), 1u);
+    f.widget<QDoubleSpinBox>("spinTelemetryPeriod")->setValue(2.5);
 
-    f.window->Strip->cbTelemetry->setChecked(true);
+    f.widget<QCheckBox>("cbTelemetry")->click(); // the operator's click
     QCOMPARE(f.ribbon().ActivePage()->objectName(), endPage);
-    QVERIFY(f.telemetry().Tables().Empty());
+    QVERIFY(f.telemetry().Tables().Empty()); // a new run
+    QVERIFY(f.WaitForWritten("02 1 25\r"));
     QVERIFY(f.link().telemetryStream);
-    QVERIFY(f.driver.WaitForWritten("02 1 25\r"));
 }
 
+// The operator's clicks switch the stream; the device's own report of its telemetry state sets
+// the box without a click's effects: nothing is sent for it and no page changes.
 void TelemetryPagesTest::switchingOffKeepsRowsAndOnEmptiesThem() {
     Fixture f;
     QVERIFY(f.ok);
-    QCheckBox* box = f.window->Strip->cbTelemetry;
-    f.window->Strip->spinTelemetryPeriod->setValue(1.0);
+    auto* box = f.widget<QCheckBox>("cbTelemetry");
+    f.widget<QDoubleSpinBox>("spinTelemetryPeriod")->setValue(1.0);
     f.ShowInSession();
     QTest::mouseClick(box, Qt::LeftButton); // the operator's click
     QVERIFY(box->isChecked());
-    QVERIFY(f.driver.WaitForWritten("02 1 10\r"));
+    QVERIFY(f.WaitForWritten("02 1 10\r"));
     QVERIFY(f.Telemetry(1000, 25.0));
     QVERIFY(f.Telemetry(1001, 25.1));
 
-    box->setChecked(false); // as the polling cycle does
-    QVERIFY(f.driver.WaitForWritten("02 0 10\r"));
+    QTest::mouseClick(box, Qt::LeftButton);
+    QVERIFY(f.WaitForWritten("02 0 10\r"));
     QVERIFY(!f.link().telemetryStream);
     QCOMPARE(f.telemetry().Tables().RowCount(), 2u);
     QCOMPARE(f.points("Chart2"), 2);
 
-    box->setChecked(true);
+    QTest::mouseClick(box, Qt::LeftButton);
     QVERIFY(f.telemetry().Tables().Empty());
     QCOMPARE(f.points("Chart2"), 2); // the monitor chart keeps the run
+
+    // Switched off at the device (its reply to a terminal's "02 0"): the box follows, silently.
+    QVERIFY(f.WaitForWritten("02 1 10\r", 2));
+    f.activate("LogTab");
+    const int switches = f.WrittenCount("02 ");
+    f.link().telemetryStream = false;
+    QVERIFY(f.Receive("<02 00 010;", 1));
+    QVERIFY(!box->isChecked());
+    QTest::qWait(50);
+    QCOMPARE(f.WrittenCount("02 "), switches);
+    QCOMPARE(f.ribbon().ActivePage()->objectName(), QStringLiteral("LogTab"));
 }
 
 void TelemetryPagesTest::exportWritesTheTableOfTheLayout_data() {
@@ -318,11 +344,15 @@ void TelemetryPagesTest::exportWritesTheTableOfTheLayout() {
     QFETCH(QString, row);
     Fixture f;
     QVERIFY(f.ok);
-    f.link().SetMasterMode(false);
     QVERIFY(f.Telemetry(1000, 24.0));
     QVERIFY(f.Telemetry(1001, 24.5));
     QVERIFY(f.Telemetry(1002, -12.0));
-    f.link().SetMasterMode(masterMode);
+    // The device's status report tells its layout (bit 0x80: master mode, the extended one).
+    f.link().telemetryStream = false;
+    QVERIFY(f.Receive(masterMode ? "$ 0 0 +25.0 +24.0 +31.0 +22.5 00C0;"
+                                 : "$ 0 0 +25.0 +24.0 +31.0 +22.5 0040;",
+                      1));
+    QTRY_COMPARE(f.session().State().values.masterMode, masterMode);
 
     QString proposed;
     const QString target = dir_.filePath(QStringLiteral("export/new folder/run.csv"));
@@ -331,7 +361,7 @@ void TelemetryPagesTest::exportWritesTheTableOfTheLayout() {
         return target;
     };
     f.telemetry().TeeCommander1SaveClick();
-    QCOMPARE(QFileInfo(proposed).absolutePath(), AppStartup().AppDataPath);
+    QCOMPARE(QFileInfo(proposed).absolutePath(), DataPath());
     QVERIFY(QFileInfo(proposed).fileName().startsWith(QStringLiteral("QM7350 FW 2.14 SN 004711 ")));
     QVERIFY(proposed.endsWith(QStringLiteral(".csv")));
 
@@ -405,28 +435,29 @@ void TelemetryPagesTest::enterSendsOnceAndKeepsTheText() {
     QSettings(QStringLiteral("NXL"), QStringLiteral("QM7350")).clear();
     Fixture f;
     QVERIFY(f.ok);
-    QComboBox* box = f.terminal().edSendCommand;
+    auto* box = f.widget<QComboBox>("edSendCommand");
     QCOMPARE(box->width(), 402);
     box->setEditText(QStringLiteral("06 1"));
     QTest::keyClick(box->lineEdit(), Qt::Key_Return);
-    QVERIFY(f.driver.WaitForWritten("06 1\r"));
+    QVERIFY(f.WaitForWritten("06 1\r"));
     QCOMPARE(box->currentText(), QStringLiteral("06 1"));
     QCOMPARE(box->count(), 1);
     QCOMPARE(box->itemText(0), QStringLiteral("06 1"));
     // Sent once: a later command finds one "06 1" before it on the line.
     box->setEditText(QStringLiteral("07"));
-    f.terminal().btSendCommand->click();
-    QVERIFY(f.driver.WaitForWritten("07\r"));
+    f.widget<QToolButton>("btSendCommand")->click();
+    QVERIFY(f.WaitForWritten("07\r"));
     QCOMPARE(f.WrittenCount("06 1\r"), 1);
 }
 
 void TelemetryPagesTest::historyIsMostRecentFirstAndTenLong() {
     QSettings(QStringLiteral("NXL"), QStringLiteral("QM7350")).clear();
     Fixture f;
-    QComboBox* box = f.terminal().edSendCommand;
+    QVERIFY(f.ok);
+    auto* box = f.widget<QComboBox>("edSendCommand");
     const auto send = [&](const QString& text) {
         box->setEditText(text);
-        f.terminal().btSendCommand->click();
+        f.widget<QToolButton>("btSendCommand")->click();
     };
     for (int i = 0; i < 11; ++i)
         send(QStringLiteral("0%1").arg(i));
@@ -446,20 +477,21 @@ void TelemetryPagesTest::overlongCommandIsRefusedVisibly() {
     QVERIFY(f.ok);
     f.ShowInSession();
     f.window->ApplicationEvents1ShortCut();
-    f.activate(f.window->Terminal);
-    QComboBox* box = f.terminal().edSendCommand;
+    f.activate("Terminal");
+    auto* box = f.widget<QComboBox>("edSendCommand");
+    auto* message = f.widget<QLabel>("lbCommandMessage");
     const QString longCommand(32, u'7');
     box->setEditText(longCommand);
     QTest::keyClick(box->lineEdit(), Qt::Key_Return);
-    QVERIFY(!f.terminal().lbCommandMessage->text().isEmpty());
+    QVERIFY(!message->text().isEmpty());
     QCOMPARE(box->count(), 0);
     QCOMPARE(box->currentText(), longCommand);
     // 31 characters go out, and the message goes away.
     box->setEditText(longCommand.left(31));
     QTest::keyClick(box->lineEdit(), Qt::Key_Return);
-    QVERIFY(f.driver.WaitForWritten(longCommand.left(31).toStdString() + "\r"));
+    QVERIFY(f.WaitForWritten(longCommand.left(31).toStdString() + "\r"));
     QCOMPARE(f.WrittenCount(longCommand.toStdString()), 0);
-    QVERIFY(f.terminal().lbCommandMessage->text().isEmpty());
+    QVERIFY(message->text().isEmpty());
     QCOMPARE(box->count(), 1);
 }
 
@@ -469,14 +501,15 @@ void TelemetryPagesTest::clearMenuEmptiesTextAndTerminalChart() {
     f.window->ApplicationEvents1ShortCut();
     QVERIFY(f.Telemetry(1000, 25.0));
     QCOMPARE(f.points("Chart1"), 1);
-    QMenu* menu = f.terminal().btTerminalClear->menu();
+    QMenu* menu = f.widget<QToolButton>("btTerminalClear")->menu();
     QVERIFY(menu);
+    auto* memo = f.widget<QPlainTextEdit>("Memo1");
     menu->findChild<QAction*>(QStringLiteral("miChartClear"))->trigger();
     QCOMPARE(f.points("Chart1"), 0);
     QCOMPARE(f.points("Chart2"), 1);
-    QTRY_VERIFY(!f.terminal().Memo1->toPlainText().isEmpty());
+    QTRY_VERIFY(!memo->toPlainText().isEmpty());
     menu->findChild<QAction*>(QStringLiteral("miMemoClear"))->trigger();
-    QVERIFY(f.terminal().Memo1->toPlainText().isEmpty());
+    QVERIFY(memo->toPlainText().isEmpty());
 }
 
 void TelemetryPagesTest::textAreaKeepsTheNewestLines() {
@@ -486,7 +519,7 @@ void TelemetryPagesTest::textAreaKeepsTheNewestLines() {
         for (int i = first; i < first + count; ++i)
             terminal.AppendLine(QString::number(i));
     };
-    QTextDocument* text = terminal.Memo1->document();
+    QTextDocument* text = f.widget<QPlainTextEdit>("Memo1")->document();
     receive(0, TerminalPage::kMemoLineLimit);
     QTRY_COMPARE(text->blockCount(), TerminalPage::kMemoLineLimit);
     receive(TerminalPage::kMemoLineLimit, TerminalPage::kMemoTrimStep + 1);
@@ -498,9 +531,18 @@ void TelemetryPagesTest::textAreaKeepsTheNewestLines() {
 
 namespace {
 
-QStringList JournalFiles() {
-    return QDir(AppStartup().AppDataPath + QStringLiteral("/Telemetry"))
+QStringList JournalFiles(const QString& dataPath = DataPath()) {
+    return QDir(dataPath + QStringLiteral("/Telemetry"))
         .entryList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name);
+}
+
+// The file that appeared since `before` was listed.
+QString NewJournalFile(const QStringList& before) {
+    QStringList files = JournalFiles();
+    for (const QString& old : before)
+        files.removeAll(old);
+    return files.size() == 1 ? DataPath() + QStringLiteral("/Telemetry/") + files.first()
+                             : QString();
 }
 
 QAction* OptionsItem(const TDM& dm, const char* name) {
@@ -519,12 +561,14 @@ void TelemetryPagesTest::journalHoldsEveryLineAndStartsAFileAtEachSwitchOn() {
     Fixture f;
     QVERIFY(f.ok);
     f.ShowInSession();
-    QCheckBox* box = f.window->Strip->cbTelemetry;
-    box->setChecked(true);
+    auto* box = f.widget<QCheckBox>("cbTelemetry");
+    const QStringList before = JournalFiles();
+    box->click();
     QVERIFY(f.Telemetry(1000, 25.0));
     QVERIFY(f.Telemetry(1001, 25.5));
-    const QString first = f.telemetry().Journal().FileName();
-    QCOMPARE(QFileInfo(first).absolutePath(), AppStartup().AppDataPath + "/Telemetry");
+    const QString first = NewJournalFile(before);
+    QVERIFY(!first.isEmpty());
+    QCOMPARE(QFileInfo(first).absolutePath(), DataPath() + "/Telemetry");
     QVERIFY(QFileInfo(first).fileName().startsWith(QStringLiteral("QM7350 FW 2.14 SN 004711 ")));
     // On disk before any close: what a crash at this moment would leave.
     const QStringList lines = Lines(ReadFile(first));
@@ -534,11 +578,13 @@ void TelemetryPagesTest::journalHoldsEveryLineAndStartsAFileAtEachSwitchOn() {
         QStringLiteral("^\\d{4}-\\d\\d-\\d\\d;\\d\\d:\\d\\d:\\d\\d;1001;22.5;25.5;31;0;0;0$"));
     QVERIFY2(row.match(lines[2]).hasMatch(), qPrintable(lines[2]));
 
-    box->setChecked(false);
-    QVERIFY(!f.telemetry().Journal().IsOpen());
-    box->setChecked(true);
+    box->click(); // off: the file ends
+    QVERIFY(f.WaitForWritten("02 0 10\r"));
+    const QStringList withFirst = JournalFiles();
+    box->click(); // on again: the next line starts a new file
     QVERIFY(f.Telemetry(1002, 26.0));
-    const QString second = f.telemetry().Journal().FileName();
+    const QString second = NewJournalFile(withFirst);
+    QVERIFY(!second.isEmpty());
     QVERIFY(second != first);
     QCOMPARE(Lines(ReadFile(second)).size(), 2);
     QCOMPARE(Lines(ReadFile(first)).size(), 3);
@@ -557,19 +603,20 @@ void TelemetryPagesTest::journalSwitchedOffInTheMenuWritesNothing() {
     QVERIFY(f.Telemetry(1000, 25.0));
     QCOMPARE(JournalFiles(), before);
     item->trigger(); // on again in the middle of a stream: the next line starts a file
+    QVERIFY(AppStartup().TelemetryJournal);
     QVERIFY(f.Telemetry(1001, 25.0));
-    QCOMPARE(JournalFiles().size(), before.size() + 1);
-    QCOMPARE(Lines(ReadFile(f.telemetry().Journal().FileName())).size(), 2);
+    const QString started = NewJournalFile(before);
+    QVERIFY(!started.isEmpty());
+    QCOMPARE(Lines(ReadFile(started)).size(), 2);
 }
 
 void TelemetryPagesTest::unwritableJournalFolderIsToldOnceAndTelemetryGoesOn() {
-    const QString dataPath = AppStartup().AppDataPath;
     // A file where the data folder should be: no folder can be made there, not even by root.
     const QString blocker = dir_.filePath(QStringLiteral("data-blocker"));
     WriteFile(blocker, "x");
-    AppStartup().AppDataPath = blocker;
-    Fixture f;
+    Fixture f(blocker);
     QVERIFY(f.ok);
+    f.ShowInSession();
     QStringList messages;
     f.telemetry().ErrorBox = [&](const QString& text) { messages << text; };
     for (int i = 0; i < 3; ++i)
@@ -579,25 +626,27 @@ void TelemetryPagesTest::unwritableJournalFolderIsToldOnceAndTelemetryGoesOn() {
     QCOMPARE(f.points("Chart2"), 3);
     QCOMPARE(f.telemetry().Tables().RowCount(), 3u);
     // Switching telemetry on again tries again.
-    f.window->Strip->cbTelemetry->setChecked(true);
+    f.widget<QCheckBox>("cbTelemetry")->click();
     QVERIFY(f.Telemetry(1003, 25.0));
     QTRY_COMPARE(messages.size(), 2);
-    AppStartup().AppDataPath = dataPath;
+    QTest::qWait(20);
+    QCOMPARE(messages.size(), 2);
 }
 
 void TelemetryPagesTest::openedRunReplacesTheLiveCurveUntilLiveIsChosen() {
     Fixture f;
     QVERIFY(f.ok);
     f.ShowInSession();
-    f.activate(f.window->Monitor);
+    f.activate("Monitor");
     QVERIFY(f.Telemetry(1000, 25.0));
     const QString path = dir_.filePath(QStringLiteral("recorded.csv"));
     WriteFile(path, "TIME;DEVICE_TIME;TEMPERATURE\r\n10:00:00;5000;20\r\n10:00:01;5001;30\r\n"
                     "10:00:02;5002;10\r\n");
     TelemetryCharts& charts = f.telemetry().Charts();
     f.telemetry().FileOpen = [&] { return path; };
-    f.window->findChild<QAction*>(QStringLiteral("TeeCommander1Open"))->trigger();
-    QVERIFY(charts.ShowingRecordedRun());
+    Child<QAction>(f.window.get(), "TeeCommander1Open")->trigger();
+    QVERIFY(f.telemetry().ReadingRecordedRun()); // on a thread of its own
+    QTRY_VERIFY(charts.ShowingRecordedRun());
     QCustomPlot* chart = f.chart("Chart2");
     QVERIFY(!chart->graph(0)->visible());
     QCOMPARE(charts.RecordedGraph()->dataCount(), 3);
@@ -643,9 +692,12 @@ void TelemetryPagesTest::fileThatIsNoRunNamesItsLine() {
     QStringList messages;
     f.telemetry().FileOpen = [&] { return path; };
     f.telemetry().ErrorBox = [&](const QString& text) { messages << text; };
+    QSignalSpy read(&f.telemetry(), &TelemetryMonitor::recordedRunRead);
     for (const QString& name : {bad, empty, dir_.filePath(QStringLiteral("missing.csv"))}) {
         path = name;
         f.telemetry().TeeCommander1OpenClick();
+        f.telemetry().TeeCommander1OpenClick(); // a second open while one is read is ignored
+        QVERIFY(read.wait(kGenerousMs));
     }
     QCOMPARE(messages.size(), 3);
     QVERIFY2(messages[0].contains(bad) && messages[0].contains(QStringLiteral(" 2 ")) &&
@@ -656,7 +708,9 @@ void TelemetryPagesTest::fileThatIsNoRunNamesItsLine() {
     QVERIFY(!f.telemetry().Charts().ShowingRecordedRun());
     path.clear(); // cancelled
     f.telemetry().TeeCommander1OpenClick();
+    QVERIFY(!f.telemetry().ReadingRecordedRun());
     QCOMPARE(messages.size(), 3);
+    QCOMPARE(read.count(), 3);
 }
 
 void TelemetryPagesTest::runWithDamagedLinesIsShownAndTheSkipIsSaid() {
@@ -667,7 +721,9 @@ void TelemetryPagesTest::runWithDamagedLinesIsShownAndTheSkipIsSaid() {
     QStringList messages;
     f.telemetry().FileOpen = [&] { return path; };
     f.telemetry().ErrorBox = [&](const QString& text) { messages << text; };
+    QSignalSpy read(&f.telemetry(), &TelemetryMonitor::recordedRunRead);
     f.telemetry().TeeCommander1OpenClick();
+    QVERIFY(read.wait(kGenerousMs));
     QVERIFY(f.telemetry().Charts().ShowingRecordedRun());
     QCOMPARE(f.telemetry().Charts().RecordedGraph()->dataCount(), 2);
     QCOMPARE(messages.size(), 1);

@@ -1,0 +1,70 @@
+#pragma once
+// The command line of qm7350ctl, read into one value before anything touches a port:
+//   qm7350ctl [--port PATH | --simulate] [--timeout SECONDS] [--json] COMMAND [ARGUMENTS]
+// Options may stand before or after the command. A word that starts with '-' and goes on with
+// a digit or a point is a number (limits -10 80), not an option; "--" ends the options. Every
+// argument is checked here, so a mistake is told (exit 2) and nothing is sent.
+
+#include <QString>
+#include <QStringList>
+
+namespace qm {
+
+// The limits go out to the device as a sign and two digits.
+inline constexpr int kDeviceLowestLimit = -99;
+inline constexpr int kDeviceHighestLimit = 99;
+// The device's telemetry period, in tenths of a second.
+inline constexpr int kShortestTelemetryTenths = 10;
+inline constexpr int kLongestTelemetryTenths = 255;
+inline constexpr int kDefaultTimeoutMs = 5000;
+
+enum class CtlCommand {
+    None,
+    List,
+    Status,
+    Start,
+    Stop,
+    SetPoint,
+    ProgramUse,
+    Limits,
+    TelemetryOn,
+    TelemetryOff,
+    ProgramGet,
+    ProgramPut,
+    ProgramCheck,
+    Watch,
+    Send,
+};
+
+struct CtlInvocation {
+    bool help = false;
+    bool version = false;
+    // The device
+    QString port;
+    bool simulate = false;
+    int timeoutMs = kDefaultTimeoutMs;
+    bool json = false;
+
+    CtlCommand command = CtlCommand::None;
+    double setPoint = 0.0; // setpoint
+    int program = 0;       // program use/get/put
+    int low = 0, high = 0; // limits; program check --limits (default the device's range)
+    int periodTenths = 0;  // telemetry on; watch --period (0: the device's own)
+    QString file;          // program put/check; "-" is standard input
+    QString text;          // send
+    qint64 forMs = 0;      // watch --for (0: until interrupted)
+    QString csvFile;       // watch --csv
+};
+
+struct CtlArguments {
+    CtlInvocation invocation;
+    QString error; // for standard error, exit 2; empty when the line is good
+};
+
+// The arguments after the program's name.
+CtlArguments ParseCtlArguments(const QStringList& arguments);
+
+// "90", "90s", "15m", "2h", "1.5h": milliseconds, or -1 when it is no positive duration.
+qint64 ParseDuration(const QString& text);
+
+} // namespace qm

@@ -1,0 +1,98 @@
+#include "DeviceCommand.h"
+
+#include "CtlText.h"
+#include "ExitCodes.h"
+#include "LinkEnvironment.h"
+#include "Protocol.h"
+
+namespace qm {
+
+DeviceCommand::DeviceCommand(const Context& context, QObject* parent)
+    : QObject(parent), context_(context) {
+    deadline_.setSingleShot(true);
+    deadline_.setInterval(context_.timeoutMs);
+    connect(&deadline_, &QTimer::timeout, this,
+            [this] { Finish(exitcode::kNoAnswer, NoAnswerText(context_.timeoutMs)); });
+}
+
+void DeviceCommand::Begin(ThermostatSession& session) {
+    deadline_.start();
+    Run(session);
+}
+
+void DeviceCommand::Interrupt() {
+    Finish(exitcode::kInterrupted, CtlText::tr("прервано"));
+}
+
+void DeviceCommand::Rearm() {
+    if (!done_)
+        deadline_.start();
+}
+
+void DeviceCommand::StopDeadline() {
+    deadline_.stop();
+}
+
+void DeviceCommand::Finish(int exitCode, const QString& error) {
+    if (done_)
+        return;
+    done_ = true;
+    deadline_.stop();
+    context_.sink->Progress({});
+    if (!error.isEmpty())
+        context_.sink->Error(error);
+    emit finished(exitCode);
+}
+
+QString NoAnswerText(int timeoutMs) {
+    return CtlText::tr("нет ответа от термостата за %1 с")
+        .arg(QString::number(timeoutMs / 1000.0, 'g', 6));
+}
+
+QString DeviceCommand::RefusalText(const QString& errorReply) const {
+    QString text = QString::fromStdString(
+                       DecodeErrorReply(errorReply.toStdString(), *context_.environment).text)
+                       .trimmed();
+    if (text.endsWith(u';'))
+        text = text.chopped(1).trimmed();
+    return CtlText::tr("термостат отказал: %1 (%2)").arg(text, errorReply.trimmed());
+}
+
+void DeviceCommand::FinishWithOutcome(const QString& command, const CommandOutcome& outcome) {
+    using Result = CommandOutcome::Result;
+    switch (outcome.result) {
+    case Result::Answered:
+        Finish(exitcode::kDone);
+        return;
+    case Result::ErrorReply:
+        Finish(exitcode::kRefused, RefusalText(outcome.reply));
+        return;
+    case Result::NoReply:
+        Finish(exitcode::kNoAnswer, CtlText::tr("нет ответа на команду \"%1\"").arg(command));
+        return;
+    case Result::NotTaken:
+        Finish(exitcode::kNoAnswer,
+               CtlText::tr("термостат не принял команду \"%1\": нет ответа на запрос связи")
+                   .arg(command));
+        return;
+    case Result::Refused:
+    case Result::Dropped:
+        Finish(
+            exitcode::kNoAnswer,
+            CtlText::tr("команда \"%1\" не отправлена: связь с термостатом потеряна").arg(command));
+        return;
+    }
+}
+
+void DeviceCommand::FinishRefused(const SendResult& result) {
+    Finish(exitcode::kNoAnswer, result.reason);
+}
+
+void DeviceCommand::PrintResult(const QStringList& lines, const QJsonValue& json) {
+    if (context_.json)
+        context_.sink->PrintJson(json);
+    else
+        context_.sink->Print(lines);
+}
+
+} // namespace qm

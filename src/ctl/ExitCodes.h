@@ -1,0 +1,14 @@
+#pragma once
+// The exit codes of qm7350ctl, as its help and manual page list them.
+
+namespace qm::exitcode {
+
+inline constexpr int kDone = 0;
+inline constexpr int kRefused = 1;       // the device answered with an error reply
+inline constexpr int kUsage = 2;         // bad arguments or a file that is not a program
+inline constexpr int kNoDevice = 3;      // no thermostat found, or the port does not open
+inline constexpr int kNoAnswer = 4;      // no answer within --timeout, or the link was lost
+inline constexpr int kNotConfirmed = 5;  // a program line was not confirmed
+inline constexpr int kInterrupted = 130; // Ctrl+C or SIGTERM before the command was done
+
+} // namespace qm::exitcode

@@ -1,0 +1,173 @@
+#include "OfflineCommands.h"
+
+#include "CtlOutput.h"
+#include "CtlText.h"
+#include "DeviceCommand.h"
+#include "ExitCodes.h"
+#include "ProgramCommands.h"
+#include "ProgramTexts.h"
+
+#include <QJsonArray>
+
+namespace qm {
+namespace {
+
+QString NumberList(const std::vector<int>& numbers) {
+    QStringList texts;
+    for (int n : numbers)
+        texts << QString::number(n);
+    return texts.isEmpty() ? CtlText::tr("нет") : texts.join(QStringLiteral(", "));
+}
+
+QJsonArray JsonNumbers(const std::vector<int>& numbers) {
+    QJsonArray array;
+    for (int n : numbers)
+        array.append(n);
+    return array;
+}
+
+// The walk through the lines that can be placed in the program's eleven rows.
+void AddWalk(const ProgramCsv& csv, float low, float high, ProgramCheck* check) {
+    ProgramRows rows = EmptyProgramRows();
+    for (const ProgramCsvLine& line : csv.lines) {
+        if (line.row.LineNum < 0 || line.row.LineNum >= kPrgLineCount)
+            continue;
+        rows[line.row.LineNum] = line.row;
+        rows[line.row.LineNum].ProgNum = 0;
+    }
+    const ProgramPreview walk = WalkProgram(rows, low, high);
+    QStringList path;
+    QJsonArray steps;
+    for (const PreviewStep& step : walk.steps) {
+        path << QString::number(step.line);
+        steps.append(QJsonObject{{"line", step.line},
+                                 {"setpoint", step.setPoint},
+                                 {"start", static_cast<qint64>(step.start)},
+                                 {"duration", step.duration}});
+    }
+    const bool loops = walk.end == ProgramPreview::End::Repeats;
+    if (loops)
+        path << QString::number(walk.endLine);
+    check->text << Labelled(CtlText::tr("Ход программы"),
+                            path.isEmpty() ? CtlText::tr("строка 0 не может выполняться")
+                                           : path.join(QStringLiteral(" → ")));
+    check->text << Labelled(
+        CtlText::tr("Один проход"),
+        CtlText::tr("%1 (%2 с)").arg(DurationText(walk.passTime)).arg(walk.passTime));
+    check->text << (loops ? Labelled(
+                                CtlText::tr("Повтор"),
+                                CtlText::tr("программа повторяется со строки %1").arg(walk.endLine))
+                          : Labelled(CtlText::tr("Конец"), CtlText::tr("программа заканчивается "
+                                                                       "перед строкой %1")
+                                                               .arg(walk.endLine)));
+    check->text << Labelled(CtlText::tr("Недостижимые строки"), NumberList(walk.unreachable));
+    check->json.insert("steps", steps);
+    check->json.insert("pass_seconds", static_cast<qint64>(walk.passTime));
+    check->json.insert("end", loops ? "loops" : "ends");
+    check->json.insert("end_line", walk.endLine);
+    check->json.insert("unreachable", JsonNumbers(walk.unreachable));
+}
+
+} // namespace
+
+std::vector<PortEntry> ListPorts(Driver& driver, bool* ok) {
+    std::uint32_t count = 0;
+    std::vector<PortEntry> ports;
+    *ok = driver.CreateDeviceInfoList(&count) == DRV_OK;
+    if (!*ok || count == 0)
+        return ports;
+    std::vector<DriverDeviceInfo> list(count);
+    *ok = driver.GetDeviceInfoList(list.data(), &count) == DRV_OK;
+    if (!*ok)
+        return ports;
+    list.resize(std::min<std::size_t>(count, list.size()));
+    for (const DriverDeviceInfo& info : list) {
+        const QString description = QString::fromUtf8(info.description);
+        ports.push_back({QString::fromUtf8(info.portName), description,
+                         QString::fromUtf8(info.serialNumber),
+                         description == QLatin1String(kThermostatDescription)});
+    }
+    return ports;
+}
+
+QStringList PortListText(const std::vector<PortEntry>& ports) {
+    QStringList lines;
+    for (const PortEntry& p : ports)
+        lines << QStringList{p.port, p.description, p.serial,
+                             p.thermostat ? CtlText::tr("термостат") : QStringLiteral("-")}
+                     .join(u'\t');
+    return lines;
+}
+
+QJsonArray PortListJson(const std::vector<PortEntry>& ports) {
+    QJsonArray array;
+    for (const PortEntry& p : ports)
+        array.append(QJsonObject{{"port", p.port},
+                                 {"description", p.description},
+                                 {"serial", p.serial},
+                                 {"thermostat", p.thermostat}});
+    return array;
+}
+
+ProgramCheck CheckProgram(const ProgramCsv& csv, int low, int high) {
+    ProgramCheck check;
+    const auto lowLimit = static_cast<float>(low);
+    const auto highLimit = static_cast<float>(high);
+    check.text << Labelled(CtlText::tr("Пределы проверки"), LimitsText(low, high));
+    QJsonArray lines;
+    for (const ProgramCsvLine& line : csv.lines) {
+        ProgramRow row = line.row;
+        row.ProgNum = 0; // the file names no program; any number the device has will do
+        const QStringList reasons = RowFaultTexts(row, lowLimit, highLimit);
+        check.valid = check.valid && reasons.isEmpty();
+        check.text << (reasons.isEmpty() ? CtlText::tr("строка %1: верна").arg(row.LineNum)
+                                         : CtlText::tr("строка %1: неверна (строка %2 файла): %3")
+                                               .arg(row.LineNum)
+                                               .arg(line.fileLine)
+                                               .arg(reasons.join(QStringLiteral("; "))));
+        lines.append(QJsonObject{{"line", row.LineNum},
+                                 {"file_line", line.fileLine},
+                                 {"valid", reasons.isEmpty()},
+                                 {"reasons", QJsonArray::fromStringList(reasons)}});
+    }
+    check.json = {{"valid", check.valid}, {"limits", LimitsJson(low, high)}, {"lines", lines}};
+    AddWalk(csv, lowLimit, highLimit, &check);
+    return check;
+}
+
+int RunList(Driver& driver, CommandSink& sink, bool json) {
+    bool ok = false;
+    const std::vector<PortEntry> ports = ListPorts(driver, &ok);
+    if (!ok)
+        sink.Error(CtlText::tr("список последовательных портов недоступен"));
+    if (json)
+        sink.PrintJson(PortListJson(ports));
+    else
+        sink.Print(PortListText(ports));
+    return exitcode::kDone;
+}
+
+int RunProgramCheck(const QString& file, int low, int high, CommandSink& sink, bool json) {
+    QByteArray text;
+    QString error;
+    if (!ReadTextFile(file, &text, &error)) {
+        sink.Error(error);
+        return exitcode::kUsage;
+    }
+    const ProgramCsv csv = ReadProgramCsv(text.toStdString());
+    if (!csv.problems.empty()) {
+        QStringList problems;
+        for (const ProgramCsvProblem& problem : csv.problems)
+            problems << ProgramCsvProblemText(problem);
+        sink.Error(NamedProblems(file, problems));
+        return exitcode::kUsage;
+    }
+    const ProgramCheck check = CheckProgram(csv, low, high);
+    if (json)
+        sink.PrintJson(check.json);
+    else
+        sink.Print(check.text);
+    return check.valid ? exitcode::kDone : exitcode::kUsage;
+}
+
+} // namespace qm

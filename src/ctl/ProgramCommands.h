@@ -1,0 +1,58 @@
+#pragma once
+// Programs through the session's transfers: `program get N` reads the 11 lines, `program put
+// N FILE` checks a program file by the device's rules, refuses it whole when a line is
+// invalid, and otherwise writes its lines and reads them back. A transfer re-arms the deadline
+// with every line the device answered; a terminal sees "line 4 of 11" on standard error.
+
+#include "ProgramCsv.h"
+#include "SessionCommands.h"
+
+#include <vector>
+
+namespace qm {
+
+// Why the lines of a program file cannot go to the device, one text per problem, each naming
+// its file line; the set points against [minLimit, maxLimit]. Empty: the file is a program.
+QStringList ProgramFileProblems(const ProgramCsv& csv, int program, float minLimit, float maxLimit);
+// The file's lines as rows of `program`.
+std::vector<ProgramRow> ProgramFileRows(const ProgramCsv& csv, int program);
+// Reads FILE ("-": standard input) into *text; false with the reason in *error.
+bool ReadTextFile(const QString& file, QByteArray* text, QString* error);
+
+class ProgramGetCommand : public DeviceCommand {
+    Q_OBJECT
+public:
+    ProgramGetCommand(const Context& context, int program);
+
+protected:
+    void Run(ThermostatSession& session) override;
+
+private:
+    void OnFinished(const TransferResult& result);
+
+    int program_;
+};
+
+// Waits for the device's limits as status does, then checks, writes and reads back.
+class ProgramPutCommand : public StatusCommand {
+    Q_OBJECT
+public:
+    ProgramPutCommand(const Context& context, int program, QString file);
+
+    QString Prepare() override;
+
+protected:
+    void OnComplete(ThermostatSession& session) override;
+
+private:
+    void OnWritten(ThermostatSession& session, const TransferResult& result);
+    void OnReadBack(const TransferResult& result);
+
+    int program_;
+    QString file_;
+    ProgramCsv csv_;
+    std::vector<ProgramRow> rows_;
+    TransferResult written_;
+};
+
+} // namespace qm

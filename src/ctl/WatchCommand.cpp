@@ -1,0 +1,146 @@
+#include "WatchCommand.h"
+
+#include "CtlOutput.h"
+#include "CtlText.h"
+#include "ExitCodes.h"
+#include "Messages.h"
+#include "RegulationCommands.h"
+
+#include <QJsonDocument>
+
+#include <algorithm>
+#include <climits>
+
+namespace qm {
+namespace {
+
+QString WithoutLineEnd(const QByteArray& line) {
+    return QString::fromLatin1(line).trimmed();
+}
+
+} // namespace
+
+WatchCommand::WatchCommand(const Context& context, int periodTenths, qint64 forMs, QString csvFile)
+    : DeviceCommand(context), periodTenths_(periodTenths), forMs_(forMs),
+      csvFile_(std::move(csvFile)) {
+    duration_.setSingleShot(true);
+    connect(&duration_, &QTimer::timeout, this, [this] { Finish(exitcode::kDone); });
+}
+
+// The file is made before the port opens, so a path that cannot be written sends nothing. A
+// name that is taken gets a number: an earlier file is never overwritten.
+QString WatchCommand::Prepare() {
+    if (csvFile_.isEmpty())
+        return {};
+    csv_ = std::make_unique<TelemetryJournalFile>();
+    QString error;
+    if (!csv_->Open(csvFile_, &error))
+        return csvFile_ + QStringLiteral(": ") + error;
+    if (csv_->FileName() != csvFile_)
+        context_.sink->Error(CtlText::tr("файл %1 уже есть; телеметрия пишется в %2")
+                                 .arg(csvFile_, csv_->FileName()));
+    return {};
+}
+
+void WatchCommand::Interrupt() {
+    Finish(exitcode::kDone);
+}
+
+int WatchCommand::PeriodFor(const DeviceState& state) const {
+    if (periodTenths_ > 0)
+        return periodTenths_;
+    const int own = state.telemetryPeriodTenths;
+    return own >= kShortestTelemetryTenths && own <= kLongestTelemetryTenths
+               ? own
+               : kShortestTelemetryTenths;
+}
+
+void WatchCommand::Run(ThermostatSession& session) {
+    connect(&session, &ThermostatSession::telemetryReceived, this,
+            [this, &session](const TelemetrySample& sample) {
+                OnSample(sample, session.State().values.masterMode);
+            });
+    connect(&session, &ThermostatSession::stateChanged, this,
+            [this, &session](const DeviceState& state) { OnState(session, state); });
+    if (!context_.json)
+        context_.sink->PrintStreamed(WithoutLineEnd(JournalHeaderLine()));
+    const DeviceState& state = session.State();
+    const bool streaming =
+        state.telemetryOn && (periodTenths_ == 0 || periodTenths_ == state.telemetryPeriodTenths);
+    if (streaming) {
+        Watch();
+        return;
+    }
+    // Switched on here, it is switched off when the session closes, also after a signal.
+    if (!state.telemetryOn)
+        session.Link().SetTelemetryOffAtClose(true);
+    SwitchOn(session, PeriodFor(state));
+}
+
+void WatchCommand::SwitchOn(ThermostatSession& session, int periodTenths) {
+    const QString command = TelemetrySwitchCommand(true, periodTenths / 10.0);
+    const SendResult sent =
+        session.SetTelemetry(true, periodTenths / 10.0, [this, command](const CommandOutcome& o) {
+            if (Done())
+                return;
+            if (o.result != CommandOutcome::Result::Answered)
+                FinishWithOutcome(command, o);
+            else
+                Watch();
+        });
+    if (!sent.accepted)
+        FinishRefused(sent);
+}
+
+// From here the command runs until it is interrupted or its duration is over.
+void WatchCommand::Watch() {
+    if (watching_)
+        return;
+    watching_ = true;
+    StopDeadline();
+    if (forMs_ > 0)
+        duration_.start(static_cast<int>(std::min<qint64>(forMs_, INT_MAX)));
+}
+
+void WatchCommand::OnSample(const TelemetrySample& sample, bool extended) {
+    if (Done())
+        return;
+    const QByteArray line = JournalLine(sample.arrived, sample.record);
+    if (context_.json)
+        context_.sink->PrintStreamed(QString::fromUtf8(
+            QJsonDocument(TelemetrySampleJson(sample.arrived, sample.record, extended))
+                .toJson(QJsonDocument::Compact)));
+    else
+        context_.sink->PrintStreamed(WithoutLineEnd(line));
+    QString error;
+    if (csv_ && !csv_->Append(line, &error)) {
+        context_.sink->Error(error);
+        csv_.reset(); // told once; the journal and the output go on
+    }
+}
+
+// A lost link is told; once the session has reopened it and asked the device again, telemetry
+// that the device dropped meanwhile (it was switched off, say) is switched on again.
+void WatchCommand::OnState(ThermostatSession& session, const DeviceState& state) {
+    if (Done())
+        return;
+    if (state.link != link_) {
+        if (state.link == LinkState::Lost)
+            context_.sink->Error(LoadStr2(9));
+        if (state.link == LinkState::Connected && link_ != LinkState::Connected) {
+            context_.sink->Error(LoadStr2(10));
+            reconnected_ = true;
+        }
+        link_ = state.link;
+    }
+    if (reconnected_ && state.starting) {
+        reconnected_ = false;
+        resyncing_ = true;
+    } else if (resyncing_ && state.link == LinkState::Connected && !state.starting) {
+        resyncing_ = false;
+        if (!state.telemetryOn)
+            SwitchOn(session, PeriodFor(state));
+    }
+}
+
+} // namespace qm

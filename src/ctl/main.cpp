@@ -1,0 +1,63 @@
+// qm7350ctl: the thermostat from a shell, a script or a cron job, on the session library. It
+// shares the window's settings (language, telemetry journal), data folder and catalogues, and
+// needs no display.
+
+#include "CtlArguments.h"
+#include "CtlHelp.h"
+#include "CtlRunner.h"
+#include "DriverChoice.h"
+#include "ExitCodes.h"
+#include "LanguageModule.h"
+#include "OfflineCommands.h"
+#include "StartupValues.h"
+
+#include <QCoreApplication>
+
+#include <csignal>
+
+namespace {
+
+// The window's program beside this one: its name gives the settings file, the install file and
+// the catalogues qm7350.ENU and qm7350.DEU.
+QString WindowProgramPath() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/qm7350");
+}
+
+int Run(const qm::CtlArguments& arguments, const qm::StartupValues& values) {
+    qm::ConsoleSink sink;
+    const qm::CtlInvocation& v = arguments.invocation;
+    if (!arguments.error.isEmpty()) {
+        sink.Error(QStringLiteral("qm7350ctl: ") + arguments.error + u'\n' + qm::CtlHelpHint());
+        return qm::exitcode::kUsage;
+    }
+    if (v.help) {
+        sink.Print({qm::CtlHelpText()});
+        return qm::exitcode::kDone;
+    }
+    if (v.version) {
+        sink.Print({QStringLiteral("qm7350ctl " QM7350_VERSION)});
+        return qm::exitcode::kDone;
+    }
+    if (v.command == qm::CtlCommand::List) {
+        qm::DriverChoice driver(v.simulate, v.port.toStdString());
+        return qm::RunList(driver.driver(), sink, v.json);
+    }
+    if (v.command == qm::CtlCommand::ProgramCheck)
+        return qm::RunProgramCheck(v.file, v.low, v.high, sink, v.json);
+    return qm::RunDeviceCommand(v, values, sink);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    // The window's name, so the per-user data folder is the window's.
+    QCoreApplication::setApplicationName(QStringLiteral("qm7350"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QM7350_VERSION));
+    // A reader of the output that goes away must not kill the program before it has closed the
+    // port; the write fails instead and the command ends.
+    std::signal(SIGPIPE, SIG_IGN);
+    const qm::StartupValues values = qm::ReadStartupValues(WindowProgramPath());
+    qm::LoadLanguageModule(values.Language, values.ExecutablePath);
+    return Run(qm::ParseCtlArguments(app.arguments().mid(1)), values);
+}

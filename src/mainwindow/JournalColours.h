@@ -1,0 +1,23 @@
+#pragma once
+// The journal rows' colours: light blue under computer control, the button face with grey text
+// under local control, the error colour for an alarm.
+
+#include "StatusText.h"
+
+#include <QColor>
+
+#include <optional>
+
+namespace qm {
+
+// Every cell of a row gets the same colours; an empty text colour keeps the view's own.
+struct RowColours {
+    QColor background;
+    std::optional<QColor> text;
+};
+inline const QColor kRemoteRowColour{230, 241, 255};
+inline const QColor kLocalTextColour{0x80, 0x80, 0x80};
+RowColours JournalRowColours(JournalFlags flags, const QColor& buttonFace,
+                             const QColor& errorColour);
+
+} // namespace qm

@@ -1,0 +1,112 @@
+// The pages of the window on the data module's session, and how the session's reports reach
+// them.
+#include "TfrmThermostat.h"
+
+#include "AlertWatcher.h"
+#include "DeviceListPage.h"
+#include "Journal.h"
+#include "Lamp.h"
+#include "ProgramEditor.h"
+#include "RegulationPanel.h"
+#include "RegulationStrip.h"
+#include "Ribbon.h"
+#include "SessionView.h"
+#include "StatusView.h"
+#include "Styler.h"
+#include "TDM.h"
+#include "TelemetryMonitor.h"
+#include "TerminalPage.h"
+#include "ThermostatSession.h"
+
+#include <qcustomplot.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QStackedWidget>
+
+namespace qm {
+
+void TfrmThermostat::CreatePages(TDM& dm, ThermostatSession& session) {
+    sessionView_ = std::make_unique<SessionView>(
+        AdvShapeButton1, LED_Connect,
+        [this](int panel, const QString& text) { SetStatusPanelText(panel, text); }, session, dm,
+        this);
+    StatusView::Actions actions;
+    actions.errorPaint = [this] {
+        if (dm_)
+            dm_->actErrorPaint->trigger();
+    };
+    actions.enableControls = [this] {
+        if (dm_)
+            dm_->actEnableControls->trigger();
+    };
+    actions.eventLog = [this] { return useLogEvents_ ? eventLog_.get() : nullptr; };
+    statusView_ =
+        std::make_unique<StatusView>(*Strip, *ToolBarPager, *JournalPage, std::move(actions), this);
+    regulation_ = std::make_unique<RegulationPanel>(*Strip, session, this);
+    devices_ = std::make_unique<DeviceListPage>(Config, TabConfig, dm.DeviceDriver(), this);
+    alerts_ = std::make_unique<AlertWatcher>(
+        session, [this] { return dm_ && dm_->AlertsOn(); }, this);
+    CreateTelemetryPages(dm, session);
+    programEditor_ = std::make_unique<ProgramEditor>(TabProgram, Program, session, this);
+    programEditor_->SetErrorColor(ErrorColor());
+    connect(regulation_.get(), &RegulationPanel::refused, this, &TfrmThermostat::SayRefusal);
+}
+
+void TfrmThermostat::CreateTelemetryPages(TDM& dm, ThermostatSession& session) {
+    telemetry_ = std::make_unique<TelemetryMonitor>(
+        TelemetryMonitor::WindowParts{ToolBarPager, Monitor, Terminal, TabMonitor,
+                                      Strip->cbTelemetry, Strip->spinTelemetryPeriod},
+        session, settings_.appDataPath, this);
+    terminal_ = std::make_unique<TerminalPage>(
+        TabTerminal, telemetry_->Charts().Chart1, session,
+        [this](const QString& command) {
+            if (dm_)
+                dm_->AddToCommandHistory(command);
+        },
+        this);
+    terminal_->SetHistory(commandHistory_);
+    terminal_->SetClearMenu(dm.PopupTherminalClear);
+    connect(this, &TfrmThermostat::CommandHistoryChanged, terminal_.get(),
+            &TerminalPage::SetHistory);
+    connect(&dm, &TDM::memoClearRequested, terminal_.get(), &TerminalPage::ClearMemo);
+    connect(&dm, &TDM::chartClearRequested, &telemetry_->Charts(),
+            &TelemetryCharts::ClearTerminalChart);
+    connect(telemetry_.get(), &TelemetryMonitor::refused, this, &TfrmThermostat::SayRefusal);
+    connect(terminal_.get(), &TerminalPage::refused, this, &TfrmThermostat::SayRefusal);
+}
+
+void TfrmThermostat::ConnectSession(ThermostatSession& session) {
+    connect(&session, &ThermostatSession::stateChanged, statusView_.get(), &StatusView::ShowState);
+    connect(&session, &ThermostatSession::statusReported, this, &TfrmThermostat::OnStatusReported);
+    connect(&session, &ThermostatSession::telemetryReceived, this,
+            [this, &session](const TelemetrySample& sample) {
+                statusView_->ShowTelemetry(sample, session.State().values);
+            });
+    connect(&session, &ThermostatSession::sessionStarted, this, &TfrmThermostat::OnSessionStarted);
+    statusView_->ShowState(session.State());
+}
+
+// The look first (silver under local control, blue under the computer's), then the decoding,
+// which may paint the alarm look over it, then the status lines and the status bar.
+void TfrmThermostat::OnStatusReported(const DeviceState& state, const JournalRow& row) {
+    if (state.values.IsLocalControl())
+        ApplyLook(Styler::kToolbarSilver, Styler::kPanelSilver, Styler::kStatusBarSilver);
+    else
+        ApplyLook(Styler::kToolbarLuna, Styler::kPanelLuna, Styler::kStatusBarLuna);
+    statusView_->DecodeStatus(state, row);
+    statusView_->UpdateStatusLines(state.values);
+    sessionView_->ShowStatusReport(state);
+}
+
+// A session that starts while the program sheet is shown reads the selected program.
+void TfrmThermostat::OnSessionStarted() {
+    if (Pager->currentWidget() == TabProgram)
+        programEditor_->PrgTabChanged();
+}
+
+void TfrmThermostat::SayRefusal(const QString& reason) {
+    SetStatusPanelText(1, reason);
+}
+
+} // namespace qm

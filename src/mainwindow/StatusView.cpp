@@ -1,0 +1,106 @@
+#include "StatusView.h"
+
+#include "FormatSettings.h"
+#include "Journal.h"
+#include "Log.h"
+#include "RangeSlider.h"
+#include "RegulationStrip.h"
+#include "Ribbon.h"
+#include "StatusLines.h"
+#include "ThermostatSession.h"
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLocale>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qm {
+
+StatusView::StatusView(RegulationStrip& strip, Ribbon& ribbon, Journal& journal, Actions actions,
+                       QObject* parent)
+    : QObject(parent), strip_(strip), ribbon_(ribbon), journal_(journal),
+      actions_(std::move(actions)) {
+    setObjectName(QStringLiteral("StatusView"));
+}
+
+void StatusView::DecodeStatus(const DeviceState& state, const JournalRow& row) {
+    const DeviceValues& v = state.values;
+    for (int i = 0; i < state.decoded.alarmPaints; ++i)
+        actions_.errorPaint();
+    ribbon_.SetCaption(RibbonCaption(state.decoded.caption));
+    strip_.lbT_Main->setText(QString::fromStdString(v.tMainText));
+    strip_.lbMode->setText(ModeName(v.mode) + QLatin1Char(' ') + RunStateName(v.modeState));
+    {
+        const QSignalBlocker temp(strip_.rbTemp);
+        const QSignalBlocker prog(strip_.rbProg);
+        (v.mode == 0 ? strip_.rbTemp : strip_.rbProg)->setChecked(true);
+    }
+    if (Log* log = actions_.eventLog()) {
+        const QLocale locale = QLocale::system();
+        log->WriteLine(EventLogLine(row, TimeSeparatorOf(locale), locale).toUtf8().toStdString());
+    }
+    journal_.Append(row);
+    strip_.edSetPoint->setValue(v.setPoint);
+    actions_.enableControls();
+}
+
+void StatusView::UpdateStatusLines(const DeviceValues& values) {
+    const StatusLineTexts lines = StatusLinesFor(values, QLocale::system());
+    if (lines.programNumber)
+        strip_.edProgNum->setValue(*lines.programNumber);
+    strip_.Line1->setText(lines.line1);
+    strip_.Line2->setText(lines.line2);
+}
+
+void StatusView::ShowState(const DeviceState& state) {
+    if (state.limitsKnown)
+        ShowLimits(static_cast<int>(std::trunc(state.values.minLimit)),
+                   static_cast<int>(std::trunc(state.values.maxLimit)));
+    if (state.sessionRunning && state.programStateKnown)
+        UpdateStatusLines(state.values);
+    FollowTelemetry(state);
+    ShowFreshness(state);
+}
+
+void StatusView::ShowTelemetry(const TelemetrySample& sample, const DeviceValues& values) {
+    strip_.lbT_Main->setText(FormatTenths(sample.record.tMain, QLocale::system()));
+    UpdateStatusLines(values);
+}
+
+// Moved only when the device reports other limits, so the operator's thumbs stay between
+// reports. The scale widens to hold the limits, so saving sends them back unchanged.
+void StatusView::ShowLimits(int minimum, int maximum) {
+    if (shownLimits_ == std::pair(minimum, maximum))
+        return;
+    shownLimits_ = std::pair(minimum, maximum);
+    RangeSlider* slider = strip_.RangeMinMax;
+    slider->SetRange(std::min(slider->Minimum(), minimum), std::max(slider->Maximum(), maximum));
+    slider->SetPositions(minimum, maximum);
+    strip_.edSetPoint->setRange(minimum, maximum);
+}
+
+// The box shows what the device does; only the operator's click on it sends the switch.
+void StatusView::FollowTelemetry(const DeviceState& state) {
+    {
+        const QSignalBlocker blocker(strip_.cbTelemetry);
+        strip_.cbTelemetry->setChecked(state.telemetryOn);
+    }
+    if (state.sessionRunning && state.telemetryPeriodTenths != shownPeriodTenths_) {
+        shownPeriodTenths_ = state.telemetryPeriodTenths;
+        strip_.spinTelemetryPeriod->setValue(state.telemetryPeriodTenths * 0.1);
+    }
+}
+
+void StatusView::ShowFreshness(const DeviceState& state) {
+    const bool current = state.freshness == Freshness::Current;
+    for (QLabel* label : {strip_.lbT_Main, strip_.lbMode, strip_.Line1, strip_.Line2})
+        label->setEnabled(current);
+}
+
+} // namespace qm

@@ -1,0 +1,22 @@
+#pragma once
+// What an alert says to the operator, in the active language.
+
+#include "AlertRules.h"
+#include "DeviceState.h"
+
+#include <QMetaType>
+#include <QString>
+
+namespace qm {
+
+struct AlertMessage {
+    QString title;
+    QString body;
+    bool urgent = false; // the operator should act
+};
+
+AlertMessage AlertMessageOf(const Alert& alert, const DeviceState& state);
+
+} // namespace qm
+
+Q_DECLARE_METATYPE(qm::Alert)

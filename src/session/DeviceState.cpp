@@ -1,0 +1,49 @@
+#include "DeviceState.h"
+
+#include "Protocol.h"
+
+#include <algorithm>
+
+namespace qm {
+
+namespace {
+
+constexpr std::uint16_t kAlarmBitsMask = 0x0003;
+constexpr int kSilentPeriods = 3;
+
+} // namespace
+
+StatusLook LookOf(std::uint16_t statusWord) {
+    if (statusWord & kAlarmBitsMask)
+        return StatusLook::Alarm;
+    return (statusWord & kStatusRemoteBit) ? StatusLook::Remote : StatusLook::Local;
+}
+
+std::int64_t SilenceLimitMs(bool telemetryOn, int telemetryPeriodTenths,
+                            std::int64_t statusIntervalMs, std::int64_t floorMs) {
+    const std::int64_t period =
+        telemetryOn && telemetryPeriodTenths > 0
+            ? std::min<std::int64_t>(std::int64_t{telemetryPeriodTenths} * 100, statusIntervalMs)
+            : statusIntervalMs;
+    return std::max(kSilentPeriods * period, floorMs);
+}
+
+Freshness FreshnessOf(LinkState link, std::optional<std::int64_t> lastHeardMs,
+                      std::int64_t connectedSinceMs, std::int64_t nowMs, std::int64_t limitMs) {
+    switch (link) {
+    case LinkState::Lost:
+    case LinkState::Reconnecting:
+        return Freshness::Old;
+    case LinkState::Connected:
+        return nowMs - std::max(lastHeardMs.value_or(connectedSinceMs), connectedSinceMs) >
+                       limitMs
+                   ? Freshness::Silent
+                   : Freshness::Current;
+    case LinkState::Closed:
+    case LinkState::Connecting:
+        break;
+    }
+    return Freshness::Current;
+}
+
+} // namespace qm

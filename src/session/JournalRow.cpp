@@ -1,0 +1,24 @@
+#include "JournalRow.h"
+
+namespace qm {
+
+JournalRow JournalRowOf(const DeviceValues& v, const DecodedStatus& decoded,
+                        const QDateTime& date) {
+    JournalRow row;
+    row.Date = date;
+    row.DeviceStatus = decoded.deviceStatus;
+    row.SetPoint = v.setPoint;
+    row.Text = decoded.text;
+    row.Mode = v.mode;
+    row.ModeState = v.modeState;
+    row.T_main = v.tMain;
+    row.T_heatsink = v.tHeatsink;
+    row.T_ambient = v.tAmbient;
+    row.SetPointText = QString::fromStdString(v.setPointText);
+    row.T_mainText = QString::fromStdString(v.tMainText);
+    row.T_heatsinkText = QString::fromStdString(v.tHeatsinkText);
+    row.T_ambientText = QString::fromStdString(v.tAmbientText);
+    return row;
+}
+
+} // namespace qm

@@ -1,0 +1,32 @@
+#pragma once
+// One row of the event journal: a status report as the operator reads it, with the texts
+// received with its values, so a value the device sent as a non-number shows its own text.
+
+#include "DeviceValues.h"
+#include "StatusText.h"
+
+#include <QDateTime>
+#include <QMetaType>
+#include <QString>
+
+#include <cstdint>
+
+namespace qm {
+
+struct JournalRow {
+    QDateTime Date;
+    std::int32_t Mode = 0;
+    bool ModeState = false;
+    double SetPoint = 0.0, T_main = 0.0, T_heatsink = 0.0, T_ambient = 0.0;
+    QString SetPointText, T_mainText, T_heatsinkText, T_ambientText; // as received
+    QString Text;
+    QString DeviceStatus;
+};
+
+// The row of a status report taken at `date`.
+JournalRow JournalRowOf(const DeviceValues& values, const DecodedStatus& decoded,
+                        const QDateTime& date);
+
+} // namespace qm
+
+Q_DECLARE_METATYPE(qm::JournalRow)

@@ -1,0 +1,180 @@
+// The session's polling: the link's report signals carried into the state, the connection
+// check, the loss of the link with its reopen attempts on the worker, and the alert rules.
+#include "ThermostatSession.h"
+
+#include "Messages.h"
+
+#include <cmath>
+
+namespace qm {
+
+void ThermostatSession::OnTick() {
+    HandleReports();
+    CheckConnection();
+    UpdateFreshness();
+    Observe(false);
+}
+
+// One pass over the report signals, in the order the window has always shown them. An error
+// reply is shown alone; what came with it waits for the next pass, so the operator sees it.
+void ThermostatSession::HandleReports() {
+    if (!state_.sessionRunning)
+        return;
+    bool changed = false;
+    if (link_.hLimits.IsSet()) {
+        link_.hLimits.Reset();
+        state_.limitsKnown = true;
+        changed = true;
+    }
+    if (link_.hErrorReply.IsSet()) {
+        state_.errorText = QString::fromStdString(link_.GetErrorText());
+        link_.ClearError();
+        state_.values = link_.GetValues();
+        Publish();
+        emit errorReplied(state_.errorText);
+        return;
+    }
+    if (link_.hStatusLocal.IsSet()) {
+        link_.hStatusLocal.Reset();
+        TakeStatusReport();
+    } else if (link_.hStatusRemote.IsSet()) {
+        link_.hStatusRemote.Reset();
+        TakeStatusReport();
+    }
+    if (link_.hProgramState.IsSet()) {
+        link_.hProgramState.Reset();
+        state_.programStateKnown = true;
+        changed = true;
+    }
+    if (link_.hTelemetryOff.IsSet()) {
+        link_.hTelemetryOff.Reset();
+        TakeTelemetryState(false);
+        changed = true;
+    }
+    if (link_.hTelemetryOn.IsSet()) {
+        link_.hTelemetryOn.Reset();
+        TakeTelemetryState(true);
+        changed = true;
+    }
+    if (changed) {
+        state_.values = link_.GetValues();
+        Publish();
+    }
+}
+
+void ThermostatSession::TakeStatusReport() {
+    state_.values = link_.GetValues();
+    state_.decoded = DecodeStatusWord(state_.values.statusWord);
+    state_.statusKnown = true;
+    state_.look = LookOf(state_.values.statusWord);
+    state_.errorText.clear();
+    // The telemetry layout follows bit 0x80 of the status word.
+    link_.SetMasterMode(state_.decoded.masterMode);
+    state_.values.masterMode = state_.decoded.masterMode;
+    const JournalRow row =
+        JournalRowOf(state_.values, state_.decoded, QDateTime::currentDateTime());
+    Publish();
+    emit statusReported(state_, row);
+    Observe(true);
+}
+
+// A transfer that switched telemetry off for itself keeps the run going.
+void ThermostatSession::TakeTelemetryState(bool on) {
+    state_.telemetryPeriodTenths = link_.GetTelemetryPeriod();
+    SetTelemetryOn(on, !suspendedForTransfer_);
+}
+
+void ThermostatSession::CheckConnection() {
+    if (state_.link != LinkState::Connected || worker_.Busy())
+        return;
+    if (!link_.CheckConnection())
+        OnLost();
+}
+
+// The loss is logged before the close, with the device's name; the close and every reopen
+// attempt run on the worker, one after the other, until the session ends.
+void ThermostatSession::OnLost() {
+    state_.starting = false;
+    transfer_.Abort();
+    queue_.Clear();
+    suspendedForTransfer_ = false;
+    state_.link = LinkState::Lost;
+    WriteLinkEntry("[Main line 413] ", 9);
+    UpdateFreshness();
+    Publish();
+    Observe(false);
+    const int generation = generation_;
+    worker_.Run([this] { link_.Close(); },
+                [this, generation] {
+                    if (generation == generation_)
+                        TryReopen();
+                });
+}
+
+void ThermostatSession::TryReopen() {
+    state_.link = LinkState::Reconnecting;
+    Publish();
+    const int generation = generation_;
+    RunOpen([this, generation](const OpenResult& result) { OnReopened(generation, result); });
+}
+
+void ThermostatSession::OnReopened(int generation, const OpenResult& result) {
+    if (generation != generation_)
+        return;
+    if (!result.opened) {
+        QTimer::singleShot(timing_.reopenPauseMs, this, [this, generation] {
+            if (generation == generation_)
+                TryReopen();
+        });
+        return;
+    }
+    state_.link = LinkState::Connected;
+    state_.identity = QString::fromStdString(result.identity);
+    state_.port = QString::fromStdString(result.port);
+    connectedSinceMs_ = Now();
+    WriteLinkEntry("[Main line 424] ", 10);
+    UpdateFreshness();
+    Publish();
+    Observe(false);
+    // A start cut short by the loss asks its requests now; a running session only re-syncs.
+    if (!state_.sessionRunning)
+        BeginRequests(false);
+    else if (resync_)
+        BeginRequests(true);
+}
+
+void ThermostatSession::WriteLinkEntry(const char* where, int message) {
+    const QString entry = QLatin1String(where) + state_.identity + LoadStr2(message);
+    link_.WriteExchangeEntry(entry.toUtf8().toStdString());
+}
+
+void ThermostatSession::UpdateFreshness() {
+    const std::int64_t limit = SilenceLimitMs(state_.telemetryOn, state_.telemetryPeriodTenths,
+                                              timing_.statusIntervalMs, timing_.silenceFloorMs);
+    const Freshness now =
+        FreshnessOf(state_.link, state_.lastHeardMs, connectedSinceMs_, Now(), limit);
+    if (now == state_.freshness)
+        return;
+    state_.freshness = now;
+    Publish();
+}
+
+// The rules follow the device whether or not anybody shows the alerts, so switching them on
+// later brings no stale news.
+void ThermostatSession::Observe(bool withReport) {
+    if (!state_.sessionRunning)
+        return;
+    AlertObservation seen;
+    if (withReport) {
+        const DeviceValues& v = state_.values;
+        seen.report = AlertDeviceState{v.statusWord, v.mode, v.modeState};
+    }
+    seen.linkLost = state_.link == LinkState::Lost || state_.link == LinkState::Reconnecting;
+    seen.nowMs = Now();
+    AlertStep step = NextAlerts(alerts_, seen);
+    alerts_ = step.memory;
+    for (const Alert& alert : step.alerts)
+        emit alertRaised(alert);
+}
+
+} // namespace qm

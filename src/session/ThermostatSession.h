@@ -1,0 +1,220 @@
+#pragma once
+// ThermostatSession: everything one thermostat's session does, for any face of the program (the
+// window, qm7350ctl, the broker bridge). It owns the link and does the start and its requests,
+// the polling tick, the loss of the link with its reopen attempts and re-sync, the command
+// queue, the decoding of reports into one DeviceState, the received lines with the telemetry
+// stream and its journal, program transfers and the alert rules. It reports by signals that
+// carry values and is driven by plain calls; it knows nothing of widgets.
+//
+// Threads:
+//  - The session's thread (the one that created it): every public call and every signal; the
+//    command queue, the tick, the drain of received lines and all state live here.
+//  - The worker (LinkWorker): Open with its identity window, Close and the reopen attempts, one
+//    at a time; their results come back to the session's thread as queued calls. While a job
+//    runs, the session does not touch the link's open state (no connection check, no Open).
+//  - The link's read and write threads: their call-backs only post one coalesced call each to
+//    the session's thread (posted flags are atomics).
+//  - The telemetry journal syncs its file on a pool thread (TelemetryJournal).
+// The session must be destroyed on its thread; its destructor cuts a start short and closes
+// the link (the device gets its "02 0").
+
+#include "AlertRules.h"
+#include "AlertText.h"
+#include "CommandQueue.h"
+#include "DeviceState.h"
+#include "JournalRow.h"
+#include "LinkWorker.h"
+#include "NXLInterface.h"
+#include "ProgramTransfer.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace qm {
+
+class TelemetryJournal;
+
+// A telemetry line as the session accepted it.
+struct TelemetrySample {
+    TelemetryRecord record;
+    QDateTime arrived;     // local time of arrival
+    double timeOrigin = 0; // the earliest device time of the stream so far
+};
+
+// Why the link did not open.
+struct OpenError {
+    DriverStatus status = DRV_OK;
+    std::string port;  // the port the driver tried; empty when unknown
+    PortHolder holder; // who holds it, when the port is busy
+};
+
+// The answer to a command handed to the session.
+struct SendResult {
+    bool accepted = false;
+    QString reason; // why it was refused, for the operator
+};
+
+class ThermostatSession : public QObject {
+    Q_OBJECT
+public:
+    struct Timing {
+        int replyWaitMs = 400;        // each request of a start or a re-sync, and user commands
+        int tickMs = 50;              // the polling tick, only while a session runs
+        int reopenPauseMs = 50;       // between two reopen attempts
+        int writeDeadlineMs = 2000;   // a command the device has not taken by then is withdrawn
+        int statusIntervalMs = 10000; // the device's steady status report
+        int silenceFloorMs = 10000;   // the shortest silence that counts as "not answering"
+        ProgramTransfer::Waits transfer;
+    };
+    using SteadyClock = std::function<std::int64_t()>; // milliseconds
+
+    // The driver and the environment must outlive the session.
+    ThermostatSession(Driver& driver, const LinkEnvironment& environment,
+                      QObject* parent = nullptr);
+    ~ThermostatSession() override;
+
+    // The link, for its exchange log and time constants; commands go through Send.
+    NXLInterface& Link() { return link_; }
+    void SetTiming(const Timing& timing);
+    const Timing& GetTiming() const { return timing_; }
+    void SetClock(SteadyClock clock) { clock_ = std::move(clock); }
+
+    // Settings, asked at the moment they matter.
+    void SetResyncAfterReconnect(bool on) { resync_ = on; }
+    // The telemetry journal: on, in `folder` (the data folder's Telemetry/).
+    void SetTelemetryJournal(bool on, const QString& folder);
+
+    // --- The session -------------------------------------------------------------------------
+    // Opens the link on the worker and, when the device is there, asks the start's requests.
+    void Start();
+    // Ends the session, or cuts a start short; the link closes on the worker.
+    void End();
+    const DeviceState& State() const { return state_; }
+    bool Running() const { return state_.sessionRunning; }
+    bool Starting() const { return state_.starting || state_.link == LinkState::Connecting; }
+
+    // --- Commands ----------------------------------------------------------------------------
+    // Queues a command as typed; refused (with a reason) while the link is not connected and
+    // when it is longer than the link takes. A command the device does not take in time is
+    // reported by commandFailed.
+    SendResult Send(const QString& command);
+    // As Send; `done` runs on the session's thread with the command's outcome (its reply, an
+    // error reply, no reply within replyWaitMs - negative: the session's replyWaitMs - ...).
+    using CommandDone = std::function<void(const CommandOutcome&)>;
+    SendResult Send(const QString& command, CommandDone done, int replyWaitMs = -1);
+    // The telemetry switch with its period; starts a new telemetry run when switched on.
+    SendResult SetTelemetry(bool on, double periodSeconds);
+    // As SetTelemetry; `done` gets the outcome (switched on: once written, no reply is awaited).
+    SendResult SetTelemetry(bool on, double periodSeconds, CommandDone done);
+
+    // --- Programs ----------------------------------------------------------------------------
+    bool ReadProgram(int program);
+    bool WriteProgram(const std::vector<ProgramRow>& rows);
+    bool TransferRunning() const { return transfer_.Running(); }
+
+signals:
+    void stateChanged(const qm::DeviceState& state);
+    // A start begins: what was known of the device is old.
+    void sessionStarting();
+    // The link did not open.
+    void openFailed(const qm::OpenError& error);
+    // The start's requests are done (answered or not): the session runs.
+    void sessionStarted();
+    void sessionEnded();
+    // A status report was taken: the state with it, and its journal row.
+    void statusReported(const qm::DeviceState& state, const qm::JournalRow& row);
+    void errorReplied(const QString& text);
+    // Every received line, in arrival order, ';' removed.
+    void lineReceived(const QString& line, qm::LineKind kind);
+    void telemetryReceived(const qm::TelemetrySample& sample);
+    // A telemetry run begins (switched on, or found on): tables of the last run are done.
+    void telemetryRunStarted();
+    void programLineReceived(const qm::ProgramLineReply& reply);
+    // A command that did not reach the device: not taken in time, refused by the link, or cut
+    // off by a lost link.
+    void commandFailed(const QString& command, const QString& reason);
+    void transferStarted(qm::TransferKind kind);
+    void transferProgress(qm::TransferKind kind, int line, int index, int count);
+    void transferFinished(const qm::TransferResult& result);
+    void alertRaised(const qm::Alert& alert);
+    // The telemetry journal could not be written; once per run.
+    void journalFailed(const QString& error);
+
+private:
+    class LinkPort;
+    // What an Open on the worker found; read on the session's thread after the job.
+    struct OpenResult {
+        bool opened = false;
+        DriverStatus status = DRV_OK;
+        std::string port; // the port opened, or the one that failed to open
+        PortHolder holder;
+        std::string identity;
+    };
+
+    // Start and end (ThermostatSession.cpp)
+    void RunOpen(std::function<void(const OpenResult&)> done);
+    void CancelPendingOpen();
+    void OnOpened(int generation, const OpenResult& result);
+    void BeginRequests(bool resync);
+    void Request(const char* command, std::function<void()> next);
+    void FinishRequests();
+    std::int64_t Now() const;
+    void Publish();
+
+    // Polling, loss and recovery (SessionPolling.cpp)
+    void OnTick();
+    void HandleReports();
+    void TakeStatusReport();
+    void TakeTelemetryState(bool on);
+    void CheckConnection();
+    void OnLost();
+    void TryReopen();
+    void OnReopened(int generation, const OpenResult& result);
+    void WriteLinkEntry(const char* where, int message);
+    void UpdateFreshness();
+    void Observe(bool withReport);
+
+    // Received lines and commands (SessionLines.cpp)
+    void OnLinkReport();
+    void Drain();
+    void TakeTelemetryLine(const std::string& line);
+    void Enqueue(QueuedCommand command);
+    void ReportFailure(const QString& command, const CommandOutcome& outcome);
+    void SetTelemetryOn(bool on, bool newRun);
+    QString TransferTelemetrySwitch(bool on);
+
+    Driver& driver_;
+    const LinkEnvironment& env_;
+    NXLInterface link_;
+    std::unique_ptr<LinkPort> port_;
+    CommandQueue queue_;
+    ProgramTransfer transfer_;
+    std::unique_ptr<TelemetryJournal> journal_;
+    LinkWorker worker_; // after the link: destroyed first, so no job outlives it
+
+    Timing timing_;
+    SteadyClock clock_;
+    QTimer tick_;
+    DeviceState state_;
+    bool resync_ = true;
+    int generation_ = 0;   // every Start and End makes the results of older jobs stale
+    int opensPending_ = 0; // Open jobs queued or running on the worker
+    std::int64_t connectedSinceMs_ = 0;
+    AlertMemory alerts_;
+    bool suspendedForTransfer_ = false; // telemetry is off only for a transfer
+    std::atomic<bool> reportPosted_{false};
+};
+
+} // namespace qm
+
+Q_DECLARE_METATYPE(qm::TelemetrySample)
+Q_DECLARE_METATYPE(qm::OpenError)
+Q_DECLARE_METATYPE(qm::ProgramLineReply)
+Q_DECLARE_METATYPE(qm::LineKind)

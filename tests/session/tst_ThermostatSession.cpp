@@ -1,0 +1,416 @@
+// One thermostat's session without a window, on QCoreApplication, against the virtual thermostat
+// on a manual clock: the start and its requests, reports into the state, the command queue,
+// loss, recovery and re-sync, program transfers and the telemetry journal.
+
+#include "Clock.h"
+#include "FakeEnvironment.h"
+#include "Messages.h"
+#include "RecordingDriver.h"
+#include "RegulationCommands.h"
+#include "TelemetryJournal.h"
+#include "Thermostat.h"
+#include "ThermostatSession.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace qm;
+using test::CommandsAfterIdentity;
+
+namespace {
+
+constexpr int kGenerousMs = 5000; // matters only when a test fails
+
+struct Rig {
+    explicit Rig(sim::ThermostatOptions options = {}, int identityWindowMs = 200)
+        : device(options) {
+        LinkTiming link;
+        link.identityWindowMs = identityWindowMs;
+        link.closePromptWaitMs = 200;
+        session.Link().SetTiming(link);
+        ThermostatSession::Timing timing;
+        timing.replyWaitMs = 200;
+        timing.tickMs = 10;
+        timing.reopenPauseMs = 10;
+        timing.writeDeadlineMs = 300;
+        timing.transfer.lineMs = 300;
+        timing.transfer.telemetryOffMs = 300;
+        session.SetTiming(timing);
+        session.SetClock([this] { return steadyMs; });
+    }
+
+    // Starts a session and waits until its requests have run through.
+    bool Start() {
+        session.Start();
+        return QTest::qWaitFor([this] { return session.Running() && !session.Starting(); },
+                               kGenerousMs);
+    }
+    // The commands written since the last call, once `count` are out.
+    QStringList Sent(qsizetype count) {
+        (void)QTest::qWaitFor(
+            [&] {
+                sent += driver.TakeCommands();
+                return CommandsAfterIdentity(sent).size() >= count;
+            },
+            kGenerousMs);
+        const QStringList result = CommandsAfterIdentity(sent);
+        sent.clear();
+        return result;
+    }
+    // Waits until the queue has handed everything to the device.
+    void Settle() {
+        QTest::qWait(50);
+        sent += driver.TakeCommands();
+    }
+
+    sim::ManualClock clock;
+    sim::Thermostat device;
+    test::RecordingDriver driver{device, clock};
+    test::FakeEnvironment environment;
+    ThermostatSession session{driver, environment};
+    std::int64_t steadyMs = 0;
+    QStringList sent;
+};
+
+} // namespace
+
+class tst_ThermostatSession : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void startSendsTheFourRequestsInOrder();
+    void startAgainstASilentDeviceSendsOnlyTheStatusRequest();
+    void startWithoutADeviceFailsWithTheDriversStatus();
+    void endCutsAStartThatWaitsForASilentDeviceShort();
+    void statusReportsGiveTheLookTheTextsAndAJournalRow_data();
+    void statusReportsGiveTheLookTheTextsAndAJournalRow();
+    void anErrorReplyIsToldBeforeTheStatusThatCameWithIt();
+    void commandsGoOutOneAfterTheOtherAndNoneIsReplaced();
+    void commandsAreRefusedWithAReasonWhileTheLinkIsDown();
+    void aSenderLearnsItsCommandsOutcome();
+    void aCommandTheDeviceDoesNotTakeIsToldAndNeverSentLater();
+    void aSilentDeviceIsNotAnsweringAndALostLinkIsOld();
+    void cablePullIsLoggedOnceAndRecoveredWithAResync_data();
+    void cablePullIsLoggedOnceAndRecoveredWithAResync();
+    void programLinesHoldingTheTelemetrySwitchRoundTrip();
+    void aWriteNamesTheLinesTheDeviceRefused();
+    void streamingDeviceGetsTheStartsRequestsAndEveryLineRead();
+    void telemetryIsJournalledOneFilePerRun();
+
+private:
+    QTemporaryDir dir_;
+};
+
+void tst_ThermostatSession::initTestCase() {
+    QVERIFY(dir_.isValid());
+}
+
+void tst_ThermostatSession::startSendsTheFourRequestsInOrder() {
+    Rig rig;
+    QSignalSpy started(&rig.session, &ThermostatSession::sessionStarted);
+    QVERIFY(rig.Start());
+    QCOMPARE(rig.Sent(4), QStringList({"06", "07", "02", "14"}));
+    QCOMPARE(started.count(), 1);
+    QCOMPARE(rig.session.State().link, LinkState::Connected);
+    QCOMPARE(rig.session.State().identity, QStringLiteral("QM7350 FW 2.14 SN 004711"));
+    QCOMPARE(rig.session.State().port, QString::fromLatin1(sim::SimDriver::kThermostatPort));
+    // The reply to the first "06" is the start's status report.
+    QTRY_VERIFY(rig.session.State().statusKnown);
+    QTRY_VERIFY(rig.session.State().limitsKnown);
+}
+
+void tst_ThermostatSession::startAgainstASilentDeviceSendsOnlyTheStatusRequest() {
+    Rig rig;
+    rig.device.setSilent(true);
+    QVERIFY(rig.Start());
+    rig.Settle();
+    const QStringList sent = CommandsAfterIdentity(rig.sent);
+    QVERIFY2(!sent.contains("07") && !sent.contains("02") && !sent.contains("14"),
+             qPrintable(sent.join(',')));
+}
+
+void tst_ThermostatSession::startWithoutADeviceFailsWithTheDriversStatus() {
+    Rig rig;
+    rig.driver.pullCable();
+    QSignalSpy failed(&rig.session, &ThermostatSession::openFailed);
+    rig.session.Start();
+    QCOMPARE(rig.session.State().link, LinkState::Connecting);
+    QTRY_COMPARE(failed.count(), 1);
+    QCOMPARE(failed.first().first().value<OpenError>().status, DRV_DEVICE_NOT_FOUND);
+    QCOMPARE(rig.session.State().link, LinkState::Closed);
+    QVERIFY(!rig.session.Running());
+    rig.driver.plugCable();
+    QVERIFY(rig.Start()); // a second start tries again
+}
+
+// The identity window is the program's own ten seconds: the end must not wait for it.
+void tst_ThermostatSession::endCutsAStartThatWaitsForASilentDeviceShort() {
+    Rig rig({}, LinkTiming{}.identityWindowMs);
+    rig.device.setSilent(true);
+    rig.session.Start();
+    QTest::qWait(100);
+    rig.session.End();
+    QCOMPARE(rig.session.State().link, LinkState::Closed);
+    rig.device.setSilent(false);
+    // Would wait out the ten seconds of the cut start first.
+    QVERIFY(rig.Start());
+}
+
+void tst_ThermostatSession::statusReportsGiveTheLookTheTextsAndAJournalRow_data() {
+    QTest::addColumn<bool>("local");
+    QTest::addColumn<bool>("master");
+    QTest::addColumn<bool>("overheat");
+    QTest::addColumn<int>("look");
+    QTest::addColumn<int>("caption");
+    QTest::newRow("remote") << false << false << false << int(StatusLook::Remote)
+                            << int(CaptionSuffix::None);
+    QTest::newRow("local") << true << false << false << int(StatusLook::Local)
+                           << int(CaptionSuffix::LocalControl);
+    QTest::newRow("local master") << true << true << false << int(StatusLook::Local)
+                                  << int(CaptionSuffix::MasterMode);
+    QTest::newRow("overheat") << false << false << true << int(StatusLook::Alarm)
+                              << int(CaptionSuffix::None);
+}
+
+void tst_ThermostatSession::statusReportsGiveTheLookTheTextsAndAJournalRow() {
+    QFETCH(bool, local);
+    QFETCH(bool, master);
+    QFETCH(bool, overheat);
+    QFETCH(int, look);
+    QFETCH(int, caption);
+    Rig rig;
+    rig.device.setLocalControl(local);
+    rig.device.setMasterMode(master);
+    rig.device.setHeatsinkOverheat(overheat);
+    QSignalSpy reported(&rig.session, &ThermostatSession::statusReported);
+    QVERIFY(rig.Start());
+    QTRY_COMPARE(reported.count(), 1);
+    const DeviceState state = reported.first().first().value<DeviceState>();
+    const JournalRow row = reported.first().last().value<JournalRow>();
+    QCOMPARE(state.values.statusWord, rig.device.snapshot().status.statusWord);
+    QCOMPARE(int(state.look), look);
+    QCOMPARE(int(state.decoded.caption), caption);
+    QCOMPARE(rig.session.Link().GetMasterMode(), master);
+    QCOMPARE(row.DeviceStatus, DeviceStatusText(state.values.statusWord));
+    QCOMPARE(row.T_mainText, QString::fromStdString(state.values.tMainText));
+}
+
+void tst_ThermostatSession::anErrorReplyIsToldBeforeTheStatusThatCameWithIt() {
+    Rig rig;
+    QVERIFY(rig.Start());
+    QTRY_VERIFY(rig.session.State().statusKnown);
+    QStringList order;
+    connect(&rig.session, &ThermostatSession::errorReplied, this,
+            [&](const QString& text) { order << "error:" + text; });
+    connect(&rig.session, &ThermostatSession::statusReported, this, [&] { order << "status"; });
+    rig.device.sendErrorReply(0x09);
+    rig.clock.advance(sim::Thermostat::kStatusInterval); // both due at once
+    QTRY_COMPARE(order.size(), 2);
+    QCOMPARE(order, QStringList({"error:M28 ;M31 ;", "status"}));
+}
+
+void tst_ThermostatSession::commandsGoOutOneAfterTheOtherAndNoneIsReplaced() {
+    Rig rig;
+    QVERIFY(rig.Start());
+    rig.Sent(4);
+    for (const QString& command :
+         {StartCommand(), SetPointCommand(30.5), LimitsCommand(-20, 80), StopCommand()})
+        QVERIFY(rig.session.Send(command).accepted);
+    QCOMPARE(rig.Sent(4), QStringList({"06 1", "08 30.5", "14 -20 80", "06 0"}));
+    QCOMPARE(rig.device.snapshot().status.setPoint, 30.5);
+    QCOMPARE(rig.device.snapshot().limits.low, -20);
+}
+
+void tst_ThermostatSession::commandsAreRefusedWithAReasonWhileTheLinkIsDown() {
+    Rig rig;
+    SendResult result = rig.session.Send(StartCommand());
+    QVERIFY(!result.accepted);
+    QVERIFY(!result.reason.isEmpty());
+    QVERIFY(rig.Start());
+    result = rig.session.Send(QString(32, QLatin1Char('1')));
+    QVERIFY(!result.accepted);
+    QVERIFY(result.reason.contains("31"));
+    rig.driver.pullCable();
+    QTRY_VERIFY(rig.session.State().link != LinkState::Connected);
+    QVERIFY(!rig.session.Send(StartCommand()).accepted);
+}
+
+void tst_ThermostatSession::aSenderLearnsItsCommandsOutcome() {
+    Rig rig;
+    QVERIFY(rig.Start());
+    rig.Sent(4);
+    QList<CommandOutcome> outcomes;
+    const auto keep = [&outcomes](const CommandOutcome& outcome) { outcomes << outcome; };
+    QVERIFY(rig.session.Send(StartCommand(), keep).accepted);
+    QVERIFY(rig.session.Send(QStringLiteral("99"), keep).accepted);
+    QVERIFY(rig.session.SetTelemetry(false, 1.0, keep).accepted);
+    QTRY_COMPARE(outcomes.size(), 3);
+    QCOMPARE(outcomes[0].result, CommandOutcome::Result::Answered);
+    QVERIFY2(outcomes[0].reply.startsWith(QStringLiteral("<06")), qPrintable(outcomes[0].reply));
+    QCOMPARE(outcomes[1].result, CommandOutcome::Result::ErrorReply);
+    QCOMPARE(outcomes[2].result, CommandOutcome::Result::Answered);
+    QVERIFY2(outcomes[2].reply.startsWith(QStringLiteral("<02 00")), qPrintable(outcomes[2].reply));
+}
+
+void tst_ThermostatSession::aCommandTheDeviceDoesNotTakeIsToldAndNeverSentLater() {
+    Rig rig;
+    QVERIFY(rig.Start());
+    rig.Sent(4);
+    rig.device.setSilent(true);
+    QSignalSpy failed(&rig.session, &ThermostatSession::commandFailed);
+    QVERIFY(rig.session.Send(StartCommand()).accepted);
+    QTRY_COMPARE(failed.count(), 1);
+    QCOMPARE(failed.first().first().toString(), StartCommand());
+    rig.device.setSilent(false);
+    QVERIFY(rig.session.Send(StopCommand()).accepted);
+    QCOMPARE(rig.Sent(1), QStringList({"06 0"}));
+    QVERIFY(!rig.device.snapshot().status.running);
+}
+
+void tst_ThermostatSession::aSilentDeviceIsNotAnsweringAndALostLinkIsOld() {
+    Rig rig;
+    QVERIFY(rig.Start());
+    QTRY_VERIFY(rig.session.State().limitsKnown); // the start's last reply is in
+    QCOMPARE(rig.session.State().freshness, Freshness::Current);
+    rig.device.setSilent(true);
+    rig.steadyMs += 3 * sim::Thermostat::kStatusInterval + 1;
+    QTRY_COMPARE(rig.session.State().freshness, Freshness::Silent);
+    rig.device.setSilent(false);
+    rig.clock.advance(sim::Thermostat::kStatusInterval);
+    QTRY_COMPARE(rig.session.State().freshness, Freshness::Current);
+    rig.driver.pullCable();
+    QTRY_COMPARE(rig.session.State().freshness, Freshness::Old);
+}
+
+void tst_ThermostatSession::cablePullIsLoggedOnceAndRecoveredWithAResync_data() {
+    QTest::addColumn<bool>("resync");
+    QTest::newRow("re-sync") << true;
+    QTest::newRow("no re-sync") << false;
+}
+
+void tst_ThermostatSession::cablePullIsLoggedOnceAndRecoveredWithAResync() {
+    QFETCH(bool, resync);
+    Rig rig;
+    const QString log = dir_.filePath(QStringLiteral("pull-%1.log").arg(resync));
+    rig.session.Link().SetLogFileName(log.toStdString());
+    rig.session.Link().SetLogDevice(true);
+    rig.session.Link().CreateExchangeLog();
+    rig.session.SetResyncAfterReconnect(resync);
+    QVERIFY(rig.Start());
+    rig.Sent(4);
+    rig.driver.pullCable();
+    QTRY_VERIFY(rig.session.State().link == LinkState::Reconnecting);
+    QTest::qWait(50);                 // several failed attempts
+    rig.device.setLocalControl(true); // changed while the cable is out
+    rig.driver.plugCable();
+    QTRY_COMPARE(rig.session.State().link, LinkState::Connected);
+    if (resync) {
+        QCOMPARE(rig.Sent(4), QStringList({"06", "07", "02", "14"}));
+        QTRY_VERIFY(rig.session.State().values.IsLocalControl());
+    } else {
+        rig.Settle();
+        QCOMPARE(CommandsAfterIdentity(rig.sent), QStringList());
+    }
+    QFile file(log);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    QCOMPARE(text.count("[Main line 413] "), 1);
+    QCOMPARE(text.count("[Main line 424] "), 1);
+    QVERIFY(text.contains("[Main line 413] QM7350 FW 2.14 SN 004711" + LoadStr2(9)));
+    QVERIFY(text.contains("[Main line 424] QM7350 FW 2.14 SN 004711" + LoadStr2(10)));
+}
+
+// "05 0 3 25.00 102 1 0" holds "02 1": the telemetry switch must not be read into it.
+void tst_ThermostatSession::programLinesHoldingTheTelemetrySwitchRoundTrip() {
+    Rig rig;
+    QVERIFY(rig.Start());
+    std::vector<ProgramRow> rows;
+    for (int line = 0; line < kPrgLineCount; ++line)
+        rows.push_back({0, line, 25.0 + line, 102, (line + 1) % kPrgLineCount, 1});
+    QSignalSpy finished(&rig.session, &ThermostatSession::transferFinished);
+    QVERIFY(rig.session.WriteProgram(rows));
+    QTRY_COMPARE(finished.count(), 1);
+    QVERIFY(finished.first().first().value<TransferResult>().AllConfirmed());
+    QVERIFY(!rig.session.Link().telemetryStream);
+    QVERIFY(rig.session.ReadProgram(0));
+    QTRY_COMPARE(finished.count(), 2);
+    const TransferResult read = finished.last().first().value<TransferResult>();
+    QVERIFY(read.AllConfirmed());
+    QCOMPARE(read.lines.size(), std::size_t(kPrgLineCount));
+    for (const LineResult& line : read.lines)
+        QVERIFY(ReplyConfirms(line.reply, 0, rows[std::size_t(line.line)]));
+}
+
+void tst_ThermostatSession::aWriteNamesTheLinesTheDeviceRefused() {
+    Rig rig;
+    QVERIFY(rig.Start());
+    rig.Sent(4);
+    // Limits the device holds now, and a set point outside them.
+    QVERIFY(rig.session.Send(LimitsCommand(-10, 40)).accepted);
+    rig.Sent(1);
+    const std::vector<ProgramRow> rows{{2, 0, 20.0, 60, 1, 0}, {2, 1, 60.0, 60, 0, 0}};
+    QSignalSpy finished(&rig.session, &ThermostatSession::transferFinished);
+    QVERIFY(rig.session.WriteProgram(rows));
+    QTRY_COMPARE(finished.count(), 1);
+    const std::vector<LineResult> failed =
+        finished.first().first().value<TransferResult>().Failed();
+    QCOMPARE(failed.size(), std::size_t{1});
+    QCOMPARE(failed.front().line, 1);
+    QCOMPARE(failed.front().status, LineResult::Status::Refused);
+}
+
+// A device that streams when the session starts (after a crash of the program, say).
+void tst_ThermostatSession::streamingDeviceGetsTheStartsRequestsAndEveryLineRead() {
+    Rig rig;
+    rig.device.receive("\r02 1 10\r");
+    rig.device.readAll();
+    QSignalSpy runs(&rig.session, &ThermostatSession::telemetryRunStarted);
+    QVERIFY(rig.Start());
+    QCOMPARE(rig.Sent(4), QStringList({"06", "07", "02", "14"}));
+    QTRY_VERIFY(rig.session.State().telemetryOn);
+    QSignalSpy finished(&rig.session, &ThermostatSession::transferFinished);
+    QVERIFY(rig.session.ReadProgram(3));
+    QTRY_COMPARE(finished.count(), 1);
+    const TransferResult read = finished.first().first().value<TransferResult>();
+    QCOMPARE(read.lines.size(), std::size_t(kPrgLineCount));
+    QVERIFY(read.AllConfirmed());
+    QVERIFY(rig.session.State().telemetryOn);
+    QTRY_VERIFY(rig.device.snapshot().telemetryOn); // switched on again
+    QCOMPARE(runs.count(), 1);
+}
+
+void tst_ThermostatSession::telemetryIsJournalledOneFilePerRun() {
+    Rig rig;
+    const QString folder = dir_.filePath(QStringLiteral("Telemetry"));
+    rig.session.SetTelemetryJournal(true, folder);
+    QVERIFY(rig.Start());
+    rig.Sent(4);
+    QSignalSpy samples(&rig.session, &ThermostatSession::telemetryReceived);
+    QVERIFY(rig.session.SetTelemetry(true, 1.0).accepted);
+    rig.Sent(1);
+    for (int i = 0; i < 3; ++i) {
+        rig.clock.advance(1000);
+        QTRY_COMPARE(samples.count(), i + 1);
+    }
+    // A transfer suspends the stream without starting a new file.
+    QSignalSpy finished(&rig.session, &ThermostatSession::transferFinished);
+    QVERIFY(rig.session.ReadProgram(0));
+    QTRY_COMPARE(finished.count(), 1);
+    QTRY_VERIFY(rig.device.snapshot().telemetryOn); // switched on again after the lines
+    rig.clock.advance(1000);
+    QTRY_COMPARE(samples.count(), 4);
+    rig.session.End();
+    const QStringList files = QDir(folder).entryList(QDir::Files);
+    QCOMPARE(files.size(), 1);
+    QFile file(QDir(folder).filePath(files.first()));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll().count("\r\n"), 1 + 4);
+}
+
+QTEST_GUILESS_MAIN(tst_ThermostatSession)
+#include "tst_ThermostatSession.moc"

@@ -1,0 +1,463 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE" sourcelanguage="ru_RU">
+<context>
+    <name>qm7350ctl</name>
+    <message>
+        <source>неизвестный параметр %1</source>
+        <translation>unbekannte Option %1</translation>
+    </message>
+    <message>
+        <source>параметр --%1 не принимает значение через &quot;=&quot;</source>
+        <translation>Option --%1 nimmt keinen Wert nach &quot;=&quot;</translation>
+    </message>
+    <message>
+        <source>параметру --%1 не хватает значения</source>
+        <translation>Option --%1 braucht einen Wert</translation>
+    </message>
+    <message>
+        <source>параметры --simulate и --port исключают друг друга</source>
+        <translation>die Optionen --simulate und --port schließen einander aus</translation>
+    </message>
+    <message>
+        <source>параметру --port нужен путь к порту</source>
+        <translation>Option --port braucht den Pfad einer Schnittstelle</translation>
+    </message>
+    <message>
+        <source>--timeout &quot;%1&quot;: ожидается число секунд больше 0</source>
+        <translation>--timeout &quot;%1&quot;: erwartet wird eine Zahl von Sekunden über 0</translation>
+    </message>
+    <message>
+        <source>не указана команда</source>
+        <translation>kein Befehl angegeben</translation>
+    </message>
+    <message>
+        <source>команде %1 нужно действие</source>
+        <translation>Befehl %1 braucht eine Aktion</translation>
+    </message>
+    <message>
+        <source>неизвестная команда &quot;%1&quot;</source>
+        <translation>unbekannter Befehl &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>команда %1: лишний аргумент &quot;%2&quot;</source>
+        <translation>Befehl %1: unerwartetes Argument &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>команда %1: не хватает аргумента %2</source>
+        <translation>Befehl %1: Argument %2 fehlt</translation>
+    </message>
+    <message>
+        <source>уставка &quot;%1&quot; не является числом (десятичная точка: &apos;.&apos;)</source>
+        <translation>Sollwert &quot;%1&quot; ist keine Zahl (Dezimalpunkt: &apos;.&apos;)</translation>
+    </message>
+    <message>
+        <source>уставка %1 вне диапазона прибора от %2 до %3 °C</source>
+        <translation>Sollwert %1 liegt außerhalb des Gerätebereichs von %2 bis %3 °C</translation>
+    </message>
+    <message>
+        <source>предел &quot;%1&quot;: ожидается целое число градусов от %2 до %3</source>
+        <translation>Grenze &quot;%1&quot;: erwartet werden ganze Grad von %2 bis %3</translation>
+    </message>
+    <message>
+        <source>нижний предел %1 больше верхнего %2</source>
+        <translation>die untere Grenze %1 liegt über der oberen Grenze %2</translation>
+    </message>
+    <message>
+        <source>период телеметрии &quot;%1&quot;: ожидается число секунд от 1.0 до 25.5 с шагом 0.1</source>
+        <translation>Telemetrieperiode &quot;%1&quot;: erwartet werden Sekunden von 1.0 bis 25.5 in Schritten von 0.1</translation>
+    </message>
+    <message>
+        <source>номер программы &quot;%1&quot;: ожидается целое число от 0 до %2</source>
+        <translation>Programmnummer &quot;%1&quot;: erwartet wird eine ganze Zahl von 0 bis %2</translation>
+    </message>
+    <message>
+        <source>текст команды пуст</source>
+        <translation>der Befehlstext ist leer</translation>
+    </message>
+    <message>
+        <source>текст команды содержит управляющий символ</source>
+        <translation>der Befehlstext enthält ein Steuerzeichen</translation>
+    </message>
+    <message>
+        <source>текст команды длиннее %1 байт</source>
+        <translation>der Befehlstext ist länger als %1 Bytes</translation>
+    </message>
+    <message>
+        <source>параметр --%1 относится только к команде watch</source>
+        <translation>Option --%1 gehört nur zum Befehl watch</translation>
+    </message>
+    <message>
+        <source>параметр --limits относится только к команде program check</source>
+        <translation>Option --limits gehört nur zum Befehl program check</translation>
+    </message>
+    <message>
+        <source>параметру --csv нужен путь к файлу</source>
+        <translation>Option --csv braucht den Pfad einer Datei</translation>
+    </message>
+    <message>
+        <source>длительность &quot;%1&quot;: ожидается число секунд, минут (m) или часов (h) больше 0</source>
+        <translation>Dauer &quot;%1&quot;: erwartet wird eine Zahl von Sekunden, Minuten (m) oder Stunden (h) über 0</translation>
+    </message>
+    <message>
+        <source>Использование: qm7350ctl [--port ПУТЬ | --simulate] [--timeout СЕКУНДЫ] [--json] КОМАНДА [АРГУМЕНТЫ]
+Управление термостатом QM7350 из командной строки, сценариев и заданий cron.
+
+Команды:
+  list                      последовательные порты и какой из них термостат (порты не открываются)
+  status                    состояние: прибор, режим, уставка, температуры, статус, пределы, программа, телеметрия
+  start | stop              включить или выключить регулирование
+  setpoint T                уставка T °C и режим регулирования температуры
+  program use N             режим программы с программой N (0..9)
+  limits LOW HIGH           пределы температуры, целые градусы
+  telemetry on ПЕРИОД       включить телеметрию, период в секундах (1.0..25.5, шаг 0.1)
+  telemetry off             выключить телеметрию
+  program get N             прочитать 11 строк программы N в CSV LINE;SETPOINT;TIME;NEXT;MODE
+  program put N ФАЙЛ        проверить файл, записать строки в программу N и прочитать их обратно
+  program check ФАЙЛ        проверить файл без прибора (пределы: --limits LOW HIGH, иначе -99..99)
+  watch                     строки телеметрии до Ctrl+C, SIGTERM или --for
+  send ТЕКСТ                любая команда протокола; все кадры до ответа
+ФАЙЛ &quot;-&quot; - стандартный ввод.
+
+Параметры:
+  --port ПУТЬ               этот последовательный порт вместо поиска термостата по описанию USB
+  --simulate                встроенный виртуальный термостат
+  --timeout СЕКУНДЫ         наибольшее ожидание ответа прибора (по умолчанию 5)
+  --json                    вывод в JSON
+  --for ДЛИТЕЛЬНОСТЬ        watch: закончить через 90, 90s, 15m или 2h
+  --csv ФАЙЛ                watch: записывать строки и в этот файл CSV
+  --period СЕКУНДЫ          watch: период телеметрии вместо периода прибора
+  -h, --help                эта справка
+  --version                 версия
+
+Коды завершения: 0 выполнено; 1 прибор отказал (его текст ошибки в stderr); 2 ошибка в аргументах или файле; 3 термостат не найден или порт не открывается; 4 нет ответа за --timeout или связь потеряна; 5 строка программы не подтверждена; 130 прервано.
+Порт занимает одна программа: не запускайте qm7350ctl на порту открытого окна qm7350.
+Подробнее: man qm7350ctl</source>
+        <translation>Aufruf: qm7350ctl [--port PFAD | --simulate] [--timeout SEKUNDEN] [--json] BEFEHL [ARGUMENTE]
+Steuert den Thermostat QM7350 aus einer Shell, einem Skript oder einem Cron-Job.
+
+Befehle:
+  list                      die seriellen Schnittstellen und welche davon ein Thermostat ist (öffnet keine)
+  status                    der Zustand: Gerät, Modus, Sollwert, Temperaturen, Status, Grenzen, Programm, Telemetrie
+  start | stop              Regelung ein oder aus
+  setpoint T                Sollwert T °C und Temperaturregelung
+  program use N             Programmmodus mit Programm N (0..9)
+  limits LOW HIGH           Temperaturgrenzen, ganze Grad
+  telemetry on PERIODE      Telemetrie ein, Periode in Sekunden (1.0..25.5, Schritte von 0.1)
+  telemetry off             Telemetrie aus
+  program get N             die 11 Zeilen von Programm N als CSV LINE;SETPOINT;TIME;NEXT;MODE lesen
+  program put N DATEI       die Datei prüfen, ihre Zeilen in Programm N schreiben und zurücklesen
+  program check DATEI       die Datei ohne Gerät prüfen (Grenzen: --limits LOW HIGH, sonst -99..99)
+  watch                     Telemetriezeilen bis Strg+C, SIGTERM oder --for
+  send TEXT                 ein beliebiger Protokollbefehl; alle Rahmen bis zur Antwort
+DATEI &quot;-&quot; ist die Standardeingabe.
+
+Optionen:
+  --port PFAD               diese serielle Schnittstelle statt der Suche nach der USB-Beschreibung des Thermostats
+  --simulate                der eingebaute virtuelle Thermostat
+  --timeout SEKUNDEN        die längste Wartezeit auf die Antwort des Geräts (Vorgabe 5)
+  --json                    Ausgabe als JSON
+  --for DAUER               watch: nach 90, 90s, 15m oder 2h enden
+  --csv DATEI               watch: die Zeilen auch in diese CSV-Datei schreiben
+  --period SEKUNDEN         watch: Telemetrieperiode statt der des Geräts
+  -h, --help                diese Hilfe
+  --version                 die Version
+
+Exit-Codes: 0 erledigt; 1 das Gerät hat abgelehnt (sein Fehlertext auf stderr); 2 Fehler in den Argumenten oder der Datei; 3 kein Thermostat gefunden oder die Schnittstelle öffnet nicht; 4 keine Antwort innerhalb von --timeout oder die Verbindung ist verloren; 5 eine Programmzeile wurde nicht bestätigt; 130 unterbrochen.
+Eine Schnittstelle nutzt jeweils ein Programm: qm7350ctl nicht an der Schnittstelle eines offenen qm7350-Fensters starten.
+Mehr: man qm7350ctl</translation>
+    </message>
+    <message>
+        <source>Справка: qm7350ctl --help</source>
+        <translation>Hilfe: qm7350ctl --help</translation>
+    </message>
+    <message>
+        <source>нет данных</source>
+        <translation>nicht gemeldet</translation>
+    </message>
+    <message>
+        <source>Режим</source>
+        <translation>Modus</translation>
+    </message>
+    <message>
+        <source>Уставка</source>
+        <translation>Sollwert</translation>
+    </message>
+    <message>
+        <source>Температура</source>
+        <translation>Temperatur</translation>
+    </message>
+    <message>
+        <source>%1 °C (радиатор %2 °C, окружающая среда %3 °C)</source>
+        <translation>%1 °C (Kühlkörper %2 °C, Umgebung %3 °C)</translation>
+    </message>
+    <message>
+        <source>Статус</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>%1, строка %2 (уставка %3 °C, время %4 с, следующая строка %5, проход %6)</source>
+        <translation>%1, Zeile %2 (Sollwert %3 °C, Zeit %4 s, nächste Zeile %5, Durchlauf %6)</translation>
+    </message>
+    <message>
+        <source>от %1 до %2 °C</source>
+        <translation>%1 bis %2 °C</translation>
+    </message>
+    <message>
+        <source>%1, период %2 с</source>
+        <translation>%1, Periode %2 s</translation>
+    </message>
+    <message>
+        <source>Прибор</source>
+        <translation>Gerät</translation>
+    </message>
+    <message>
+        <source>Порт</source>
+        <translation>Schnittstelle</translation>
+    </message>
+    <message>
+        <source>Пределы</source>
+        <translation>Grenzen</translation>
+    </message>
+    <message>
+        <source>Программа</source>
+        <translation>Programm</translation>
+    </message>
+    <message>
+        <source>Телеметрия</source>
+        <translation>Telemetrie</translation>
+    </message>
+    <message>
+        <source>прервано</source>
+        <translation>unterbrochen</translation>
+    </message>
+    <message>
+        <source>термостат не ответил на запрос состояния</source>
+        <translation>der Thermostat hat die Zustandsabfrage nicht beantwortet</translation>
+    </message>
+    <message>
+        <source>нет ответа от термостата за %1 с</source>
+        <translation>keine Antwort vom Thermostat innerhalb von %1 s</translation>
+    </message>
+    <message>
+        <source>термостат отказал: %1 (%2)</source>
+        <translation>der Thermostat hat abgelehnt: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>нет ответа на команду &quot;%1&quot;</source>
+        <translation>keine Antwort auf den Befehl &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>термостат не принял команду &quot;%1&quot;: нет ответа на запрос связи</source>
+        <translation>der Thermostat hat den Befehl &quot;%1&quot; nicht angenommen: keine Antwort auf das Wecken</translation>
+    </message>
+    <message>
+        <source>команда &quot;%1&quot; не отправлена: связь с термостатом потеряна</source>
+        <translation>der Befehl &quot;%1&quot; wurde nicht gesendet: die Verbindung zum Thermostat ist verloren</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>keine</translation>
+    </message>
+    <message>
+        <source>Ход программы</source>
+        <translation>Ablauf</translation>
+    </message>
+    <message>
+        <source>строка 0 не может выполняться</source>
+        <translation>Zeile 0 kann nicht laufen</translation>
+    </message>
+    <message>
+        <source>Один проход</source>
+        <translation>Ein Durchlauf</translation>
+    </message>
+    <message>
+        <source>%1 (%2 с)</source>
+        <translation>%1 (%2 s)</translation>
+    </message>
+    <message>
+        <source>Повтор</source>
+        <translation>Wiederholung</translation>
+    </message>
+    <message>
+        <source>программа повторяется со строки %1</source>
+        <translation>das Programm wiederholt sich ab Zeile %1</translation>
+    </message>
+    <message>
+        <source>Конец</source>
+        <translation>Ende</translation>
+    </message>
+    <message>
+        <source>программа заканчивается перед строкой %1</source>
+        <translation>das Programm endet vor Zeile %1</translation>
+    </message>
+    <message>
+        <source>Недостижимые строки</source>
+        <translation>Unerreichbare Zeilen</translation>
+    </message>
+    <message>
+        <source>термостат</source>
+        <translation>Thermostat</translation>
+    </message>
+    <message>
+        <source>Пределы проверки</source>
+        <translation>Geprüft gegen die Grenzen</translation>
+    </message>
+    <message>
+        <source>строка %1: верна</source>
+        <translation>Zeile %1: gültig</translation>
+    </message>
+    <message>
+        <source>строка %1: неверна (строка %2 файла): %3</source>
+        <translation>Zeile %1: ungültig (Zeile %2 der Datei): %3</translation>
+    </message>
+    <message>
+        <source>список последовательных портов недоступен</source>
+        <translation>die Liste der seriellen Schnittstellen ist nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>чтение программы %1: строка %2 из %3</source>
+        <translation>Programm %1 lesen: Zeile %2 von %3</translation>
+    </message>
+    <message>
+        <source>запись программы %1: строка %2 из %3</source>
+        <translation>Programm %1 schreiben: Zeile %2 von %3</translation>
+    </message>
+    <message>
+        <source>термостат отказал (%1)</source>
+        <translation>der Thermostat hat abgelehnt (%1)</translation>
+    </message>
+    <message>
+        <source>нет ответа</source>
+        <translation>keine Antwort</translation>
+    </message>
+    <message>
+        <source>термостат ответил другими значениями (%1)</source>
+        <translation>der Thermostat hat mit anderen Werten geantwortet (%1)</translation>
+    </message>
+    <message>
+        <source>не отправлена: передача прервана</source>
+        <translation>nicht gesendet: die Übertragung wurde abgebrochen</translation>
+    </message>
+    <message>
+        <source>строка программы %1: %2</source>
+        <translation>Programmzeile %1: %2</translation>
+    </message>
+    <message>
+        <source>чтение программы не началось: нет связи</source>
+        <translation>das Lesen des Programms hat nicht begonnen: keine Verbindung</translation>
+    </message>
+    <message>
+        <source>строка %1: %2</source>
+        <translation>Zeile %1: %2</translation>
+    </message>
+    <message>
+        <source>программа %1 прочитана не полностью:</source>
+        <translation>Programm %1 wurde nicht vollständig gelesen:</translation>
+    </message>
+    <message>
+        <source>программа не записана</source>
+        <translation>das Programm wurde nicht geschrieben</translation>
+    </message>
+    <message>
+        <source>запись программы не началась: нет связи</source>
+        <translation>das Schreiben des Programms hat nicht begonnen: keine Verbindung</translation>
+    </message>
+    <message>
+        <source>прочитана обратно с другими значениями (%1)</source>
+        <translation>mit anderen Werten zurückgelesen (%1)</translation>
+    </message>
+    <message>
+        <source>не прочитана обратно: %1</source>
+        <translation>nicht zurückgelesen: %1</translation>
+    </message>
+    <message>
+        <source>строка %1: записана и подтверждена</source>
+        <translation>Zeile %1: geschrieben und bestätigt</translation>
+    </message>
+    <message>
+        <source>строка %1: не подтверждена: %2</source>
+        <translation>Zeile %1: nicht bestätigt: %2</translation>
+    </message>
+    <message>
+        <source>не все строки программы %1 подтверждены</source>
+        <translation>nicht jede Zeile von Programm %1 wurde bestätigt</translation>
+    </message>
+    <message>
+        <source>(пусто)</source>
+        <translation>(leer)</translation>
+    </message>
+    <message>
+        <source>номер программы %1 вне диапазона 0..%2</source>
+        <translation>Programmnummer %1 außerhalb von 0..%2</translation>
+    </message>
+    <message>
+        <source>номер строки %1 вне диапазона 0..%2</source>
+        <translation>Zeilennummer %1 außerhalb von 0..%2</translation>
+    </message>
+    <message>
+        <source>уставка не задана</source>
+        <translation>kein Sollwert</translation>
+    </message>
+    <message>
+        <source>уставка %1 ниже нижнего предела %2</source>
+        <translation>Sollwert %1 unter der unteren Grenze %2</translation>
+    </message>
+    <message>
+        <source>уставка %1 выше верхнего предела %2</source>
+        <translation>Sollwert %1 über der oberen Grenze %2</translation>
+    </message>
+    <message>
+        <source>время %1 вне диапазона 1..%2</source>
+        <translation>Zeit %1 außerhalb von 1..%2</translation>
+    </message>
+    <message>
+        <source>следующая строка %1 вне диапазона 0..%2</source>
+        <translation>nächste Zeile %1 außerhalb von 0..%2</translation>
+    </message>
+    <message>
+        <source>режим %1: ожидается 0 или 1</source>
+        <translation>Modus %1: erwartet wird 0 oder 1</translation>
+    </message>
+    <message>
+        <source>в файле нет ни одной строки программы</source>
+        <translation>die Datei enthält keine Programmzeile</translation>
+    </message>
+    <message>
+        <source>лишняя строка: в программе не больше %1 строк</source>
+        <translation>eine Zeile zu viel: ein Programm hat höchstens %1 Zeilen</translation>
+    </message>
+    <message>
+        <source>полей %1 вместо %2 (%3)</source>
+        <translation>%1 Felder statt %2 (%3)</translation>
+    </message>
+    <message>
+        <source>поле %1 не является числом (десятичная точка: &apos;.&apos;)</source>
+        <translation>Feld %1 ist keine Zahl (Dezimalpunkt: &apos;.&apos;)</translation>
+    </message>
+    <message>
+        <source>этот номер строки программы уже был в строке %1</source>
+        <translation>diese Programmzeilennummer kam schon in Zeile %1 vor</translation>
+    </message>
+    <message>
+        <source>%1 ч %2 мин %3 с</source>
+        <translation>%1 h %2 min %3 s</translation>
+    </message>
+    <message>
+        <source>термостат отказал: %1</source>
+        <translation>der Thermostat hat abgelehnt: %1</translation>
+    </message>
+    <message>
+        <source>термостат сообщает, что телеметрия включена</source>
+        <translation>der Thermostat meldet Telemetrie ein</translation>
+    </message>
+    <message>
+        <source>нет ответа на команду &quot;%1&quot; за %2 с</source>
+        <translation>keine Antwort auf den Befehl &quot;%1&quot; innerhalb von %2 s</translation>
+    </message>
+    <message>
+        <source>файл %1 уже есть; телеметрия пишется в %2</source>
+        <translation>Datei %1 gibt es schon; die Telemetrie geht nach %2</translation>
+    </message>
+</context>
+</TS>

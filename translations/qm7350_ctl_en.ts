@@ -1,0 +1,463 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US" sourcelanguage="ru_RU">
+<context>
+    <name>qm7350ctl</name>
+    <message>
+        <source>неизвестный параметр %1</source>
+        <translation>unknown option %1</translation>
+    </message>
+    <message>
+        <source>параметр --%1 не принимает значение через &quot;=&quot;</source>
+        <translation>option --%1 takes no value after &quot;=&quot;</translation>
+    </message>
+    <message>
+        <source>параметру --%1 не хватает значения</source>
+        <translation>option --%1 needs a value</translation>
+    </message>
+    <message>
+        <source>параметры --simulate и --port исключают друг друга</source>
+        <translation>the options --simulate and --port exclude each other</translation>
+    </message>
+    <message>
+        <source>параметру --port нужен путь к порту</source>
+        <translation>option --port needs the path of a port</translation>
+    </message>
+    <message>
+        <source>--timeout &quot;%1&quot;: ожидается число секунд больше 0</source>
+        <translation>--timeout &quot;%1&quot;: expected a number of seconds above 0</translation>
+    </message>
+    <message>
+        <source>не указана команда</source>
+        <translation>no command given</translation>
+    </message>
+    <message>
+        <source>команде %1 нужно действие</source>
+        <translation>command %1 needs an action</translation>
+    </message>
+    <message>
+        <source>неизвестная команда &quot;%1&quot;</source>
+        <translation>unknown command &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>команда %1: лишний аргумент &quot;%2&quot;</source>
+        <translation>command %1: unexpected argument &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>команда %1: не хватает аргумента %2</source>
+        <translation>command %1: argument %2 is missing</translation>
+    </message>
+    <message>
+        <source>уставка &quot;%1&quot; не является числом (десятичная точка: &apos;.&apos;)</source>
+        <translation>set point &quot;%1&quot; is not a number (decimal point: &apos;.&apos;)</translation>
+    </message>
+    <message>
+        <source>уставка %1 вне диапазона прибора от %2 до %3 °C</source>
+        <translation>set point %1 is outside the device&apos;s range of %2 to %3 °C</translation>
+    </message>
+    <message>
+        <source>предел &quot;%1&quot;: ожидается целое число градусов от %2 до %3</source>
+        <translation>limit &quot;%1&quot;: expected whole degrees from %2 to %3</translation>
+    </message>
+    <message>
+        <source>нижний предел %1 больше верхнего %2</source>
+        <translation>the lower limit %1 is above the upper limit %2</translation>
+    </message>
+    <message>
+        <source>период телеметрии &quot;%1&quot;: ожидается число секунд от 1.0 до 25.5 с шагом 0.1</source>
+        <translation>telemetry period &quot;%1&quot;: expected seconds from 1.0 to 25.5 in steps of 0.1</translation>
+    </message>
+    <message>
+        <source>номер программы &quot;%1&quot;: ожидается целое число от 0 до %2</source>
+        <translation>program number &quot;%1&quot;: expected a whole number from 0 to %2</translation>
+    </message>
+    <message>
+        <source>текст команды пуст</source>
+        <translation>the command text is empty</translation>
+    </message>
+    <message>
+        <source>текст команды содержит управляющий символ</source>
+        <translation>the command text holds a control character</translation>
+    </message>
+    <message>
+        <source>текст команды длиннее %1 байт</source>
+        <translation>the command text is longer than %1 bytes</translation>
+    </message>
+    <message>
+        <source>параметр --%1 относится только к команде watch</source>
+        <translation>option --%1 belongs to the command watch only</translation>
+    </message>
+    <message>
+        <source>параметр --limits относится только к команде program check</source>
+        <translation>option --limits belongs to the command program check only</translation>
+    </message>
+    <message>
+        <source>параметру --csv нужен путь к файлу</source>
+        <translation>option --csv needs the path of a file</translation>
+    </message>
+    <message>
+        <source>длительность &quot;%1&quot;: ожидается число секунд, минут (m) или часов (h) больше 0</source>
+        <translation>duration &quot;%1&quot;: expected a number of seconds, minutes (m) or hours (h) above 0</translation>
+    </message>
+    <message>
+        <source>Использование: qm7350ctl [--port ПУТЬ | --simulate] [--timeout СЕКУНДЫ] [--json] КОМАНДА [АРГУМЕНТЫ]
+Управление термостатом QM7350 из командной строки, сценариев и заданий cron.
+
+Команды:
+  list                      последовательные порты и какой из них термостат (порты не открываются)
+  status                    состояние: прибор, режим, уставка, температуры, статус, пределы, программа, телеметрия
+  start | stop              включить или выключить регулирование
+  setpoint T                уставка T °C и режим регулирования температуры
+  program use N             режим программы с программой N (0..9)
+  limits LOW HIGH           пределы температуры, целые градусы
+  telemetry on ПЕРИОД       включить телеметрию, период в секундах (1.0..25.5, шаг 0.1)
+  telemetry off             выключить телеметрию
+  program get N             прочитать 11 строк программы N в CSV LINE;SETPOINT;TIME;NEXT;MODE
+  program put N ФАЙЛ        проверить файл, записать строки в программу N и прочитать их обратно
+  program check ФАЙЛ        проверить файл без прибора (пределы: --limits LOW HIGH, иначе -99..99)
+  watch                     строки телеметрии до Ctrl+C, SIGTERM или --for
+  send ТЕКСТ                любая команда протокола; все кадры до ответа
+ФАЙЛ &quot;-&quot; - стандартный ввод.
+
+Параметры:
+  --port ПУТЬ               этот последовательный порт вместо поиска термостата по описанию USB
+  --simulate                встроенный виртуальный термостат
+  --timeout СЕКУНДЫ         наибольшее ожидание ответа прибора (по умолчанию 5)
+  --json                    вывод в JSON
+  --for ДЛИТЕЛЬНОСТЬ        watch: закончить через 90, 90s, 15m или 2h
+  --csv ФАЙЛ                watch: записывать строки и в этот файл CSV
+  --period СЕКУНДЫ          watch: период телеметрии вместо периода прибора
+  -h, --help                эта справка
+  --version                 версия
+
+Коды завершения: 0 выполнено; 1 прибор отказал (его текст ошибки в stderr); 2 ошибка в аргументах или файле; 3 термостат не найден или порт не открывается; 4 нет ответа за --timeout или связь потеряна; 5 строка программы не подтверждена; 130 прервано.
+Порт занимает одна программа: не запускайте qm7350ctl на порту открытого окна qm7350.
+Подробнее: man qm7350ctl</source>
+        <translation>Usage: qm7350ctl [--port PATH | --simulate] [--timeout SECONDS] [--json] COMMAND [ARGUMENTS]
+Controls the QM7350 thermostat from a shell, a script or a cron job.
+
+Commands:
+  list                      the serial ports and which of them is a thermostat (opens none)
+  status                    the state: device, mode, set point, temperatures, status, limits, program, telemetry
+  start | stop              regulation on or off
+  setpoint T                set point T °C and temperature regulation
+  program use N             program mode with program N (0..9)
+  limits LOW HIGH           temperature limits, whole degrees
+  telemetry on PERIOD       telemetry on, period in seconds (1.0..25.5, steps of 0.1)
+  telemetry off             telemetry off
+  program get N             read the 11 lines of program N as CSV LINE;SETPOINT;TIME;NEXT;MODE
+  program put N FILE        check the file, write its lines to program N and read them back
+  program check FILE        check the file without a device (limits: --limits LOW HIGH, else -99..99)
+  watch                     telemetry lines until Ctrl+C, SIGTERM or --for
+  send TEXT                 any protocol command; every frame until its reply
+FILE &quot;-&quot; is standard input.
+
+Options:
+  --port PATH               this serial port instead of searching the thermostat by its USB description
+  --simulate                the built-in virtual thermostat
+  --timeout SECONDS         the longest wait for the device&apos;s answer (default 5)
+  --json                    output as JSON
+  --for DURATION            watch: end after 90, 90s, 15m or 2h
+  --csv FILE                watch: also write the lines to this CSV file
+  --period SECONDS          watch: telemetry period instead of the device&apos;s own
+  -h, --help                this help
+  --version                 the version
+
+Exit codes: 0 done; 1 the device refused (its error text on stderr); 2 error in the arguments or the file; 3 no thermostat found or the port does not open; 4 no answer within --timeout or the link was lost; 5 a program line was not confirmed; 130 interrupted.
+One program at a time uses a port: do not run qm7350ctl on the port of an open qm7350 window.
+More: man qm7350ctl</translation>
+    </message>
+    <message>
+        <source>Справка: qm7350ctl --help</source>
+        <translation>Help: qm7350ctl --help</translation>
+    </message>
+    <message>
+        <source>нет данных</source>
+        <translation>not reported</translation>
+    </message>
+    <message>
+        <source>Режим</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <source>Уставка</source>
+        <translation>Set point</translation>
+    </message>
+    <message>
+        <source>Температура</source>
+        <translation>Temperature</translation>
+    </message>
+    <message>
+        <source>%1 °C (радиатор %2 °C, окружающая среда %3 °C)</source>
+        <translation>%1 °C (heat sink %2 °C, ambient %3 °C)</translation>
+    </message>
+    <message>
+        <source>Статус</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>%1, строка %2 (уставка %3 °C, время %4 с, следующая строка %5, проход %6)</source>
+        <translation>%1, line %2 (set point %3 °C, time %4 s, next line %5, pass %6)</translation>
+    </message>
+    <message>
+        <source>от %1 до %2 °C</source>
+        <translation>%1 to %2 °C</translation>
+    </message>
+    <message>
+        <source>%1, период %2 с</source>
+        <translation>%1, period %2 s</translation>
+    </message>
+    <message>
+        <source>Прибор</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>Порт</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Пределы</source>
+        <translation>Limits</translation>
+    </message>
+    <message>
+        <source>Программа</source>
+        <translation>Program</translation>
+    </message>
+    <message>
+        <source>Телеметрия</source>
+        <translation>Telemetry</translation>
+    </message>
+    <message>
+        <source>прервано</source>
+        <translation>interrupted</translation>
+    </message>
+    <message>
+        <source>термостат не ответил на запрос состояния</source>
+        <translation>the thermostat did not answer the status request</translation>
+    </message>
+    <message>
+        <source>нет ответа от термостата за %1 с</source>
+        <translation>no answer from the thermostat within %1 s</translation>
+    </message>
+    <message>
+        <source>термостат отказал: %1 (%2)</source>
+        <translation>the thermostat refused: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>нет ответа на команду &quot;%1&quot;</source>
+        <translation>no reply to the command &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>термостат не принял команду &quot;%1&quot;: нет ответа на запрос связи</source>
+        <translation>the thermostat did not take the command &quot;%1&quot;: no answer to the wake-up</translation>
+    </message>
+    <message>
+        <source>команда &quot;%1&quot; не отправлена: связь с термостатом потеряна</source>
+        <translation>the command &quot;%1&quot; was not sent: the link to the thermostat was lost</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>Ход программы</source>
+        <translation>Course</translation>
+    </message>
+    <message>
+        <source>строка 0 не может выполняться</source>
+        <translation>line 0 cannot run</translation>
+    </message>
+    <message>
+        <source>Один проход</source>
+        <translation>One pass</translation>
+    </message>
+    <message>
+        <source>%1 (%2 с)</source>
+        <translation>%1 (%2 s)</translation>
+    </message>
+    <message>
+        <source>Повтор</source>
+        <translation>Repeats</translation>
+    </message>
+    <message>
+        <source>программа повторяется со строки %1</source>
+        <translation>the program repeats from line %1</translation>
+    </message>
+    <message>
+        <source>Конец</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>программа заканчивается перед строкой %1</source>
+        <translation>the program ends before line %1</translation>
+    </message>
+    <message>
+        <source>Недостижимые строки</source>
+        <translation>Unreachable lines</translation>
+    </message>
+    <message>
+        <source>термостат</source>
+        <translation>thermostat</translation>
+    </message>
+    <message>
+        <source>Пределы проверки</source>
+        <translation>Checked against the limits</translation>
+    </message>
+    <message>
+        <source>строка %1: верна</source>
+        <translation>line %1: valid</translation>
+    </message>
+    <message>
+        <source>строка %1: неверна (строка %2 файла): %3</source>
+        <translation>line %1: invalid (line %2 of the file): %3</translation>
+    </message>
+    <message>
+        <source>список последовательных портов недоступен</source>
+        <translation>the list of serial ports is not available</translation>
+    </message>
+    <message>
+        <source>чтение программы %1: строка %2 из %3</source>
+        <translation>reading program %1: line %2 of %3</translation>
+    </message>
+    <message>
+        <source>запись программы %1: строка %2 из %3</source>
+        <translation>writing program %1: line %2 of %3</translation>
+    </message>
+    <message>
+        <source>термостат отказал (%1)</source>
+        <translation>the thermostat refused (%1)</translation>
+    </message>
+    <message>
+        <source>нет ответа</source>
+        <translation>no answer</translation>
+    </message>
+    <message>
+        <source>термостат ответил другими значениями (%1)</source>
+        <translation>the thermostat answered with other values (%1)</translation>
+    </message>
+    <message>
+        <source>не отправлена: передача прервана</source>
+        <translation>not sent: the transfer was cut off</translation>
+    </message>
+    <message>
+        <source>строка программы %1: %2</source>
+        <translation>program line %1: %2</translation>
+    </message>
+    <message>
+        <source>чтение программы не началось: нет связи</source>
+        <translation>the program read did not start: no link</translation>
+    </message>
+    <message>
+        <source>строка %1: %2</source>
+        <translation>line %1: %2</translation>
+    </message>
+    <message>
+        <source>программа %1 прочитана не полностью:</source>
+        <translation>program %1 was not read completely:</translation>
+    </message>
+    <message>
+        <source>программа не записана</source>
+        <translation>the program was not written</translation>
+    </message>
+    <message>
+        <source>запись программы не началась: нет связи</source>
+        <translation>the program write did not start: no link</translation>
+    </message>
+    <message>
+        <source>прочитана обратно с другими значениями (%1)</source>
+        <translation>read back with other values (%1)</translation>
+    </message>
+    <message>
+        <source>не прочитана обратно: %1</source>
+        <translation>not read back: %1</translation>
+    </message>
+    <message>
+        <source>строка %1: записана и подтверждена</source>
+        <translation>line %1: written and confirmed</translation>
+    </message>
+    <message>
+        <source>строка %1: не подтверждена: %2</source>
+        <translation>line %1: not confirmed: %2</translation>
+    </message>
+    <message>
+        <source>не все строки программы %1 подтверждены</source>
+        <translation>not every line of program %1 was confirmed</translation>
+    </message>
+    <message>
+        <source>(пусто)</source>
+        <translation>(empty)</translation>
+    </message>
+    <message>
+        <source>номер программы %1 вне диапазона 0..%2</source>
+        <translation>program number %1 outside 0..%2</translation>
+    </message>
+    <message>
+        <source>номер строки %1 вне диапазона 0..%2</source>
+        <translation>line number %1 outside 0..%2</translation>
+    </message>
+    <message>
+        <source>уставка не задана</source>
+        <translation>no set point</translation>
+    </message>
+    <message>
+        <source>уставка %1 ниже нижнего предела %2</source>
+        <translation>set point %1 below the lower limit %2</translation>
+    </message>
+    <message>
+        <source>уставка %1 выше верхнего предела %2</source>
+        <translation>set point %1 above the upper limit %2</translation>
+    </message>
+    <message>
+        <source>время %1 вне диапазона 1..%2</source>
+        <translation>time %1 outside 1..%2</translation>
+    </message>
+    <message>
+        <source>следующая строка %1 вне диапазона 0..%2</source>
+        <translation>next line %1 outside 0..%2</translation>
+    </message>
+    <message>
+        <source>режим %1: ожидается 0 или 1</source>
+        <translation>mode %1: expected 0 or 1</translation>
+    </message>
+    <message>
+        <source>в файле нет ни одной строки программы</source>
+        <translation>the file holds no program line</translation>
+    </message>
+    <message>
+        <source>лишняя строка: в программе не больше %1 строк</source>
+        <translation>one line too many: a program has at most %1 lines</translation>
+    </message>
+    <message>
+        <source>полей %1 вместо %2 (%3)</source>
+        <translation>%1 fields instead of %2 (%3)</translation>
+    </message>
+    <message>
+        <source>поле %1 не является числом (десятичная точка: &apos;.&apos;)</source>
+        <translation>field %1 is not a number (decimal point: &apos;.&apos;)</translation>
+    </message>
+    <message>
+        <source>этот номер строки программы уже был в строке %1</source>
+        <translation>this program line number came before, in line %1</translation>
+    </message>
+    <message>
+        <source>%1 ч %2 мин %3 с</source>
+        <translation>%1 h %2 min %3 s</translation>
+    </message>
+    <message>
+        <source>термостат отказал: %1</source>
+        <translation>the thermostat refused: %1</translation>
+    </message>
+    <message>
+        <source>термостат сообщает, что телеметрия включена</source>
+        <translation>the thermostat reports telemetry on</translation>
+    </message>
+    <message>
+        <source>нет ответа на команду &quot;%1&quot; за %2 с</source>
+        <translation>no reply to the command &quot;%1&quot; within %2 s</translation>
+    </message>
+    <message>
+        <source>файл %1 уже есть; телеметрия пишется в %2</source>
+        <translation>file %1 exists; telemetry goes to %2</translation>
+    </message>
+</context>
+</TS>
