@@ -71,7 +71,8 @@ void TwoLevelHeader::paintSection(QPainter* painter, const QRect& rect, int logi
 }
 
 Journal::Journal(QWidget* sheet, const QColor& errorColour) {
-    mem = new JournalModel(QApplication::palette().color(QPalette::Button), errorColour, sheet);
+    mem = new JournalModel(QApplication::palette().color(QPalette::Button), errorColour,
+                           sheet->locale(), sheet);
     mem->setObjectName(QStringLiteral("mem"));
     DBGridEh2 = new QTableView(sheet);
     DBGridEh2->setObjectName(QStringLiteral("DBGridEh2"));

@@ -49,7 +49,7 @@ QString LineStatusText(LineResult::Status status) {
 
 ProgramEditor::ProgramEditor(QWidget* sheet, QWidget* ribbonPage, ThermostatSession& session,
                              QObject* parent)
-    : QObject(parent), session_(session), prg_(new ProgramTableModel(this)) {
+    : QObject(parent), session_(session), prg_(new ProgramTableModel(sheet->locale(), this)) {
     setObjectName(QStringLiteral("ProgramEditor"));
     CreateSheet(sheet);
     CreateButtons(ribbonPage);

@@ -55,7 +55,8 @@ QString& DataPath() {
 struct Fixture {
     explicit Fixture(const QString& dataPath = DataPath()) {
         driver.SetReply("03", "03 <03 QM7350 FW 2.14 SN 004711;\r\n");
-        window = std::make_unique<TfrmThermostat>(WindowSettings{dataPath, QString(), false});
+        window =
+            std::make_unique<TfrmThermostat>(WindowSettings{dataPath, QString(), false, QLocale()});
         dm = std::make_unique<TDM>(*window, driver, environment);
         dm->AppDataPath = dataPath;
         dm->ReadFromAppStorage(); // the telemetry journal in the data folder
