@@ -59,4 +59,35 @@
         <translation>Der Programmlauf ist beendet.</translation>
     </message>
 </context>
+<context>
+    <name>qm::RegulationInput</name>
+    <message>
+        <source>«%1» — не число; десятичный разделитель — «.»</source>
+        <translation>„%1“ ist keine Zahl; das Dezimaltrennzeichen ist „.“</translation>
+    </message>
+    <message>
+        <source>«%1» — не число; десятичный разделитель — «%2» или «.»</source>
+        <translation>„%1“ ist keine Zahl; das Dezimaltrennzeichen ist „%2“ oder „.“</translation>
+    </message>
+    <message>
+        <source>Введите уставку</source>
+        <translation>Sollwert eingeben</translation>
+    </message>
+    <message>
+        <source>Термостат принимает уставку в десятых долях градуса, не %1</source>
+        <translation>Der Thermostat nimmt den Sollwert in Zehntelgrad an, nicht %1</translation>
+    </message>
+    <message>
+        <source>Уставка %1 ниже нижнего предела %2</source>
+        <translation>Sollwert %1 liegt unter der unteren Grenze %2</translation>
+    </message>
+    <message>
+        <source>Уставка %1 выше верхнего предела %2</source>
+        <translation>Sollwert %1 liegt über der oberen Grenze %2</translation>
+    </message>
+    <message>
+        <source>Номер программы — целое число от 0 до %1</source>
+        <translation>Die Programmnummer ist eine ganze Zahl von 0 bis %1</translation>
+    </message>
+</context>
 </TS>

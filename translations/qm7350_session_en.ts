@@ -59,4 +59,35 @@
         <translation>The program run has ended.</translation>
     </message>
 </context>
+<context>
+    <name>qm::RegulationInput</name>
+    <message>
+        <source>«%1» — не число; десятичный разделитель — «.»</source>
+        <translation>“%1” is not a number; the decimal separator is “.”</translation>
+    </message>
+    <message>
+        <source>«%1» — не число; десятичный разделитель — «%2» или «.»</source>
+        <translation>“%1” is not a number; the decimal separator is “%2” or “.”</translation>
+    </message>
+    <message>
+        <source>Введите уставку</source>
+        <translation>Enter a set point</translation>
+    </message>
+    <message>
+        <source>Термостат принимает уставку в десятых долях градуса, не %1</source>
+        <translation>The thermostat takes the set point in tenths of a degree, not %1</translation>
+    </message>
+    <message>
+        <source>Уставка %1 ниже нижнего предела %2</source>
+        <translation>Set point %1 is below the lower limit %2</translation>
+    </message>
+    <message>
+        <source>Уставка %1 выше верхнего предела %2</source>
+        <translation>Set point %1 is above the upper limit %2</translation>
+    </message>
+    <message>
+        <source>Номер программы — целое число от 0 до %1</source>
+        <translation>The program number is a whole number from 0 to %1</translation>
+    </message>
+</context>
 </TS>

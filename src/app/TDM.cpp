@@ -125,17 +125,24 @@ void TDM::ShowLinkState(const DeviceState& state) {
     }
 }
 
+// Texts on the red take the colour that reads best on it: tab labels, captions, buttons and
+// the status bar.
 void TDM::actErrorPaintExecute() {
     const QColor red(255, 0, 0);
+    const QColor text = ReadableTextOn(red);
     StylerColors& toolbar = ToolbarStyler.CustomColors();
     toolbar.tab = red;
     toolbar.gradientEnd = red;
     toolbar.background = red; // the page, and with it the pager caption
-    StatusBarStyler.CustomColors().background = red;
+    toolbar.text = text;
+    StylerColors& statusBar = StatusBarStyler.CustomColors();
+    statusBar.background = red;
+    statusBar.gradientEnd = red;
+    statusBar.text = text;
     ToolbarStyler.SetStyle(Styler::kCustom);
     PanelStyler.SetStyle(Styler::kPanelLuna);
     StatusBarStyler.SetStyle(Styler::kCustom);
-    ColourComponents(window_.Window(), red, red, red, red);
+    ColourComponents(window_.Window(), red, red, red, red, text);
 }
 
 void TDM::actEnableControlsExecute() {

@@ -9,6 +9,7 @@
 #include "Lamp.h"
 #include "Log.h"
 #include "Messages.h"
+#include "NumberField.h"
 #include "ProgramEditor.h"
 #include "RegulationPanel.h"
 #include "RegulationStrip.h"
@@ -58,6 +59,7 @@ TfrmThermostat::TfrmThermostat(const WindowSettings& settings, QWidget* parent)
     : QMainWindow(parent), settings_(settings), useLogEvents_(settings.useLogEvents) {
     InitIconResources();
     setObjectName(QStringLiteral("frmThermostat"));
+    setLocale(settings.locale); // before the children, which take it over
     resize(kDesignClientSize);
     CreateRibbon();
     CreatePager();

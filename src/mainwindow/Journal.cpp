@@ -1,20 +1,72 @@
 #include "Journal.h"
 
+#include "StatusLines.h"
+#include "StatusText.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QPalette>
+#include <QStyle>
 #include <QStyleOptionHeader>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace qm {
 namespace {
 
-constexpr int kFixedWidths[JournalModel::ColumnCount] = {125, 67, 69, 0, 0, 0, 0, 84, 102};
+constexpr int kDateWidth = 125; // the date and the time, one above the other when need be
 
 QString GroupOf(const QString& title) {
     const qsizetype bar = title.indexOf(QLatin1Char('|'));
     return bar < 0 ? QString() : title.left(bar);
+}
+
+// A title that fills both levels and is wider than its column goes on two lines, broken at the
+// blank that leaves the wider line shortest.
+QString TwoLineTitle(const QString& title, const QFontMetrics& metrics, int width) {
+    if (metrics.horizontalAdvance(title) <= width)
+        return title;
+    QString best = title;
+    int bestWidth = metrics.horizontalAdvance(title);
+    for (qsizetype blank = title.indexOf(u' '); blank > 0; blank = title.indexOf(u' ', blank + 1)) {
+        const int wider = std::max(metrics.horizontalAdvance(title.left(blank)),
+                                   metrics.horizontalAdvance(title.mid(blank + 1)));
+        if (wider < bestWidth) {
+            bestWidth = wider;
+            best = title.left(blank) + u'\n' + title.mid(blank + 1);
+        }
+    }
+    return best;
+}
+
+// The texts a column usually shows besides its title: the widest of them sets its width.
+QStringList UsualTexts(int column, const QLocale& locale) {
+    switch (column) {
+    case JournalModel::Mode:
+        return {ModeName(0), ModeName(1)};
+    case JournalModel::ModeState:
+        return {RunStateName(false), RunStateName(true)};
+    case JournalModel::DeviceStatus:
+        return {QStringLiteral("0x0000")};
+    default:
+        return {FormatTenths(kNotANumberValue, locale)};
+    }
+}
+
+int FittedWidth(const QHeaderView* header, int column, const QLocale& locale) {
+    const QString title = header->model()->headerData(column, Qt::Horizontal).toString();
+    QStringList texts = UsualTexts(column, locale);
+    texts << title.section(QLatin1Char('|'), -1);
+    int widest = 0;
+    for (const QString& text : texts)
+        widest = std::max(widest, header->fontMetrics().horizontalAdvance(text));
+    const QStyle* style = header->style();
+    const int margin =
+        std::max(style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header),
+                 style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, header) + 1);
+    return widest + 2 * margin + 4;
 }
 
 } // namespace
@@ -55,7 +107,8 @@ void TwoLevelHeader::paintSection(QPainter* painter, const QRect& rect, int logi
         style()->drawControl(QStyle::CE_Header, &option, painter, this);
     };
     if (group.isEmpty()) {
-        drawCell(rect, title);
+        const int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+        drawCell(rect, TwoLineTitle(title, fontMetrics(), rect.width() - margin));
         return;
     }
     const int half = rect.height() / 2;
@@ -71,7 +124,8 @@ void TwoLevelHeader::paintSection(QPainter* painter, const QRect& rect, int logi
 }
 
 Journal::Journal(QWidget* sheet, const QColor& errorColour) {
-    mem = new JournalModel(QApplication::palette().color(QPalette::Button), errorColour, sheet);
+    mem = new JournalModel(QApplication::palette().color(QPalette::Button), errorColour,
+                           sheet->locale(), sheet);
     mem->setObjectName(QStringLiteral("mem"));
     DBGridEh2 = new QTableView(sheet);
     DBGridEh2->setObjectName(QStringLiteral("DBGridEh2"));
@@ -83,15 +137,14 @@ Journal::Journal(QWidget* sheet, const QColor& errorColour) {
     DBGridEh2->verticalHeader()->hide();
     // Heights are fitted row by row as rows arrive, never for the whole table at once.
     DBGridEh2->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // The columns of short values are as wide as they need in the language; the status's
+    // meaning takes the rest.
     QHeaderView* header = DBGridEh2->horizontalHeader();
-    for (int column = 0; column < JournalModel::ColumnCount; ++column) {
-        if (kFixedWidths[column] > 0) {
-            header->setSectionResizeMode(column, QHeaderView::Interactive);
-            header->resizeSection(column, kFixedWidths[column]);
-        } else {
-            header->setSectionResizeMode(column, QHeaderView::Stretch);
-        }
-    }
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->resizeSection(JournalModel::Date, kDateWidth);
+    for (int column = JournalModel::Date + 1; column < JournalModel::Text; ++column)
+        header->resizeSection(column, FittedWidth(header, column, sheet->locale()));
+    header->setSectionResizeMode(JournalModel::Text, QHeaderView::Stretch);
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(DBGridEh2);

@@ -14,7 +14,8 @@ class QWidget;
 namespace qm {
 
 // Titles holding '|' are drawn on two levels: the part before it once across the neighbouring
-// columns that share it, the part after it below; other titles fill both levels.
+// columns that share it, the part after it below; other titles fill both levels, on two lines
+// when one is too narrow.
 class TwoLevelHeader : public QHeaderView {
     Q_OBJECT
 public:

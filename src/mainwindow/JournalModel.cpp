@@ -15,7 +15,7 @@ QString ModeCellText(std::int32_t mode) {
     return QString::number(mode);
 }
 
-QString EventLogLine(const JournalRow& row, QChar timeSeparator, const QLocale& locale) {
+QString EventLogLine(const JournalRow& row, QChar timeSeparator) {
     const QTime t = row.Date.time();
     const auto digits = [](int value, int width) {
         return QString::number(value).rightJustified(width, QLatin1Char('0'));
@@ -26,10 +26,10 @@ QString EventLogLine(const JournalRow& row, QChar timeSeparator, const QLocale& 
     const QString parts[] = {stamp,
                              ModeName(row.Mode),
                              RunStateName(row.ModeState),
-                             FormatTenths(row.SetPoint, locale),
-                             FormatTenths(row.T_main, locale),
-                             FormatTenths(row.T_heatsink, locale),
-                             FormatTenths(row.T_ambient, locale),
+                             QString::number(row.SetPoint, 'f', 1),
+                             QString::number(row.T_main, 'f', 1),
+                             QString::number(row.T_heatsink, 'f', 1),
+                             QString::number(row.T_ambient, 'f', 1),
                              row.DeviceStatus,
                              row.Text};
     QString line;
@@ -38,8 +38,10 @@ QString EventLogLine(const JournalRow& row, QChar timeSeparator, const QLocale& 
     return line;
 }
 
-JournalModel::JournalModel(QColor buttonFace, QColor errorColour, QObject* parent)
-    : QAbstractTableModel(parent), buttonFace_(buttonFace), errorColour_(errorColour) {}
+JournalModel::JournalModel(QColor buttonFace, QColor errorColour, const QLocale& locale,
+                           QObject* parent)
+    : QAbstractTableModel(parent), buttonFace_(buttonFace), errorColour_(errorColour),
+      locale_(locale) {}
 
 void JournalModel::Append(JournalRow row) {
     const int index = rowCount();

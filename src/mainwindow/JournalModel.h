@@ -25,9 +25,9 @@ inline constexpr double kNotANumberValue = -999.0;
 QString ValueCellText(double value, const QString& receivedText, const QLocale& locale);
 // The Mode cell: "ПИД" for 0, "Программа" for 1, the bare number otherwise.
 QString ModeCellText(std::int32_t mode);
-// The event-log line: time stamp, mode, run state, four values, device status and status
-// text, each followed by a tab.
-QString EventLogLine(const JournalRow& row, QChar timeSeparator, const QLocale& locale);
+// The event-log line: time stamp, mode, run state, four values (one decimal, '.', as every
+// number in a file), device status and status text, each followed by a tab.
+QString EventLogLine(const JournalRow& row, QChar timeSeparator);
 
 class JournalModel : public QAbstractTableModel {
     Q_OBJECT
@@ -45,7 +45,9 @@ public:
         ColumnCount
     };
 
-    JournalModel(QColor buttonFace, QColor errorColour, QObject* parent = nullptr);
+    // Values are shown in `locale` (the language's).
+    JournalModel(QColor buttonFace, QColor errorColour, const QLocale& locale,
+                 QObject* parent = nullptr);
 
     void Append(JournalRow row);
     const JournalRow& Row(int index) const { return rows_[static_cast<std::size_t>(index)].row; }
@@ -69,7 +71,7 @@ private:
     QColor buttonFace_;
     QColor errorColour_;
     QString dateFormat_ = QStringLiteral("dd.MM HH:mm:ss");
-    QLocale locale_ = QLocale::system();
+    QLocale locale_;
 };
 
 } // namespace qm

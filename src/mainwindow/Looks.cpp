@@ -25,7 +25,7 @@ void TfrmThermostat::ApplyLook(int toolbarStyle, int panelStyle, int statusBarSt
     dm_->StatusBarStyler.SetStyle(statusBarStyle);
     const StylerColors& toolbar = dm_->ToolbarStyler.Colors();
     ColourComponents(this, toolbar.button, toolbar.buttonBorder,
-                     dm_->PanelStyler.Colors().background, toolbar.background);
+                     dm_->PanelStyler.Colors().background, toolbar.background, toolbar.text);
 }
 
 void TfrmThermostat::ApplyStatusBarColors() {

@@ -48,7 +48,7 @@ void TfrmThermostat::CreatePages(TDM& dm, ThermostatSession& session) {
     alerts_ = std::make_unique<AlertWatcher>(
         session, [this] { return dm_ && dm_->AlertsOn(); }, this);
     CreateTelemetryPages(dm, session);
-    programEditor_ = std::make_unique<ProgramEditor>(TabProgram, Program, session, this);
+    programEditor_ = std::make_unique<ProgramEditor>(TabProgram, session, this);
     programEditor_->SetErrorColor(ErrorColor());
     connect(regulation_.get(), &RegulationPanel::refused, this, &TfrmThermostat::SayRefusal);
 }

@@ -18,11 +18,10 @@
 namespace qm {
 namespace {
 
-QToolButton* TransferButton(QWidget* page, const char* name, const QRect& geometry,
-                            const QString& text, QStyle::StandardPixmap icon) {
-    auto* button = new QToolButton(page);
+QToolButton* TransferButton(QWidget* sheet, const char* name, const QString& text,
+                            QStyle::StandardPixmap icon) {
+    auto* button = new QToolButton(sheet);
     button->setObjectName(QLatin1String(name));
-    button->setGeometry(geometry);
     button->setText(text);
     button->setIcon(QApplication::style()->standardIcon(icon));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -47,12 +46,10 @@ QString LineStatusText(LineResult::Status status) {
 
 } // namespace
 
-ProgramEditor::ProgramEditor(QWidget* sheet, QWidget* ribbonPage, ThermostatSession& session,
-                             QObject* parent)
-    : QObject(parent), session_(session), prg_(new ProgramTableModel(this)) {
+ProgramEditor::ProgramEditor(QWidget* sheet, ThermostatSession& session, QObject* parent)
+    : QObject(parent), session_(session), prg_(new ProgramTableModel(sheet->locale(), this)) {
     setObjectName(QStringLiteral("ProgramEditor"));
     CreateSheet(sheet);
-    CreateButtons(ribbonPage);
     connect(prg_, &ProgramTableModel::rowsChanged, this, &ProgramEditor::UpdatePreview);
     connect(&session_, &ThermostatSession::programLineReceived, this,
             &ProgramEditor::ParseProgramLineReply);
@@ -74,6 +71,8 @@ void ProgramEditor::CreateSheet(QWidget* sheet) {
     for (int program = 0; program < kPrgProgramCount; ++program)
         PrgTab->addTab(QStringLiteral(" PRG%1").arg(program));
     PrgTab->setCurrentIndex(0);
+    // Narrow tabs: every program's tab in sight at the window's first size.
+    PrgTab->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 3px; }"));
     connect(PrgTab, &QTabBar::currentChanged, this, &ProgramEditor::PrgTabChanged);
 
     DBGridEh1 = new ProgramGrid(sheet);
@@ -86,6 +85,7 @@ void ProgramEditor::CreateSheet(QWidget* sheet) {
     auto* table = new QVBoxLayout;
     table->addWidget(PrgTab);
     table->addWidget(DBGridEh1, 1);
+    table->addLayout(CreateButtons(sheet));
     auto* side = new QVBoxLayout;
     side->addWidget(Preview, 1);
     side->addWidget(lbProgramProgress);
@@ -94,14 +94,20 @@ void ProgramEditor::CreateSheet(QWidget* sheet) {
     row->addLayout(side, 2);
 }
 
-// Right of the regulation strip, which every ribbon page carries.
-void ProgramEditor::CreateButtons(QWidget* ribbonPage) {
-    btReadProgram = TransferButton(ribbonPage, "btReadProgram", {692, 4, 180, 30},
-                                   tr("Прочитать из QM7350"), QStyle::SP_ArrowDown);
-    btWriteProgram = TransferButton(ribbonPage, "btWriteProgram", {692, 40, 180, 30},
-                                    tr("Записать в QM7350"), QStyle::SP_ArrowUp);
+// Under the grid: the ribbon's band is taken by the regulation strip, and beside it a button
+// would have no room for its text.
+QLayout* ProgramEditor::CreateButtons(QWidget* sheet) {
+    btReadProgram =
+        TransferButton(sheet, "btReadProgram", tr("Прочитать из QM7350"), QStyle::SP_ArrowDown);
+    btWriteProgram =
+        TransferButton(sheet, "btWriteProgram", tr("Записать в QM7350"), QStyle::SP_ArrowUp);
     connect(btReadProgram, &QToolButton::clicked, this, &ProgramEditor::btReadProgramClick);
     connect(btWriteProgram, &QToolButton::clicked, this, &ProgramEditor::btWriteProgramClick);
+    auto* row = new QHBoxLayout;
+    row->addWidget(btReadProgram);
+    row->addWidget(btWriteProgram);
+    row->addStretch(1);
+    return row;
 }
 
 void ProgramEditor::SetErrorColor(const QColor& color) {

@@ -1,9 +1,9 @@
 #pragma once
 // The program editor: the program sheet (tab bar `PrgTab`, grid `DBGridEh1` over the table
-// `prg`, the preview and the transfer's progress) and the two transfer buttons on the ribbon's
-// program page. Reads and writes are the session's transfers; every program-line reply the
-// session receives is taken into the table, and after a write the lines the device refused or
-// did not confirm are marked in the grid and named.
+// `prg` with the two transfer buttons under it, the preview and the transfer's progress). Reads and
+// writes are the session's transfers; every program-line reply the session receives is taken into
+// the table, and after a write the lines the device refused or did not confirm are marked in the
+// grid and named.
 //
 // UI thread only.
 
@@ -13,6 +13,7 @@
 #include <QObject>
 
 class QLabel;
+class QLayout;
 class QTabBar;
 class QToolButton;
 class QWidget;
@@ -30,9 +31,8 @@ struct TransferResult;
 class ProgramEditor : public QObject {
     Q_OBJECT
 public:
-    // Builds the editor's controls on `sheet` and its buttons on `ribbonPage`.
-    ProgramEditor(QWidget* sheet, QWidget* ribbonPage, ThermostatSession& session,
-                  QObject* parent = nullptr);
+    // Builds the editor's controls on `sheet`.
+    ProgramEditor(QWidget* sheet, ThermostatSession& session, QObject* parent = nullptr);
     ~ProgramEditor() override;
 
     void SetErrorColor(const QColor& color);
@@ -52,7 +52,7 @@ public:
 
 private:
     void CreateSheet(QWidget* sheet);
-    void CreateButtons(QWidget* ribbonPage);
+    QLayout* CreateButtons(QWidget* sheet);
     void ShowState(const DeviceState& state);
     void UpdatePreview();
     void UpdateControls();

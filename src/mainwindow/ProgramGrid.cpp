@@ -4,7 +4,6 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QLocale>
 #include <QRegularExpression>
 
 namespace qm {
@@ -17,17 +16,17 @@ QValidator::State NumberValidator::validate(QString& input, int& /*pos*/) const 
     const QString text = input.trimmed();
     if (text.isEmpty())
         return Acceptable;
-    const QString point = QRegularExpression::escape(QLocale::system().decimalPoint());
+    const QString point = QRegularExpression::escape(locale().decimalPoint());
     const QRegularExpression shape(kind_ == Kind::Integer
                                        ? QStringLiteral("^[+-]?\\d*$")
-                                       : QStringLiteral("^[+-]?\\d*(%1\\d*)?$").arg(point));
+                                       : QStringLiteral("^[+-]?\\d*((\\.|%1)\\d*)?$").arg(point));
     if (!shape.match(text).hasMatch())
         return Invalid;
     bool ok = false;
     if (kind_ == Kind::Integer)
         text.toInt(&ok);
     else
-        ok = ParseSetPointText(text).has_value();
+        ok = ParseSetPointText(text, locale()).has_value();
     return ok ? Acceptable : Intermediate;
 }
 
@@ -39,7 +38,9 @@ QWidget* NumberDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
     const auto kind = index.column() == ProgramTableModel::SetPoint
                           ? NumberValidator::Kind::Real
                           : NumberValidator::Kind::Integer;
-    editor->setValidator(new NumberValidator(kind, editor));
+    auto* validator = new NumberValidator(kind, editor);
+    validator->setLocale(editor->locale()); // the language's, as the grid shows
+    editor->setValidator(validator);
     return editor;
 }
 

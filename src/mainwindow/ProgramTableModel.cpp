@@ -1,5 +1,7 @@
 #include "ProgramTableModel.h"
 
+#include "RegulationInput.h"
+
 #include <QApplication>
 #include <QLocale>
 #include <QPalette>
@@ -10,12 +12,6 @@ namespace {
 const char* const kTitles[ProgramTableModel::ColumnCount] = {"ProgNum", "LineNum",  "SetPoint",
                                                              "Time",    "NextLine", "Mode"};
 const QString kNoSetPointText = QStringLiteral("NAN");
-
-QLocale NumberLocale() {
-    QLocale locale = QLocale::system();
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale;
-}
 
 QString IntegerText(const std::optional<int>& value) {
     return value ? QString::number(*value) : QString();
@@ -37,17 +33,18 @@ template <class Row> auto IntegerField(Row& row, int column) -> decltype(&row.Ti
 
 } // namespace
 
-QString SetPointText(double value) {
-    return NumberLocale().toString(value, 'g', 15);
+QString SetPointText(double value, const QLocale& locale) {
+    QLocale ungrouped = locale;
+    ungrouped.setNumberOptions(QLocale::OmitGroupSeparator);
+    return ungrouped.toString(value, 'g', 15);
 }
 
-std::optional<double> ParseSetPointText(const QString& text) {
-    bool ok = false;
-    const double value = NumberLocale().toDouble(text.trimmed(), &ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
+std::optional<double> ParseSetPointText(const QString& text, const QLocale& locale) {
+    return ReadDecimal(text, locale);
 }
 
-ProgramTableModel::ProgramTableModel(QObject* parent) : QAbstractTableModel(parent) {
+ProgramTableModel::ProgramTableModel(const QLocale& locale, QObject* parent)
+    : QAbstractTableModel(parent), locale_(locale) {
     setObjectName(QStringLiteral("prg"));
 }
 
@@ -72,8 +69,8 @@ QString ProgramTableModel::CellText(const ProgramRow& row, int column, bool edit
     case SetPoint: {
         if (!row.SetPoint)
             return {};
-        const QString text = SetPointText(*row.SetPoint);
-        return !editing && text == SetPointText(kPrgNoSetPoint) ? kNoSetPointText : text;
+        const QString text = SetPointText(*row.SetPoint, locale_);
+        return !editing && text == SetPointText(kPrgNoSetPoint, locale_) ? kNoSetPointText : text;
     }
     default:
         return IntegerText(*IntegerField(row, column));
@@ -136,7 +133,7 @@ bool ProgramTableModel::setData(const QModelIndex& index, const QVariant& value,
     const QString text = value.toString().trimmed();
     ProgramRow row = rows_[index.row()];
     if (index.column() == SetPoint) {
-        const std::optional<double> number = ParseSetPointText(text);
+        const std::optional<double> number = ParseSetPointText(text, locale_);
         if (!text.isEmpty() && !number)
             return false;
         row.SetPoint = number;

@@ -7,6 +7,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QLocale>
 
 #include <map>
 
@@ -23,7 +24,8 @@ public:
     // The background of a line the last write did not get confirmed.
     static QColor FailedLineColor() { return {255, 190, 110}; }
 
-    explicit ProgramTableModel(QObject* parent = nullptr);
+    // Set points are shown and read in `locale` (the language's), which also reads '.'.
+    explicit ProgramTableModel(const QLocale& locale, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -63,11 +65,13 @@ private:
     float minLimit_ = -90.0f;
     float maxLimit_ = 90.0f;
     QColor errorColor_{255, 213, 213};
+    QLocale locale_;
 };
 
-// The set point's text in the grid: the platform's number format without thousands separators,
+// The set point's text in the grid: the locale's number format without thousands separators,
 // so that what is shown reads back as the same number.
-QString SetPointText(double value);
-std::optional<double> ParseSetPointText(const QString& text);
+QString SetPointText(double value, const QLocale& locale);
+// A set point typed into the grid: the locale's decimal separator or '.'.
+std::optional<double> ParseSetPointText(const QString& text, const QLocale& locale);
 
 } // namespace qm

@@ -1,13 +1,14 @@
 #include "RegulationPanel.h"
 
+#include "NumberField.h"
 #include "RangeSlider.h"
 #include "RegulationCommands.h"
+#include "RegulationInput.h"
 #include "RegulationStrip.h"
 #include "ThermostatSession.h"
 
-#include <QDoubleSpinBox>
+#include <QLabel>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QToolButton>
 
 namespace qm {
@@ -41,12 +42,32 @@ void RegulationPanel::btStopClick() {
     Send(StopCommand());
 }
 
+// Checked against the device's limits when it has reported them, else against the field's.
+void RegulationPanel::SendSetPoint() {
+    const DeviceState& state = session_.State();
+    NumberField* field = strip_.edSetPoint;
+    const double minimum = state.limitsKnown ? state.values.minLimit : field->minimum();
+    const double maximum = state.limitsKnown ? state.values.maxLimit : field->maximum();
+    const CheckedInput<double> input =
+        RegulationInput::SetPoint(field->text(), field->locale(), minimum, maximum);
+    strip_.ShowInputProblem(input.reason);
+    if (input.value)
+        Send(SetPointCommand(*input.value));
+}
+
+void RegulationPanel::SendProgramNumber() {
+    const CheckedInput<int> input = RegulationInput::ProgramNumber(strip_.edProgNum->text());
+    strip_.ShowInputProblem(input.reason);
+    if (input.value)
+        Send(ProgramNumberCommand(*input.value));
+}
+
 void RegulationPanel::btSetPointSaveClick() {
-    Send(SetPointCommand(strip_.edSetPoint->value()));
+    SendSetPoint();
 }
 
 void RegulationPanel::btProgNumSaveClick() {
-    Send(ProgramNumberCommand(strip_.edProgNum->value()));
+    SendProgramNumber();
 }
 
 void RegulationPanel::btMinMaxSaveClick() {
@@ -62,14 +83,14 @@ void RegulationPanel::rbTempClick() {
     strip_.edProgNum->setEnabled(false);
     strip_.edSetPoint->setEnabled(true);
     if (ModeChoiceIsSent(strip_.rbTemp->isChecked()))
-        Send(SetPointCommand(strip_.edSetPoint->value()));
+        SendSetPoint();
 }
 
 void RegulationPanel::rbProgClick() {
     strip_.edProgNum->setEnabled(true);
     strip_.edSetPoint->setEnabled(false);
     if (ModeChoiceIsSent(strip_.rbProg->isChecked()))
-        Send(ProgramNumberCommand(strip_.edProgNum->value()));
+        SendProgramNumber();
 }
 
 } // namespace qm

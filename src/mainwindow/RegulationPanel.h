@@ -1,7 +1,9 @@
 #pragma once
 // The regulation controls' handlers: each action becomes one command to the session; no reply
-// is awaited (the device's next status report brings the new state back). A command the session
-// refuses is told through `refused`.
+// is awaited (the device's next status report brings the new state back). The set point and the
+// program number are sent only as typed: a text the device could only take changed (outside the
+// limits, finer than tenths, not a number) is refused with its reason beside the field and
+// nothing is sent. A command the session refuses is told through `refused`.
 //
 // UI thread only.
 
@@ -31,6 +33,8 @@ signals:
 private:
     void Send(const QString& command);
     bool ModeChoiceIsSent(bool checked) const;
+    void SendSetPoint();
+    void SendProgramNumber();
 
     RegulationStrip& strip_;
     ThermostatSession& session_;

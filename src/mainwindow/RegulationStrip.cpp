@@ -1,5 +1,6 @@
 #include "RegulationStrip.h"
 
+#include "NumberField.h"
 #include "RangeSlider.h"
 
 #include <QCheckBox>
@@ -7,7 +8,6 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QToolButton>
 
 namespace qm {
@@ -70,14 +70,24 @@ void RegulationStrip::CreateModeControls(QWidget* page) {
     rbTemp = Named(new QRadioButton(tr("Температура"), page), "rbTemp", {152, 6, 110, 22});
     rbProg = Named(new QRadioButton(tr("Программа"), page), "rbProg", {152, 34, 110, 22});
 
-    edSetPoint = Named(new QDoubleSpinBox(page), "edSetPoint", {264, 5, 70, 24});
+    edSetPoint = Named(new NumberField(page), "edSetPoint", {264, 5, 70, 24});
     edSetPoint->setDecimals(1);
     edSetPoint->setSingleStep(0.1);
     edSetPoint->setRange(-100.0, 100.0);
     edSetPoint->setValue(-100.0);
 
-    edProgNum = Named(new QSpinBox(page), "edProgNum", {264, 33, 70, 24});
+    edProgNum = Named(new NumberField(page), "edProgNum", {264, 33, 70, 24});
+    edProgNum->setDecimals(0);
+    edProgNum->setSingleStep(1);
     edProgNum->setRange(0, 9);
+    edProgNum->setValue(0);
+
+    // Under the run buttons, across the strip: it must read on every look, the red one too.
+    lbInputMessage = Named(new QLabel(page), "lbInputMessage", {152, 104, 530, 20});
+    lbInputMessage->setTextFormat(Qt::PlainText);
+    lbInputMessage->setStyleSheet(QStringLiteral("QLabel { background: #fff4d6; color: #7a0000; "
+                                                 "border: 1px solid #7a0000; padding: 0 4px; }"));
+    lbInputMessage->hide();
 
     btSetPointSave =
         IconButton(page, "btSetPointSave", {338, 5, 26, 24}, tr("Записать уставку в термостат"));
@@ -110,9 +120,15 @@ void RegulationStrip::CreateTelemetryControls(QWidget* page) {
 }
 
 std::array<QWidget*, RegulationStrip::kControlCount> RegulationStrip::Controls() const {
-    return {lbT_Main, lbMode,         cbTelemetry,   spinTelemetryPeriod, RangeMinMax, btStart,
-            btStop,   Line1,          Line2,         edSetPoint,          edProgNum,   rbTemp,
-            rbProg,   btSetPointSave, btProgNumSave, btMinMaxSave};
+    return {lbT_Main, lbMode,         cbTelemetry,   spinTelemetryPeriod, RangeMinMax,   btStart,
+            btStop,   Line1,          Line2,         edSetPoint,          edProgNum,     rbTemp,
+            rbProg,   btSetPointSave, btProgNumSave, btMinMaxSave,        lbInputMessage};
+}
+
+void RegulationStrip::ShowInputProblem(const QString& reason) {
+    lbInputMessage->setText(reason);
+    lbInputMessage->setToolTip(reason);
+    lbInputMessage->setVisible(!reason.isEmpty());
 }
 
 void RegulationStrip::MoveTo(QWidget* page) {
@@ -122,7 +138,7 @@ void RegulationStrip::MoveTo(QWidget* page) {
         const QRect geometry = control->geometry();
         control->setParent(page);
         control->setGeometry(geometry);
-        control->show();
+        control->setVisible(control != lbInputMessage || !lbInputMessage->text().isEmpty());
     }
 }
 

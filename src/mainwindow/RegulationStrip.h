@@ -1,6 +1,8 @@
 #pragma once
 // The strip of regulation controls. It belongs to no ribbon page: the window moves it onto
-// whichever page is active, and every control keeps its position there.
+// whichever page is active, and every control keeps its position there. The set-point and
+// program-number fields hold what the operator typed; a text that is not sent is told beside
+// them.
 
 #include <QCoreApplication>
 
@@ -10,19 +12,19 @@ class QCheckBox;
 class QDoubleSpinBox;
 class QLabel;
 class QRadioButton;
-class QSpinBox;
 class QToolButton;
 class QWidget;
 
 namespace qm {
 
+class NumberField;
 class RangeSlider;
 
 class RegulationStrip {
     Q_DECLARE_TR_FUNCTIONS(qm::RegulationStrip)
 
 public:
-    static constexpr std::size_t kControlCount = 16;
+    static constexpr std::size_t kControlCount = 17;
 
     // The controls are created on page.
     explicit RegulationStrip(QWidget* page);
@@ -41,13 +43,19 @@ public:
     QToolButton* btStop;
     QLabel* Line1;
     QLabel* Line2;
-    QDoubleSpinBox* edSetPoint;
-    QSpinBox* edProgNum;
+    NumberField* edSetPoint;
+    NumberField* edProgNum;
     QRadioButton* rbTemp;
     QRadioButton* rbProg;
     QToolButton* btSetPointSave;
     QToolButton* btProgNumSave;
     QToolButton* btMinMaxSave;
+    // Why the set point or the program number was not sent; hidden while there is nothing to
+    // say.
+    QLabel* lbInputMessage;
+
+    // Says why a field's text was not sent, beside the field; an empty reason clears it.
+    void ShowInputProblem(const QString& reason);
 
 private:
     void CreateLabels(QWidget* page);

@@ -3,6 +3,7 @@
 #include "FormatSettings.h"
 #include "Journal.h"
 #include "Log.h"
+#include "NumberField.h"
 #include "RangeSlider.h"
 #include "RegulationStrip.h"
 #include "Ribbon.h"
@@ -15,12 +16,23 @@
 #include <QLocale>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QSpinBox>
 
 #include <algorithm>
 #include <cmath>
 
 namespace qm {
+namespace {
+
+// The field shows the device's value, except while the operator's own text waits to be sent; a
+// value the device has changed meanwhile replaces even that.
+void Follow(NumberField* field, double deviceValue, std::optional<double>& shown) {
+    if (field->IsEdited() && shown == deviceValue)
+        return;
+    field->setValue(deviceValue);
+    shown = deviceValue;
+}
+
+} // namespace
 
 StatusView::StatusView(RegulationStrip& strip, Ribbon& ribbon, Journal& journal, Actions actions,
                        QObject* parent)
@@ -34,7 +46,8 @@ void StatusView::DecodeStatus(const DeviceState& state, const JournalRow& row) {
     for (int i = 0; i < state.decoded.alarmPaints; ++i)
         actions_.errorPaint();
     ribbon_.SetCaption(RibbonCaption(state.decoded.caption));
-    strip_.lbT_Main->setText(QString::fromStdString(v.tMainText));
+    strip_.lbT_Main->setText(
+        ValueCellText(v.tMain, QString::fromStdString(v.tMainText), strip_.lbT_Main->locale()));
     strip_.lbMode->setText(ModeName(v.mode) + QLatin1Char(' ') + RunStateName(v.modeState));
     {
         const QSignalBlocker temp(strip_.rbTemp);
@@ -42,18 +55,18 @@ void StatusView::DecodeStatus(const DeviceState& state, const JournalRow& row) {
         (v.mode == 0 ? strip_.rbTemp : strip_.rbProg)->setChecked(true);
     }
     if (Log* log = actions_.eventLog()) {
-        const QLocale locale = QLocale::system();
-        log->WriteLine(EventLogLine(row, TimeSeparatorOf(locale), locale).toUtf8().toStdString());
+        const QChar timeSeparator = TimeSeparatorOf(QLocale::system());
+        log->WriteLine(EventLogLine(row, timeSeparator).toUtf8().toStdString());
     }
     journal_.Append(row);
-    strip_.edSetPoint->setValue(v.setPoint);
+    Follow(strip_.edSetPoint, v.setPoint, shownSetPoint_);
     actions_.enableControls();
 }
 
 void StatusView::UpdateStatusLines(const DeviceValues& values) {
-    const StatusLineTexts lines = StatusLinesFor(values, QLocale::system());
+    const StatusLineTexts lines = StatusLinesFor(values, strip_.Line1->locale());
     if (lines.programNumber)
-        strip_.edProgNum->setValue(*lines.programNumber);
+        Follow(strip_.edProgNum, *lines.programNumber, shownProgramNumber_);
     strip_.Line1->setText(lines.line1);
     strip_.Line2->setText(lines.line2);
 }
@@ -69,12 +82,13 @@ void StatusView::ShowState(const DeviceState& state) {
 }
 
 void StatusView::ShowTelemetry(const TelemetrySample& sample, const DeviceValues& values) {
-    strip_.lbT_Main->setText(FormatTenths(sample.record.tMain, QLocale::system()));
+    strip_.lbT_Main->setText(FormatTenths(sample.record.tMain, strip_.lbT_Main->locale()));
     UpdateStatusLines(values);
 }
 
 // Moved only when the device reports other limits, so the operator's thumbs stay between
-// reports. The scale widens to hold the limits, so saving sends them back unchanged.
+// reports. The scale widens to hold the limits, so saving sends them back unchanged. The set
+// point's arrows stop at the limits; its shown value stays the device's.
 void StatusView::ShowLimits(int minimum, int maximum) {
     if (shownLimits_ == std::pair(minimum, maximum))
         return;

@@ -3,9 +3,12 @@
 // status report becomes the caption, the large temperature, the mode label, the mode buttons
 // (following the device sends nothing), a journal row with its event-log line, and the set
 // point; the status lines follow every report and telemetry line; reported limits move the
-// slider's thumbs and bound the set point; the telemetry box and its period follow the device
-// without the effects of an operator's click; values the device has not renewed for a while, or
-// that are from before a lost link, are shown greyed.
+// slider's thumbs and bound the set point's arrows; the telemetry box and its period follow the
+// device without the effects of an operator's click; values the device has not renewed for a
+// while, or that are from before a lost link, are shown greyed. The set-point and program-number
+// fields show the device's values but keep a text the operator typed and has not sent, until the
+// device reports another value. Numbers on screen take the window's locale (the language's),
+// the event log '.'.
 //
 // UI thread only.
 
@@ -57,6 +60,8 @@ private:
     Journal& journal_;
     Actions actions_;
     std::optional<std::pair<int, int>> shownLimits_;
+    std::optional<double> shownSetPoint_;
+    std::optional<double> shownProgramNumber_;
     int shownPeriodTenths_ = -1;
 };
 

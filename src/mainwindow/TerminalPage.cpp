@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -47,7 +48,7 @@ TerminalPage::TerminalPage(QWidget* sheet, QWidget* chart, ThermostatSession& se
     connect(&session_, &ThermostatSession::lineReceived, this,
             [this](const QString& line) { AppendLine(line); });
     connect(&session_, &ThermostatSession::commandFailed, this,
-            [this](const QString&, const QString& reason) { lbCommandMessage->setText(reason); });
+            [this](const QString&, const QString& reason) { SayCommandProblem(reason); });
     connect(&session_, &ThermostatSession::stateChanged, this, &TerminalPage::ShowState);
     ShowState(session_.State());
 }
@@ -81,6 +82,9 @@ QWidget* TerminalPage::CreateCommandRow() {
     lbCommandMessage = new QLabel;
     lbCommandMessage->setObjectName(QStringLiteral("lbCommandMessage"));
     lbCommandMessage->setStyleSheet(QStringLiteral("color: #c00000;"));
+    // A message naming a long command must not widen the window: it takes the room there is
+    // and is read whole in its tool tip.
+    lbCommandMessage->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     layout->addWidget(edSendCommand);
     layout->addWidget(btSendCommand);
@@ -121,13 +125,18 @@ void TerminalPage::AppendLine(const QString& line) {
         pendingTimer_->start();
 }
 
+// The text follows new lines, unless the operator has scrolled up to read older ones.
 void TerminalPage::ShowPendingLines() {
+    QScrollBar* bar = Memo1->verticalScrollBar();
+    const bool following = bar->value() >= bar->maximum();
     // Only the newest lines can stay; older ones would scroll out at once.
     if (pendingLines_.size() > kMemoLineLimit)
         pendingLines_.remove(0, pendingLines_.size() - kMemoLineLimit);
     Memo1->appendPlainText(pendingLines_.join(u'\n'));
     pendingLines_.clear();
     DropOldestLines();
+    if (following)
+        bar->setValue(bar->maximum());
 }
 
 // Old lines go in large steps: removing them line by line as new ones come costs more with
@@ -147,15 +156,22 @@ void TerminalPage::ClearMemo() {
     Memo1->clear();
 }
 
+void TerminalPage::SayCommandProblem(const QString& reason) {
+    lbCommandMessage->setText(reason);
+    lbCommandMessage->setToolTip(reason);
+}
+
+// A box with nothing but blanks in it sends nothing: there is no command to send.
 void TerminalPage::btSendCommandClick() {
     const QString text = edSendCommand->currentText();
+    if (text.trimmed().isEmpty())
+        return;
     const SendResult result = session_.Send(text);
+    SayCommandProblem(result.accepted ? QString() : result.reason);
     if (!result.accepted) {
-        lbCommandMessage->setText(result.reason);
         emit refused(result.reason);
         return;
     }
-    lbCommandMessage->clear();
     addToHistory_(text);
 }
 

@@ -2,7 +2,8 @@
 // The terminal sheet: the command box with its history, the send and clear buttons, the text
 // area of every received line and, to its right, the terminal chart. Commands go to the
 // session as typed; one it refuses, or one that never reached the device, is said beside the
-// command box.
+// command box, which never widens the window. The text area follows new lines unless the
+// operator has scrolled up.
 //
 // UI thread only.
 
@@ -49,7 +50,8 @@ public:
     void SetClearMenu(QMenu* menu);
 
     // Sends the box's text unchanged and records it in the history; a command the session
-    // refuses (no link, longer than the link takes) is said and neither sent nor recorded.
+    // refuses (no link, longer than the link takes) is said and neither sent nor recorded. An
+    // empty box, or one of blanks only, sends nothing.
     void btSendCommandClick();
 
 signals:
@@ -62,6 +64,7 @@ private:
     QWidget* CreateCommandRow();
 
     void ShowPendingLines();
+    void SayCommandProblem(const QString& reason);
     void DropOldestLines();
     void ShowState(const DeviceState& state);
 

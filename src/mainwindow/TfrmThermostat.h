@@ -10,6 +10,7 @@
 #include "MainWindowAccess.h"
 
 #include <QColor>
+#include <QLocale>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -45,6 +46,7 @@ struct WindowSettings {
     QString appDataPath;       // the data folder: proposed export files, recorded runs
     QString eventLogFileName;  // Log/EventLog.log in the data folder
     bool useLogEvents = false; // status reports go to the event log; the options menu switches it
+    QLocale locale;            // the language's: numbers and dates on screen
 };
 
 class TfrmThermostat : public QMainWindow, public MainWindowAccess {

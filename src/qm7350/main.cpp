@@ -5,6 +5,7 @@
 
 #include "AppLinkEnvironment.h"
 #include "DriverChoice.h"
+#include "FormatSettings.h"
 #include "LanguageModule.h"
 #include "Startup.h"
 #include "StartupValues.h"
@@ -52,7 +53,8 @@ void Run(qm::Application& app) {
     // data module outlives it and writes the settings file last.
     std::unique_ptr<qm::TDM> dm;
     auto window = std::make_unique<qm::TfrmThermostat>(
-        qm::WindowSettings{values.AppDataPath, values.EventLogFileName, values.UseLogEvents});
+        qm::WindowSettings{values.AppDataPath, values.EventLogFileName, values.UseLogEvents,
+                           qm::LocaleForLanguageId(values.Language)});
     dm = std::make_unique<qm::TDM>(*window, driver.driver(), environment);
     dm->RestartArguments = qm::DriverArguments(options);
     qm::PrepareDataModule(*dm, values);

@@ -1,13 +1,18 @@
 #include "Ribbon.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QToolBar>
+
+#include <algorithm>
 
 namespace qm {
 
@@ -19,6 +24,8 @@ Ribbon::Ribbon(QWidget* parent)
     quickAccess_->setMovable(false);
     quickAccess_->setStyleSheet(
         QStringLiteral("QToolBar { background: transparent; border: none; }"));
+    // A button of the bar that changes its text moves the caption.
+    quickAccess_->installEventFilter(this);
     caption_->setAlignment(Qt::AlignCenter);
     caption_->setAttribute(Qt::WA_TransparentForMouseEvents);
     tabs_->setDrawBase(false);
@@ -160,6 +167,27 @@ void Ribbon::resizeEvent(QResizeEvent*) {
     LayOut();
 }
 
+bool Ribbon::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == quickAccess_ && event->type() == QEvent::LayoutRequest)
+        LayOut();
+    return QWidget::eventFilter(watched, event);
+}
+
+// Fresh from the widgets' size hints, so it holds before the bar has laid itself out again.
+int Ribbon::QuickAccessContentWidth() const {
+    const QLayout* layout = quickAccess_->layout();
+    int width = layout->contentsMargins().left() + layout->contentsMargins().right();
+    int shown = 0;
+    for (QAction* action : quickAccess_->actions()) {
+        const QWidget* widget = quickAccess_->widgetForAction(action);
+        if (!widget || !action->isVisible())
+            continue;
+        width += widget->sizeHint().width();
+        ++shown;
+    }
+    return width + std::max(0, shown - 1) * layout->spacing();
+}
+
 void Ribbon::LayOut() {
     const int bandTop = kCaptionHeight + kTabHeight;
     if (sessionButton_)
@@ -171,12 +199,13 @@ void Ribbon::LayOut() {
         rightWidget_->setGeometry(right, (kCaptionHeight - size.height()) / 2, size.width(),
                                   size.height());
     }
-    // The bar gets all the room up to the right widget, so a longer device caption needs no
-    // new layout.
+    // The bar gets all the room up to the right widget, so it never folds a button away; the
+    // caption takes what its buttons leave.
     const int quickHeight = quickAccess_->sizeHint().height();
     quickAccess_->setGeometry(kSessionButtonSpace, (kCaptionHeight - quickHeight) / 2,
                               right - kSessionButtonSpace - 10, quickHeight);
-    caption_->setGeometry(0, 0, width(), kCaptionHeight);
+    const int captionLeft = kSessionButtonSpace + QuickAccessContentWidth() + kCaptionGap;
+    caption_->setGeometry(captionLeft, 0, std::max(0, right - captionLeft), kCaptionHeight);
     caption_->lower();
     tabs_->setGeometry(kSessionButtonSpace, kCaptionHeight + 2, width() - kSessionButtonSpace,
                        kTabHeight - 2);

@@ -1,6 +1,7 @@
 #pragma once
-// A ribbon: a caption row (round session button at the left, quick-access tool bar, caption,
-// one widget at the right), a row of page tabs, and a band that shows the active page.
+// A ribbon: a caption row (round session button at the left, quick-access tool bar, caption
+// centred in the room after the bar's buttons, one widget at the right), a row of page tabs, and
+// a band that shows the active page.
 // Pages are plain widgets; the ribbon paints the band behind them in the toolbar colours.
 
 #include "Styler.h"
@@ -22,6 +23,7 @@ public:
     static constexpr int kCaptionHeight = 30;
     static constexpr int kTabHeight = 26;
     static constexpr int kSessionButtonSpace = 54; // free room left of the first tab
+    static constexpr int kCaptionGap = 8; // between the quick-access buttons and the caption
 
     explicit Ribbon(QWidget* parent = nullptr);
 
@@ -59,9 +61,11 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void LayOut();
+    int QuickAccessContentWidth() const;
     void SyncTabBar();
     void ApplyTabColors();
 

@@ -5,6 +5,8 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace qm {
@@ -56,15 +58,26 @@ std::optional<StylerColors> KnownColors(Styler::Kind kind, int style) {
     return std::nullopt;
 }
 
-void ColourGlowButton(QToolButton* button, const QColor& color, const QColor& border) {
+void ColourGlowButton(QToolButton* button, const QColor& color, const QColor& border,
+                      const QColor& text) {
     SetStyleSheetIfChanged(
         button,
-        QStringLiteral("QToolButton { background-color: %1; border: 1px solid %2;"
+        QStringLiteral("QToolButton { background-color: %1; border: 1px solid %2; color: %5;"
                        " border-radius: 3px; padding: 2px 6px; }"
                        "QToolButton:hover { background-color: %3; }"
                        "QToolButton:pressed, QToolButton:checked { background-color: %4; }"
                        "QToolButton:disabled { color: #8a8a8a; }")
-            .arg(color.name(), border.name(), color.lighter(108).name(), color.darker(112).name()));
+            .arg(color.name(), border.name(), color.lighter(108).name(), color.darker(112).name(),
+                 text.name()));
+}
+
+// The relative luminance of an sRGB colour.
+double Luminance(const QColor& color) {
+    const auto linear = [](double channel) {
+        return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) +
+           0.0722 * linear(color.blueF());
 }
 
 bool IsPanel(const QWidget* widget) {
@@ -102,13 +115,26 @@ void Styler::SetStyle(int style) {
         onChange_();
 }
 
+double ContrastRatio(const QColor& first, const QColor& second) {
+    const double a = Luminance(first);
+    const double b = Luminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+QColor ReadableTextOn(const QColor& background) {
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    return ContrastRatio(black, background) >= ContrastRatio(white, background) ? black : white;
+}
+
 void ColourComponents(QWidget* window, const QColor& buttonColor, const QColor& buttonBorder,
-                      const QColor& panelColor, const QColor& gridFixedColor) {
+                      const QColor& panelColor, const QColor& gridFixedColor,
+                      const QColor& textColor) {
     const auto components = window->findChildren<QWidget*>();
     for (QWidget* component : components) {
         if (auto* button = qobject_cast<QToolButton*>(component)) {
             if (!button->property(kOwnLookProperty).toBool())
-                ColourGlowButton(button, buttonColor, buttonBorder);
+                ColourGlowButton(button, buttonColor, buttonBorder, textColor);
         } else if (IsPanel(component)) {
             ColourPanel(component, panelColor);
         } else if (auto* grid = qobject_cast<QTableView*>(component)) {

@@ -61,9 +61,16 @@ inline constexpr const char* kOwnLookProperty = "qmOwnLook";
 void SetStyleSheetIfChanged(QWidget* widget, const QString& sheet);
 
 // Gives every component of the window its colours, in component order: tool buttons (the glow
-// buttons) take buttonColor and buttonBorder, panels (QFrame-based containers whose objectName
-// ends in "Panel") take panelColor, grids (QTableView) take gridFixedColor for their header cells.
+// buttons) take buttonColor and buttonBorder with textColor for their text, panels (QFrame-based
+// containers whose objectName ends in "Panel") take panelColor, grids (QTableView) take
+// gridFixedColor for their header cells.
 void ColourComponents(QWidget* window, const QColor& buttonColor, const QColor& buttonBorder,
-                      const QColor& panelColor, const QColor& gridFixedColor);
+                      const QColor& panelColor, const QColor& gridFixedColor,
+                      const QColor& textColor);
+
+// The contrast ratio of two colours after WCAG 2 (1 to 21; 4.5 and more reads as body text).
+double ContrastRatio(const QColor& first, const QColor& second);
+// Black or white, whichever reads better on the background.
+QColor ReadableTextOn(const QColor& background);
 
 } // namespace qm

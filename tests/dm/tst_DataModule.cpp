@@ -215,12 +215,17 @@ private slots:
         QCOMPARE(dm_->StatusBarStyler.Style(), Styler::kCustom);
         QCOMPARE(dm_->StatusBarStyler.Colors().background, kRed);
         QVERIFY(button->styleSheet().contains(kRed.name()));
+        // Tab labels, caption, buttons and status bar read on the red.
+        const QColor text = dm_->ToolbarStyler.Colors().text;
+        QVERIFY(ContrastRatio(text, kRed) >= 4.5);
+        QVERIFY(ContrastRatio(dm_->StatusBarStyler.Colors().text, kRed) >= 4.5);
+        QVERIFY(button->styleSheet().contains(QStringLiteral("color: ") + text.name()));
 
         // A look replaces the alarm colours of the stylers and the components.
         dm_->ToolbarStyler.SetStyle(Styler::kToolbarLuna);
         const StylerColors& blue = dm_->ToolbarStyler.Colors();
         ColourComponents(window_.get(), blue.button, blue.buttonBorder, blue.background,
-                         blue.background);
+                         blue.background, blue.text);
         QVERIFY(blue.tab != kRed);
         QVERIFY(!button->styleSheet().contains(kRed.name()));
     }

@@ -56,7 +56,7 @@ private:
     QList<bool> streamAtRequest_;
 };
 
-// A session over the virtual thermostat and the editor's sheet and page on it.
+// A session over the virtual thermostat and the editor's sheet on it.
 struct Bench {
     explicit Bench(sim::ThermostatOptions options = {}) : device(options) {
         LinkTiming link;
@@ -70,7 +70,7 @@ struct Bench {
         timing.transfer.lineMs = 300;
         timing.transfer.telemetryOffMs = 300;
         session.SetTiming(timing);
-        editor = std::make_unique<ProgramEditor>(&sheet, &page, session);
+        editor = std::make_unique<ProgramEditor>(&sheet, session);
         editor->SetErrorColor(kErrorColor);
     }
 
@@ -114,7 +114,6 @@ struct Bench {
     test::FakeEnvironment environment;
     ThermostatSession session{driver, environment};
     QWidget sheet;
-    QWidget page;
     std::unique_ptr<ProgramEditor> editor;
 };
 
@@ -167,8 +166,8 @@ void tst_ProgramEditor::tableHasElevenEmptyRowsAndTheTabs() {
     QCOMPARE(tabs->tabText(9), QStringLiteral(" PRG9"));
     QCOMPARE(tabs->currentIndex(), 0);
     QVERIFY(bench.sheet.findChild<QTableView*>("DBGridEh1"));
-    QVERIFY(bench.page.findChild<QToolButton*>("btReadProgram"));
-    QVERIFY(bench.page.findChild<QToolButton*>("btWriteProgram"));
+    QVERIFY(bench.sheet.findChild<QToolButton*>("btReadProgram"));
+    QVERIFY(bench.sheet.findChild<QToolButton*>("btWriteProgram"));
 }
 
 void tst_ProgramEditor::invalidRowsAreColouredAndNanShownOutsideEditing() {
@@ -389,8 +388,8 @@ void tst_ProgramEditor::controlsAreInertDuringATransfer() {
     Bench bench;
     QVERIFY(bench.OpenSession());
     ProgramEditor& editor = *bench.editor;
-    auto* read = bench.Find<QToolButton>(bench.page, "btReadProgram");
-    auto* write = bench.Find<QToolButton>(bench.page, "btWriteProgram");
+    auto* read = bench.Find<QToolButton>(bench.sheet, "btReadProgram");
+    auto* write = bench.Find<QToolButton>(bench.sheet, "btWriteProgram");
     auto* tabs = bench.Tabs();
     auto* progress = bench.Find<QLabel>(bench.sheet, "lbProgramProgress");
     QVERIFY(read->isEnabled() && write->isEnabled());

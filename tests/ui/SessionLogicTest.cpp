@@ -99,6 +99,7 @@ TEST(JournalRows, ModeCellNamesZeroAndOneOnly) {
     EXPECT_EQ(ModeCellText(7), "7");
 }
 
+// A file: '.' and no grouping, whatever the language or the system shows.
 TEST(JournalRows, EventLogLineIsNineFieldsEachEndedByATab) {
     JournalRow row;
     row.Date = QDateTime(QDate(2026, 1, 2), QTime(14, 5, 9, 129));
@@ -110,9 +111,9 @@ TEST(JournalRows, EventLogLineIsNineFieldsEachEndedByATab) {
     row.T_ambient = 21.04;
     row.DeviceStatus = QStringLiteral("0x0041");
     row.Text = QStringLiteral("t");
-    const QString line = EventLogLine(row, QLatin1Char(':'), QLocale(QLocale::C));
+    const QString line = EventLogLine(row, QLatin1Char(':'));
     EXPECT_EQ(line, "14:05:09.129\t" + LoadStr2(20) + "\t" + LoadStr2(25) +
-                        "\t25.0\t1,234.5\t-999.0\t21.0\t0x0041\tt\t");
+                        "\t25.0\t1234.5\t-999.0\t21.0\t0x0041\tt\t");
 }
 
 DeviceValues Temperature(bool local, bool running, double setPoint, double tMain) {

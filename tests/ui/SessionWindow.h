@@ -39,11 +39,12 @@ struct SessionWindow {
     static constexpr int kGenerousMs = 5000; // matters only when a test fails
 
     // The data folder `folder` holds the settings file; the event log follows AppStartup().
+    // Numbers on screen take `locale`.
     explicit SessionWindow(const QString& folder, sim::ThermostatOptions options = {},
-                           int identityWindowMs = 200)
+                           int identityWindowMs = 200, const QLocale& locale = {})
         : device(options) {
-        window = std::make_unique<TfrmThermostat>(
-            WindowSettings{folder, AppStartup().EventLogFileName, AppStartup().UseLogEvents});
+        window = std::make_unique<TfrmThermostat>(WindowSettings{
+            folder, AppStartup().EventLogFileName, AppStartup().UseLogEvents, locale});
         dm = std::make_unique<TDM>(*window, driver, environment);
         dm->AppDataPath = folder;
         dm->AppStorage.SetFileName(folder + QStringLiteral("/qm7350.cfg"));

@@ -181,7 +181,7 @@ QString JournalCrashTest::OpenOnMonitor(const QString& path, QList<QPointF>* poi
     AppLinkEnvironment environment;
     // The window goes first, as in the program: the data module outlives it.
     std::unique_ptr<TDM> dm;
-    TfrmThermostat window(WindowSettings{dir_.path(), QString(), false});
+    TfrmThermostat window(WindowSettings{dir_.path(), QString(), false, QLocale()});
     dm = std::make_unique<TDM>(window, driver.driver(), environment);
     window.SetDataModule(*dm);
     TelemetryMonitor& monitor = *test::Child<TelemetryMonitor>(&window, "TelemetryMonitor");

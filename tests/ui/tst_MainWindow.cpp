@@ -45,7 +45,8 @@ namespace {
 
 // What start-up would pass: the test's data folder and event log.
 WindowSettings Settings() {
-    return {AppStartup().AppDataPath, AppStartup().EventLogFileName, AppStartup().UseLogEvents};
+    return {AppStartup().AppDataPath, AppStartup().EventLogFileName, AppStartup().UseLogEvents,
+            QLocale()};
 }
 
 // A window joined to its data module as start-up does it, on a settings file of the test.
@@ -459,8 +460,8 @@ void tst_MainWindow::firstRunInAMissingPerUserFolderWritesBothLogs() {
     QVERIFY(CreateDataFolder(values.AppDataPath));
     DriverChoice driver(true, std::string());
     AppLinkEnvironment environment;
-    auto window = std::make_unique<TfrmThermostat>(
-        WindowSettings{values.AppDataPath, values.EventLogFileName, values.UseLogEvents});
+    auto window = std::make_unique<TfrmThermostat>(WindowSettings{
+        values.AppDataPath, values.EventLogFileName, values.UseLogEvents, QLocale()});
     TDM dm(*window, driver.driver(), environment);
     QStringList shown;
     dm.ErrorBox = [&shown](const QString& message) { shown << message; };

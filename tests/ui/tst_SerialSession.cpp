@@ -63,8 +63,8 @@ void tst_SerialSession::cablePulledAtTheSimulatorIsLostOnceAndRecoveredOnce() {
     AppLinkEnvironment environment;
     // The window goes first, as in the program: the data module outlives it.
     std::unique_ptr<TDM> dmOwner;
-    auto window = std::make_unique<TfrmThermostat>(
-        WindowSettings{dir_.path(), AppStartup().EventLogFileName, AppStartup().UseLogEvents});
+    auto window = std::make_unique<TfrmThermostat>(WindowSettings{
+        dir_.path(), AppStartup().EventLogFileName, AppStartup().UseLogEvents, QLocale()});
     dmOwner = std::make_unique<TDM>(*window, driver.driver(), environment);
     TDM& dm = *dmOwner;
     ThermostatSession& session = *dm.Session;

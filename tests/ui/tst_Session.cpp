@@ -8,6 +8,7 @@
 #include "Lamp.h"
 #include "Messages.h"
 #include "Notifier.h"
+#include "NumberField.h"
 #include "ProgramEditor.h"
 #include "ProgramTableModel.h"
 #include "RangeSlider.h"
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -93,6 +95,9 @@ private slots:
     void sessionButtonEndsTheSessionDuringAResync();
     void alertsGoOutOncePerChangeAndNotWhenSwitchedOff();
     void regulationControlsSendTheirCommands();
+    void typedSetPointGoesOutWholeOrNotAtAll();
+    void setPointFieldShowsTheDevicesValue();
+    void numbersOnScreenTakeTheLanguagesSeparator();
     void closingTheWindowEndsTheSession();
     void deviceListMarksTheThermostatAndAnswersOk();
     void deviceListOpensNoPort();
@@ -229,8 +234,9 @@ void tst_Session::statusReportsGiveLookPanelsCaptionAndRow() {
         QCOMPARE(background, kRemoteRowColour);
     QCOMPARE(mem.index(last, JournalModel::DeviceStatus).data().toString(),
              QString::asprintf("0x%04X", word));
-    QCOMPARE(rig.Widget<QLabel>("lbT_Main")->text(),
-             QString::fromStdString(rig.Session().Link().GetTMainText()));
+    // The value, in the window's language: "+22.0" from the device reads "22.0" in English.
+    QCOMPARE(rig.window->locale().toDouble(rig.Widget<QLabel>("lbT_Main")->text()),
+             rig.State().values.tMain);
     QVERIFY(rig.Widget<QRadioButton>("rbTemp")->isChecked());
 }
 
@@ -260,7 +266,7 @@ void tst_Session::reportedLimitsMoveTheThumbsAndWidenTheScale() {
     Rig rig(dir_.path());
     QVERIFY(rig.Start());
     auto* slider = rig.Widget<RangeSlider>("RangeMinMax");
-    auto* setPoint = rig.Widget<QDoubleSpinBox>("edSetPoint");
+    auto* setPoint = rig.Widget<NumberField>("edSetPoint");
     QTRY_COMPARE(slider->LeftPosition(), -90); // the device's own limits, -90 to 90
     QCOMPARE(slider->RightPosition(), 90);
     QVERIFY(rig.device.setPanelLimits(-10, 55));
@@ -422,7 +428,7 @@ void tst_Session::regulationControlsSendTheirCommands() {
     Rig rig(dir_.path());
     QVERIFY(rig.Start());
     QTRY_VERIFY(Rows(rig) >= 1);
-    auto* setPoint = rig.Widget<QDoubleSpinBox>("edSetPoint");
+    auto* setPoint = rig.Widget<NumberField>("edSetPoint");
     auto* programNumber = rig.Widget<QWidget>("edProgNum");
     setPoint->setValue(25.5);
     rig.Widget<QToolButton>("btSetPointSave")->click();
@@ -446,6 +452,89 @@ void tst_Session::regulationControlsSendTheirCommands() {
     QVERIFY(!programNumber->isEnabled());
     QTest::qWait(50);
     QVERIFY(!rig.WasSent("08 25.5"));
+}
+
+// The field keeps every keystroke; what the device could take only changed is refused beside
+// the field and nothing goes out.
+void tst_Session::typedSetPointGoesOutWholeOrNotAtAll() {
+    Rig rig(dir_.path(), {}, 200, QLocale(QLocale::German, QLocale::Germany));
+    QVERIFY(rig.Start());
+    QTRY_VERIFY(Rows(rig) >= 1);
+    auto* field = rig.Widget<NumberField>("edSetPoint");
+    auto* message = rig.Widget<QLabel>("lbInputMessage");
+    const auto save = [&](const QString& typed) {
+        field->selectAll();
+        QTest::keyClicks(field, typed);
+        rig.Widget<QToolButton>("btSetPointSave")->click();
+    };
+    const struct {
+        const char* typed;
+        const char* sent; // nullptr: refused
+    } cases[] = {{"95", nullptr},     {"-95", nullptr},  {"0.05", nullptr},
+                 {"12,5", "08 12.5"}, {"0,05", nullptr}, {"-7.5", "08 -7.5"}};
+    for (const auto& c : cases) {
+        rig.sent.clear();
+        save(QString::fromUtf8(c.typed));
+        QCOMPARE(field->text(), QString::fromUtf8(c.typed)); // nothing dropped or corrected
+        if (c.sent) {
+            QTRY_VERIFY(rig.WasSent(QString::fromLatin1(c.sent)));
+            QVERIFY(message->isHidden());
+        } else {
+            QVERIFY2(!message->isHidden() && !message->text().isEmpty(), c.typed);
+            QTest::qWait(50);
+            rig.WasSent(QString()); // takes what went out
+            QVERIFY2(rig.sent.filter(QRegularExpression(QStringLiteral("^08"))).isEmpty(), c.typed);
+        }
+    }
+    QCOMPARE(rig.device.snapshot().status.setPoint, -7.5);
+}
+
+// The device's limits close in on a value it keeps: the field still shows the device's set point.
+void tst_Session::setPointFieldShowsTheDevicesValue() {
+    Rig rig(dir_.path());
+    QVERIFY(rig.Start());
+    QTRY_VERIFY(Rows(rig) >= 1);
+    auto* field = rig.Widget<NumberField>("edSetPoint");
+    const double setPoint = rig.device.snapshot().status.setPoint;
+    QVERIFY(setPoint < 90);
+    QVERIFY(rig.device.setPanelLimits(90, 90));
+    QTRY_COMPARE(rig.Widget<RangeSlider>("RangeMinMax")->LeftPosition(), 90);
+    const int rows = Rows(rig);
+    rig.clock.advance(sim::Thermostat::kStatusInterval);
+    QTRY_VERIFY(Rows(rig) > rows);
+    QCOMPARE(field->value(), setPoint);
+    QCOMPARE(rig.State().values.setPoint, setPoint);
+}
+
+// One rule for what the operator reads: the language's separator, from status reports and
+// telemetry alike.
+void tst_Session::numbersOnScreenTakeTheLanguagesSeparator() {
+    Rig rig(dir_.path(), {}, 200, QLocale(QLocale::German, QLocale::Germany));
+    QVERIFY(rig.Start());
+    QTRY_VERIFY(Rows(rig) >= 1);
+    const auto germanOnly = [](const QString& text) {
+        return text.contains(QRegularExpression(QStringLiteral("\\d,\\d"))) &&
+               !text.contains(QRegularExpression(QStringLiteral("\\d\\.\\d")));
+    };
+    auto* big = rig.Widget<QLabel>("lbT_Main");
+    QTRY_VERIFY2(germanOnly(big->text()), qPrintable(big->text()));
+    QVERIFY2(germanOnly(rig.Widget<NumberField>("edSetPoint")->text()),
+             qPrintable(rig.Widget<NumberField>("edSetPoint")->text()));
+    for (const char* line : {"Line1", "Line2"})
+        QVERIFY2(germanOnly(rig.Widget<QLabel>(line)->text()),
+                 qPrintable(rig.Widget<QLabel>(line)->text()));
+    JournalModel& mem = *rig.Widget<JournalModel>("mem");
+    for (int column = JournalModel::SetPoint; column <= JournalModel::T_ambient; ++column) {
+        const QString cell = mem.index(0, column).data().toString();
+        QVERIFY2(germanOnly(cell), qPrintable(cell));
+    }
+    // Telemetry now writes the big temperature.
+    big->clear();
+    rig.Widget<QCheckBox>("cbTelemetry")->click();
+    QTRY_VERIFY(rig.device.snapshot().telemetryOn);
+    rig.clock.advance(1000);
+    QTRY_VERIFY(rig.Heard("{"));
+    QTRY_VERIFY2(germanOnly(big->text()), qPrintable(big->text()));
 }
 
 void tst_Session::closingTheWindowEndsTheSession() {

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -55,7 +56,8 @@ QString& DataPath() {
 struct Fixture {
     explicit Fixture(const QString& dataPath = DataPath()) {
         driver.SetReply("03", "03 <03 QM7350 FW 2.14 SN 004711;\r\n");
-        window = std::make_unique<TfrmThermostat>(WindowSettings{dataPath, QString(), false});
+        window =
+            std::make_unique<TfrmThermostat>(WindowSettings{dataPath, QString(), false, QLocale()});
         dm = std::make_unique<TDM>(*window, driver, environment);
         dm->AppDataPath = dataPath;
         dm->ReadFromAppStorage(); // the telemetry journal in the data folder
@@ -164,6 +166,9 @@ private slots:
     void overlongCommandIsRefusedVisibly();
     void clearMenuEmptiesTextAndTerminalChart();
     void textAreaKeepsTheNewestLines();
+    void textAreaFollowsNewLinesUnlessScrolledUp();
+    void emptyCommandBoxSendsNothing();
+    void longCommandMessageDoesNotWidenTheWindow();
     void journalHoldsEveryLineAndStartsAFileAtEachSwitchOn();
     void journalSwitchedOffInTheMenuWritesNothing();
     void unwritableJournalFolderIsToldOnceAndTelemetryGoesOn();
@@ -527,6 +532,79 @@ void TelemetryPagesTest::textAreaKeepsTheNewestLines() {
                  QString::number(TerminalPage::kMemoLineLimit + TerminalPage::kMemoTrimStep));
     QCOMPARE(text->blockCount(), TerminalPage::kMemoLineLimit);
     QCOMPARE(text->firstBlock().text(), QString::number(TerminalPage::kMemoTrimStep + 1));
+}
+
+void TelemetryPagesTest::textAreaFollowsNewLinesUnlessScrolledUp() {
+    Fixture f;
+    QVERIFY(f.ok);
+    f.ShowInSession();
+    f.window->ApplicationEvents1ShortCut();
+    f.activate("Terminal");
+    TerminalPage& terminal = f.terminal();
+    QScrollBar* bar = f.widget<QPlainTextEdit>("Memo1")->verticalScrollBar();
+    int next = 0;
+    const auto receive = [&](int count) {
+        const int last = next + count - 1;
+        for (; next <= last; ++next)
+            terminal.AppendLine(QString::number(next));
+        return QTest::qWaitFor([&] {
+            QTextDocument* text = f.widget<QPlainTextEdit>("Memo1")->document();
+            return text->lastBlock().text() == QString::number(last);
+        });
+    };
+    QVERIFY(receive(200));
+    QTRY_COMPARE(bar->value(), bar->maximum());
+    QVERIFY(bar->maximum() > 0);
+    // The operator reads older lines: they stay in view.
+    bar->setValue(bar->maximum() / 2);
+    const int reading = bar->value();
+    QVERIFY(receive(50));
+    QCOMPARE(bar->value(), reading);
+    // Back at the end, it follows again, also past the trimming of old lines.
+    bar->setValue(bar->maximum());
+    QVERIFY(receive(TerminalPage::kMemoLineLimit + TerminalPage::kMemoTrimStep));
+    QCOMPARE(bar->value(), bar->maximum());
+    // Lines that come while another page is shown are at the end when the terminal is back.
+    f.activate("Monitor");
+    QVERIFY(receive(50));
+    f.activate("Terminal");
+    QTRY_COMPARE(bar->value(), bar->maximum());
+}
+
+void TelemetryPagesTest::emptyCommandBoxSendsNothing() {
+    QSettings(QStringLiteral("NXL"), QStringLiteral("QM7350")).clear();
+    Fixture f;
+    QVERIFY(f.ok);
+    auto* box = f.widget<QComboBox>("edSendCommand");
+    const std::string before = f.driver.Written();
+    for (const QString& text : {QString(), QStringLiteral("   ")}) {
+        box->setEditText(text);
+        f.widget<QToolButton>("btSendCommand")->click();
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    }
+    QTest::qWait(50);
+    QCOMPARE(f.driver.Written(), before);
+    QCOMPARE(box->count(), 0);
+}
+
+// The message naming a refused command takes the room there is; the whole of it is its tip.
+void TelemetryPagesTest::longCommandMessageDoesNotWidenTheWindow() {
+    QSettings(QStringLiteral("NXL"), QStringLiteral("QM7350")).clear();
+    Fixture f;
+    QVERIFY(f.ok);
+    f.ShowInSession();
+    f.window->ApplicationEvents1ShortCut();
+    f.activate("Terminal");
+    QTest::qWait(20);
+    const QSize size = f.window->size();
+    auto* box = f.widget<QComboBox>("edSendCommand");
+    box->setEditText(QString(200, u'7'));
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    auto* message = f.widget<QLabel>("lbCommandMessage");
+    QVERIFY(!message->text().isEmpty());
+    QCOMPARE(message->toolTip(), message->text());
+    QTest::qWait(20);
+    QCOMPARE(f.window->size(), size);
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 
 using namespace qm;
@@ -30,6 +31,8 @@ private slots:
     void ribbonReportsOnlyRealPageChanges();
     void looksAreDistinctAndCustomColoursStay();
     void colouringReachesButtonsPanelsAndGrids();
+    void readableTextTakesTheBetterOfBlackAndWhite();
+    void ribbonCaptionStartsAfterTheQuickAccessButtons();
 };
 
 void tst_Widgets::trackLabelFillsTwoNumbers_data() {
@@ -192,7 +195,7 @@ void tst_Widgets::colouringReachesButtonsPanelsAndGrids() {
     panel->setGeometry(100, 0, 100, 100);
     grid->setGeometry(10, 10, 80, 80);
 
-    ColourComponents(&window, Qt::red, Qt::darkRed, Qt::green, Qt::blue);
+    ColourComponents(&window, Qt::red, Qt::darkRed, Qt::green, Qt::blue, Qt::black);
     window.show();
     QCOMPARE(glow->grab().toImage().pixelColor(3, 12), QColor(Qt::red));
     QCOMPARE(panel->grab().toImage().pixelColor(2, 2), QColor(Qt::green));
@@ -200,6 +203,43 @@ void tst_Widgets::colouringReachesButtonsPanelsAndGrids() {
     QVERIFY(plainFrame->styleSheet().isEmpty());
     QVERIFY(label->styleSheet().isEmpty());
     QCOMPARE(grid->horizontalHeader()->grab().toImage().pixelColor(6, 6), QColor(Qt::blue));
+}
+
+void tst_Widgets::readableTextTakesTheBetterOfBlackAndWhite() {
+    QCOMPARE(qRound(ContrastRatio(Qt::black, Qt::white)), 21);
+    QCOMPARE(ContrastRatio(Qt::red, Qt::red), 1.0);
+    const struct {
+        QColor background;
+        QColor text;
+    } cases[] = {{QColor(255, 0, 0), Qt::black},
+                 {QColor(128, 0, 0), Qt::white},
+                 {QColor(255, 255, 200), Qt::black},
+                 {QColor(0, 0, 160), Qt::white}};
+    for (const auto& c : cases) {
+        QCOMPARE(ReadableTextOn(c.background), c.text);
+        QVERIFY(ContrastRatio(c.text, c.background) >= 4.5);
+    }
+}
+
+// Also when a button's text grows after the ribbon was laid out.
+void tst_Widgets::ribbonCaptionStartsAfterTheQuickAccessButtons() {
+    Ribbon ribbon;
+    auto* device = new QToolButton;
+    device->setText(QStringLiteral("Device"));
+    device->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    ribbon.QuickAccessBar()->addWidget(device);
+    ribbon.SetCaption(QStringLiteral("Thermostat (local control)"));
+    ribbon.resize(774, 150);
+    ribbon.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ribbon));
+    QLabel* caption = nullptr;
+    for (QLabel* label : ribbon.findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        caption = label->text() == ribbon.Caption() ? label : caption;
+    QVERIFY(caption);
+    const auto buttonEnd = [&] { return device->mapTo(&ribbon, QPoint(device->width(), 0)).x(); };
+    QVERIFY(caption->x() >= buttonEnd());
+    device->setText(QStringLiteral("QM7350 FW 2.14 SN 004711 and some more"));
+    QTRY_VERIFY(caption->x() >= buttonEnd() && device->width() >= device->sizeHint().width());
 }
 
 QTEST_MAIN(tst_Widgets)

@@ -7,6 +7,7 @@
 #include "JournalModel.h"
 #include "Lamp.h"
 #include "Messages.h"
+#include "NumberField.h"
 #include "SessionWindow.h"
 
 #include <QCheckBox>
@@ -163,7 +164,7 @@ void tst_WindowSoak::hundredCablePullsLeaveALiveSessionAndNothingPiledUp() {
     QVERIFY(rig.Session().Running());
     QVERIFY(link.IsSessionActive());
     QTRY_VERIFY(rig.Widget<QToolButton>("btSetPointSave")->isEnabled());
-    rig.Widget<QDoubleSpinBox>("edSetPoint")->setValue(31.5);
+    rig.Widget<NumberField>("edSetPoint")->setValue(31.5);
     rig.Widget<QToolButton>("btSetPointSave")->click();
     QVERIFY(QTest::qWaitFor([&] { return rig.device.snapshot().status.setPoint == 31.5; },
                             kGenerousMs));
