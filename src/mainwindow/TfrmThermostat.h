@@ -45,6 +45,7 @@ struct WindowSettings {
     QString appDataPath;       // the data folder: proposed export files, recorded runs
     QString eventLogFileName;  // Log/EventLog.log in the data folder
     bool useLogEvents = false; // status reports go to the event log; the options menu switches it
+    QString port = {};         // --port: names the device in the title until a session does
 };
 
 class TfrmThermostat : public QMainWindow, public MainWindowAccess {
@@ -105,6 +106,8 @@ private:
     void CreateQuickAccess();
     void CreatePager();
     void CreateStatusBar();
+    // The title names the device: the session's identity, else its port, else --port.
+    void ShowDeviceInTitle(const DeviceState& state);
 
     // The pages and the session (Pages.cpp)
     void CreatePages(TDM& dm, ThermostatSession& session);
