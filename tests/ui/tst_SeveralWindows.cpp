@@ -9,6 +9,7 @@
 #include "AppLinkEnvironment.h"
 #include "DriverChoice.h"
 #include "Messages.h"
+#include "ProgramCopy.h"
 #include "Protocol.h"
 #include "TDM.h"
 #include "TfrmThermostat.h"
@@ -135,17 +136,9 @@ void tst_SeveralWindows::initTestCase() {
     QVERIFY(dir_.isValid());
     bin_ = dir_.filePath(QStringLiteral("bin"));
     data_ = dir_.filePath(QStringLiteral("data"));
-    QVERIFY(QDir().mkpath(bin_) && QDir().mkpath(data_));
-    QVERIFY(QFile::copy(QStringLiteral(QM7350_PATH), bin_ + QStringLiteral("/qm7350")));
+    QVERIFY(test::CopyProgram(QStringLiteral(QM7350_PATH), bin_, data_,
+                              "[Parameters]\r\nLanguage=1049\r\nUseLogDevice=1\r\n"));
     QVERIFY(QFile::copy(QStringLiteral(QM7350CTL_PATH), bin_ + QStringLiteral("/qm7350ctl")));
-    QFile install(bin_ + QStringLiteral("/Install qm7350.log"));
-    QVERIFY(install.open(QIODevice::WriteOnly));
-    install.write("[install]\r\nAppDataPath=" + data_.toUtf8() + "\r\n");
-    install.close();
-    QFile settings(data_ + QStringLiteral("/qm7350.cfg"));
-    QVERIFY(settings.open(QIODevice::WriteOnly));
-    settings.write("[Parameters]\r\nLanguage=1049\r\nUseLogDevice=1\r\n");
-    settings.close();
 
     a_ = {dir_.filePath(QStringLiteral("thermostatA")), QStringLiteral("QM7350 FW 2.14 SN 000101"),
           QStringLiteral("+31.5"), data_ + QStringLiteral("/Log")};
