@@ -104,7 +104,7 @@
 Управление термостатом QM7350 из командной строки, сценариев и заданий cron.
 
 Команды:
-  list                      последовательные порты и какой из них термостат (порты не открываются)
+  list                      последовательные порты, какой из них термостат и кем занят (порты не открываются)
   status                    состояние: прибор, режим, уставка, температуры, статус, пределы, программа, телеметрия
   start | stop              включить или выключить регулирование
   setpoint T                уставка T °C и режим регулирования температуры
@@ -130,14 +130,14 @@
   -h, --help                эта справка
   --version                 версия
 
-Коды завершения: 0 выполнено; 1 прибор отказал (его текст ошибки в stderr); 2 ошибка в аргументах или файле; 3 термостат не найден или порт не открывается; 4 нет ответа за --timeout или связь потеряна; 5 строка программы не подтверждена; 130 прервано.
-Порт занимает одна программа: не запускайте qm7350ctl на порту открытого окна qm7350.
+Коды завершения: 0 выполнено; 1 прибор отказал (его текст ошибки в stderr); 2 ошибка в аргументах или файле; 3 термостат не найден, порт не открывается или занят; 4 нет ответа за --timeout или связь потеряна; 5 строка программы не подтверждена; 130 прервано.
+Порт занимает одна программа: порт, занятый окном qm7350 или другой программой, не открывается (код 3, с её номером процесса).
 Подробнее: man qm7350ctl</source>
         <translation>Aufruf: qm7350ctl [--port PFAD | --simulate] [--timeout SEKUNDEN] [--json] BEFEHL [ARGUMENTE]
 Steuert den Thermostat QM7350 aus einer Shell, einem Skript oder einem Cron-Job.
 
 Befehle:
-  list                      die seriellen Schnittstellen und welche davon ein Thermostat ist (öffnet keine)
+  list                      die seriellen Schnittstellen, welche davon ein Thermostat ist und wer sie belegt (öffnet keine)
   status                    der Zustand: Gerät, Modus, Sollwert, Temperaturen, Status, Grenzen, Programm, Telemetrie
   start | stop              Regelung ein oder aus
   setpoint T                Sollwert T °C und Temperaturregelung
@@ -163,8 +163,8 @@ Optionen:
   -h, --help                diese Hilfe
   --version                 die Version
 
-Exit-Codes: 0 erledigt; 1 das Gerät hat abgelehnt (sein Fehlertext auf stderr); 2 Fehler in den Argumenten oder der Datei; 3 kein Thermostat gefunden oder die Schnittstelle öffnet nicht; 4 keine Antwort innerhalb von --timeout oder die Verbindung ist verloren; 5 eine Programmzeile wurde nicht bestätigt; 130 unterbrochen.
-Eine Schnittstelle nutzt jeweils ein Programm: qm7350ctl nicht an der Schnittstelle eines offenen qm7350-Fensters starten.
+Exit-Codes: 0 erledigt; 1 das Gerät hat abgelehnt (sein Fehlertext auf stderr); 2 Fehler in den Argumenten oder der Datei; 3 kein Thermostat gefunden, die Schnittstelle öffnet nicht oder ist belegt; 4 keine Antwort innerhalb von --timeout oder die Verbindung ist verloren; 5 eine Programmzeile wurde nicht bestätigt; 130 unterbrochen.
+Eine Schnittstelle nutzt jeweils ein Programm: eine von einem qm7350-Fenster oder einem anderen Programm belegte Schnittstelle wird nicht geöffnet (Exit-Code 3, mit dessen Prozess).
 Mehr: man qm7350ctl</translation>
     </message>
     <message>
@@ -298,6 +298,18 @@ Mehr: man qm7350ctl</translation>
     <message>
         <source>термостат</source>
         <translation>Thermostat</translation>
+    </message>
+    <message>
+        <source>занят</source>
+        <translation>belegt</translation>
+    </message>
+    <message>
+        <source>занят процессом %1</source>
+        <translation>belegt von Prozess %1</translation>
+    </message>
+    <message>
+        <source>занят процессом %1 (%2)</source>
+        <translation>belegt von Prozess %1 (%2)</translation>
     </message>
     <message>
         <source>Пределы проверки</source>

@@ -104,7 +104,7 @@
 Управление термостатом QM7350 из командной строки, сценариев и заданий cron.
 
 Команды:
-  list                      последовательные порты и какой из них термостат (порты не открываются)
+  list                      последовательные порты, какой из них термостат и кем занят (порты не открываются)
   status                    состояние: прибор, режим, уставка, температуры, статус, пределы, программа, телеметрия
   start | stop              включить или выключить регулирование
   setpoint T                уставка T °C и режим регулирования температуры
@@ -130,14 +130,14 @@
   -h, --help                эта справка
   --version                 версия
 
-Коды завершения: 0 выполнено; 1 прибор отказал (его текст ошибки в stderr); 2 ошибка в аргументах или файле; 3 термостат не найден или порт не открывается; 4 нет ответа за --timeout или связь потеряна; 5 строка программы не подтверждена; 130 прервано.
-Порт занимает одна программа: не запускайте qm7350ctl на порту открытого окна qm7350.
+Коды завершения: 0 выполнено; 1 прибор отказал (его текст ошибки в stderr); 2 ошибка в аргументах или файле; 3 термостат не найден, порт не открывается или занят; 4 нет ответа за --timeout или связь потеряна; 5 строка программы не подтверждена; 130 прервано.
+Порт занимает одна программа: порт, занятый окном qm7350 или другой программой, не открывается (код 3, с её номером процесса).
 Подробнее: man qm7350ctl</source>
         <translation>Usage: qm7350ctl [--port PATH | --simulate] [--timeout SECONDS] [--json] COMMAND [ARGUMENTS]
 Controls the QM7350 thermostat from a shell, a script or a cron job.
 
 Commands:
-  list                      the serial ports and which of them is a thermostat (opens none)
+  list                      the serial ports, which of them is a thermostat and who holds it (opens none)
   status                    the state: device, mode, set point, temperatures, status, limits, program, telemetry
   start | stop              regulation on or off
   setpoint T                set point T °C and temperature regulation
@@ -163,8 +163,8 @@ Options:
   -h, --help                this help
   --version                 the version
 
-Exit codes: 0 done; 1 the device refused (its error text on stderr); 2 error in the arguments or the file; 3 no thermostat found or the port does not open; 4 no answer within --timeout or the link was lost; 5 a program line was not confirmed; 130 interrupted.
-One program at a time uses a port: do not run qm7350ctl on the port of an open qm7350 window.
+Exit codes: 0 done; 1 the device refused (its error text on stderr); 2 error in the arguments or the file; 3 no thermostat found, or the port does not open or is held; 4 no answer within --timeout or the link was lost; 5 a program line was not confirmed; 130 interrupted.
+One program at a time uses a port: a port held by a qm7350 window or another program is not opened (exit status 3, naming its process).
 More: man qm7350ctl</translation>
     </message>
     <message>
@@ -298,6 +298,18 @@ More: man qm7350ctl</translation>
     <message>
         <source>термостат</source>
         <translation>thermostat</translation>
+    </message>
+    <message>
+        <source>занят</source>
+        <translation>held</translation>
+    </message>
+    <message>
+        <source>занят процессом %1</source>
+        <translation>held by process %1</translation>
+    </message>
+    <message>
+        <source>занят процессом %1 (%2)</source>
+        <translation>held by process %1 (%2)</translation>
     </message>
     <message>
         <source>Пределы проверки</source>

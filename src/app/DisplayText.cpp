@@ -19,4 +19,11 @@ QString WithoutControlCharacters(const QString& text) {
     return result;
 }
 
+QString WindowTitle(const QString& caption, const QString& identity, const QString& port) {
+    QString device = WithoutControlCharacters(identity).trimmed();
+    if (device.isEmpty())
+        device = WithoutControlCharacters(port).trimmed();
+    return device.isEmpty() ? caption : device + QStringLiteral(" — ") + caption;
+}
+
 } // namespace qm

@@ -5,6 +5,7 @@
 #include "Errors.h"
 #include "FormatSettings.h"
 #include "Log.h"
+#include "LogFolderLock.h"
 #include "Messages.h"
 #include "SettingsKeys.h"
 #include "StartupValues.h"
@@ -126,10 +127,9 @@ void TDM::miLogEventsClick(bool checked) {
     // An open log is continued; one that could not be opened is tried again.
     if (!checked || (window_.EventLog() && window_.EventLog()->IsOpen()))
         return;
-    const QString fileName = AppDataPath + QStringLiteral("/Log/EventLog.log");
-    window_.SetEventLog(std::make_unique<Log>(fileName.toStdString()));
+    window_.SetEventLog(std::make_unique<Log>(EventLogFileName.toStdString()));
     if (!window_.EventLog()->IsOpen())
-        window_.SetStatusPanelText(1, UnopenedLogText(fileName));
+        window_.SetStatusPanelText(1, UnopenedLogText(EventLogFileName));
 }
 
 void TDM::miLogDeviceClick(bool checked) {
@@ -264,6 +264,8 @@ void TDM::LaunchRestart() {
     // The new instance reads the settings file at its start: it must hold the choice first.
     if (!AppStorage.Flush())
         ErrorBox(tr("Не удалось записать файл настроек %1.").arg(SettingsFileName));
+    if (LogLock)
+        LogLock->Release();
     if (!Launcher(QCoreApplication::applicationFilePath(), RestartArguments))
         ErrorBox(tr("Не удалось перезапустить программу."));
 }

@@ -60,6 +60,12 @@ void SettingsStorage::WriteString(const QString& path, const QString& value) {
     ini_.WriteString(section, key, value);
 }
 
+void SettingsStorage::TakeFromFile(const QString& path) {
+    const auto [section, key] = SplitPath(path);
+    if (const std::optional<QString> value = IniFile(fileName_).Value(section, key))
+        ini_.WriteString(section, key, *value);
+}
+
 bool SettingsStorage::Flush() {
     if (fileName_.isEmpty())
         return false;

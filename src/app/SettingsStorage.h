@@ -27,6 +27,10 @@ public:
     QString ReadString(const QString& path, const QString& def) const;
     void WriteString(const QString& path, const QString& value);
 
+    // Takes the value at `path` from the file as it stands now, when it has one there: a value
+    // that another program wrote since this one loaded the file.
+    void TakeFromFile(const QString& path);
+
     // Writes the settings file; false when there is no file name, an unreadable file could not
     // be moved aside (then it is left as it is) or the file could not be written.
     bool Flush();

@@ -104,6 +104,7 @@ void PrepareDataModule(TDM& dm, const StartupValues& values) {
     dm.AppDataPath = values.AppDataPath;
     dm.SettingsFileName = values.SettingsFileName;
     dm.ExchangeLogFileName = values.ExchangeLogFileName;
+    dm.EventLogFileName = values.EventLogFileName;
     dm.AppStorage.SetFileName(values.SettingsFileName);
 }
 

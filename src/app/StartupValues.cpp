@@ -62,10 +62,15 @@ StartupValues ReadStartupValues(const QString& executablePath, const FolderWrita
         IniFile(v.InstallFileName).Value("install", "AppDataPath");
     v.AppDataPath = installed ? *installed : DefaultAppDataPath(folder, writable);
     v.SettingsFileName = v.AppDataPath + "/" + name + ".cfg";
-    v.ExchangeLogFileName = v.AppDataPath + "/Log/" + name + ".log";
-    v.EventLogFileName = v.AppDataPath + "/Log/EventLog.log";
+    PlaceLogs(v, v.AppDataPath + "/Log");
     ReadEarlySettings(v);
     return v;
+}
+
+void PlaceLogs(StartupValues& values, const QString& logFolder) {
+    const QString program = values.ExecutablePath.mid(values.ExecutablePath.lastIndexOf(u'/') + 1);
+    values.ExchangeLogFileName = logFolder + u'/' + program + ".log";
+    values.EventLogFileName = logFolder + "/EventLog.log";
 }
 
 bool CreateDataFolder(const QString& appDataPath) {

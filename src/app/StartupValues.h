@@ -33,6 +33,10 @@ bool CanWriteFolder(const QString& folder);
 StartupValues ReadStartupValues(const QString& executablePath,
                                 const FolderWritable& writable = CanWriteFolder);
 
+// Puts the exchange log and the event log in `logFolder`: the data folder's Log, or a further
+// window's own folder below it (LogFolderLock).
+void PlaceLogs(StartupValues& values, const QString& logFolder);
+
 // Creates the data folder with every missing level (the per-user folder does not exist before
 // the first run). False when it cannot be made; the logs that then fail to open say so.
 bool CreateDataFolder(const QString& appDataPath);

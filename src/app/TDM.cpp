@@ -1,7 +1,9 @@
 #include "TDM.h"
 
 #include "ControlRules.h"
+#include "LogFolderLock.h"
 #include "OpenFailure.h"
+#include "SettingsKeys.h"
 #include "ToolTips.h"
 
 #include <utility>
@@ -28,12 +30,19 @@ TDM::TDM(MainWindowAccess& window, Driver& driver, const LinkEnvironment& env, Q
 
 TDM::~TDM() {
     // The window's close handling has ended any session before; deleting the session closes
-    // whatever is still open and ends its threads.
+    // whatever is still open and ends its threads, and with them the exchange log.
     Session.reset();
-    if (!AppStorage.FileName().isEmpty() && !AppStorage.Flush())
-        qWarning().noquote() << QStringLiteral("settings file %1 cannot be written; the settings "
-                                               "of this run are not kept")
-                                    .arg(QDir::toNativeSeparators(AppStorage.FileName()));
+    // Of several windows on one data folder the one closed last writes the settings. A language
+    // chosen in another window was written at once, for its restart: the file's choice stands.
+    const bool last = !LogLock || LogLock->ReleaseAndCheckLast();
+    if (last && !AppStorage.FileName().isEmpty()) {
+        AppStorage.TakeFromFile(settings::kLanguagePath);
+        if (!AppStorage.Flush())
+            qWarning().noquote()
+                << QStringLiteral("settings file %1 cannot be written; the settings of this run "
+                                  "are not kept")
+                       .arg(QDir::toNativeSeparators(AppStorage.FileName()));
+    }
     delete PopupOptions;
     delete PopupTherminalClear;
 }

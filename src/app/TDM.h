@@ -26,6 +26,7 @@ class QMenu;
 
 namespace qm {
 
+class LogFolderLock;
 class ToolTipPolicy;
 
 class TDM : public QObject {
@@ -34,7 +35,9 @@ public:
     // The driver and the environment must outlive the data module (its session uses them).
     TDM(MainWindowAccess& window, Driver& driver, const LinkEnvironment& env,
         QObject* parent = nullptr);
-    ~TDM() override; // deletes the session (closing its link), then writes the settings file
+    // Deletes the session (closing its link), then writes the settings file when this is the
+    // data folder's last running window.
+    ~TDM() override;
 
     // Language items' tags.
     static constexpr int kEnglish = 1033;
@@ -45,6 +48,10 @@ public:
     QString AppDataPath;
     QString SettingsFileName;
     QString ExchangeLogFileName;
+    QString EventLogFileName;
+    // The lock of the folder this window's logs go to (start-up's); null for a window that is
+    // alone by design (tests), which always writes the settings.
+    LogFolderLock* LogLock = nullptr;
     // The driver options the program was started with (e.g. "--simulate"), given again to the
     // program started by LaunchRestart so that a restarted demo stays a demo.
     QStringList RestartArguments;
@@ -83,7 +90,8 @@ public:
     void ReadFromAppStorage();
     void WriteToAppStorage();
     void ApplyLanguage(int id);
-    // Writes the settings file, then starts the program again.
+    // Writes the settings file, gives up the log folder's lock for the new program, then starts
+    // the program again.
     void LaunchRestart();
 
     // Puts a sent command at the front of the history and hands the history to the window.

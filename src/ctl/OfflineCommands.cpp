@@ -68,6 +68,16 @@ void AddWalk(const ProgramCsv& csv, float low, float high, ProgramCheck* check) 
     check->json.insert("unreachable", JsonNumbers(walk.unreachable));
 }
 
+QString BusyText(const PortEntry& p) {
+    if (!p.busy)
+        return QStringLiteral("-");
+    if (p.holderPid == 0)
+        return CtlText::tr("занят");
+    if (p.holderName.isEmpty())
+        return CtlText::tr("занят процессом %1").arg(p.holderPid);
+    return CtlText::tr("занят процессом %1 (%2)").arg(p.holderPid).arg(p.holderName);
+}
+
 } // namespace
 
 std::vector<PortEntry> ListPorts(Driver& driver, bool* ok) {
@@ -85,7 +95,9 @@ std::vector<PortEntry> ListPorts(Driver& driver, bool* ok) {
         const QString description = QString::fromUtf8(info.description);
         ports.push_back({QString::fromUtf8(info.portName), description,
                          QString::fromUtf8(info.serialNumber),
-                         description == QLatin1String(kThermostatDescription)});
+                         description == QLatin1String(kThermostatDescription),
+                         (info.flags & DRV_FLAG_OPENED) != 0, info.holderPid,
+                         QString::fromUtf8(info.holderName)});
     }
     return ports;
 }
@@ -94,18 +106,26 @@ QStringList PortListText(const std::vector<PortEntry>& ports) {
     QStringList lines;
     for (const PortEntry& p : ports)
         lines << QStringList{p.port, p.description, p.serial,
-                             p.thermostat ? CtlText::tr("термостат") : QStringLiteral("-")}
+                             p.thermostat ? CtlText::tr("термостат") : QStringLiteral("-"),
+                             BusyText(p)}
                      .join(u'\t');
     return lines;
 }
 
 QJsonArray PortListJson(const std::vector<PortEntry>& ports) {
     QJsonArray array;
-    for (const PortEntry& p : ports)
+    for (const PortEntry& p : ports) {
+        const QJsonValue holder =
+            p.holderPid == 0
+                ? QJsonValue()
+                : QJsonObject{{"pid", static_cast<qint64>(p.holderPid)}, {"name", p.holderName}};
         array.append(QJsonObject{{"port", p.port},
                                  {"description", p.description},
                                  {"serial", p.serial},
-                                 {"thermostat", p.thermostat}});
+                                 {"thermostat", p.thermostat},
+                                 {"busy", p.busy},
+                                 {"holder", holder}});
+    }
     return array;
 }
 

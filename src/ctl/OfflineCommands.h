@@ -1,7 +1,8 @@
 #pragma once
 // The commands that need no session: `list` names the serial ports from the enumeration
-// without opening any, and `program check` checks a program file by the device's rules with no
-// device at all, against the device's whole range of limits (or --limits LOW HIGH).
+// without opening any, each with the program that holds it as its lock file tells, and `program
+// check` checks a program file by the device's rules with no device at all, against the device's
+// whole range of limits (or --limits LOW HIGH).
 
 #include "Driver.h"
 #include "ProgramCsv.h"
@@ -22,6 +23,9 @@ struct PortEntry {
     QString description;
     QString serial;
     bool thermostat = false; // its USB description is the thermostat's
+    bool busy = false;       // a program holds it
+    long holderPid = 0;      // which one, when known
+    QString holderName;
 };
 
 // The driver's device list; a driver that fails gives an empty list and *ok false.

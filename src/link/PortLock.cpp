@@ -67,13 +67,20 @@ Placed PlaceLockFile(const std::string& folder, const std::string& path, long pi
     return placed;
 }
 
-// False, with the holder, when the lock file names a running process.
-bool IsFree(const std::string& path, PortHolder* holder) {
+PortHolder HolderIn(const std::string& path) {
     const long pid = LockHolderPid(ReadStart(path, kMostRead));
     if (pid == 0 || !ProcessRuns(pid))
+        return {};
+    return PortHolder{pid, ProcessName(pid)};
+}
+
+// False, with the holder, when the lock file names a running process.
+bool IsFree(const std::string& path, PortHolder* holder) {
+    PortHolder found = HolderIn(path);
+    if (found.pid == 0)
         return true;
     if (holder)
-        *holder = PortHolder{pid, ProcessName(pid)};
+        *holder = std::move(found);
     return false;
 }
 
@@ -134,6 +141,10 @@ std::string ProcessName(long pid) {
     while (!name.empty() && IsBlank(name.back()))
         name.pop_back();
     return name;
+}
+
+PortHolder LockFileHolder(const std::string& folder, const std::string& devicePath) {
+    return HolderIn(folder + "/" + LockFileName(devicePath));
 }
 
 PortLock::PortLock(PortLock&& other) noexcept : path_(std::exchange(other.path_, {})) {}

@@ -36,6 +36,10 @@ bool ProcessRuns(long pid);
 // Its command name (/proc/<pid>/comm); empty when unknown.
 std::string ProcessName(long pid);
 
+// Who holds `devicePath` (resolved) by its lock file in `folder`: a running process, or pid 0
+// when the port is free or its file is stale. Only reads: opens no port and removes nothing.
+PortHolder LockFileHolder(const std::string& folder, const std::string& devicePath);
+
 // --- The lock --------------------------------------------------------------------------------
 
 class PortLock {

@@ -262,13 +262,18 @@ std::vector<SerialPortInfo> MergeFixedPort(const std::string& fixedPort,
     return listed;
 }
 
-DriverDeviceInfo ToDeviceInfo(const SerialPortInfo& port, DriverHandle openHandle) {
+DriverDeviceInfo ToDeviceInfo(const SerialPortInfo& port, DriverHandle openHandle,
+                              const PortHolder& holder) {
     DriverDeviceInfo info;
     info.id = port.id;
     CopyCut(info.serialNumber, port.serialNumber);
     CopyCut(info.description, port.description);
     CopyCut(info.portName, port.name);
     info.handle = openHandle;
+    if (openHandle != 0 || holder.pid != 0)
+        info.flags |= DRV_FLAG_OPENED;
+    info.holderPid = holder.pid;
+    CopyCut(info.holderName, holder.name);
     return info;
 }
 
@@ -672,12 +677,20 @@ DriverStatus SerialDriver::GetDeviceInfoList(DriverDeviceInfo* list, std::uint32
         ports = deviceList_;
     }
     ports.resize(std::min<std::size_t>(ports.size(), *count));
+    // Who holds each port, from the lock files (read outside lock_: it is file I/O). A port
+    // open here names this process.
     std::vector<std::string> canonical;
-    for (const SerialPortInfo& port : ports)
+    std::vector<PortHolder> holders;
+    for (const SerialPortInfo& port : ports) {
         canonical.push_back(Canonical(port.name));
+        holders.push_back(LockFileHolder(lockFolder_, canonical.back()));
+    }
+    const PortHolder self{static_cast<long>(::getpid()), ProcessName(::getpid())};
     std::lock_guard guard(lock_);
-    for (std::size_t i = 0; i < ports.size(); ++i)
-        list[i] = ToDeviceInfo(ports[i], OpenHandleOf(canonical[i]));
+    for (std::size_t i = 0; i < ports.size(); ++i) {
+        const DriverHandle open = OpenHandleOf(canonical[i]);
+        list[i] = ToDeviceInfo(ports[i], open, open != 0 ? self : holders[i]);
+    }
     *count = static_cast<std::uint32_t>(ports.size());
     return DRV_OK;
 }

@@ -57,8 +57,10 @@ std::vector<SerialPortInfo> MergeFixedPort(const std::string& fixedPort,
                                            const std::string& fixedCanonical,
                                            std::vector<SerialPortInfo> listed);
 
-// One record of the device list, text fields cut to fit their zero-terminated arrays.
-DriverDeviceInfo ToDeviceInfo(const SerialPortInfo& port, DriverHandle openHandle);
+// One record of the device list, text fields cut to fit their zero-terminated arrays. A port
+// open here (openHandle) or held by another program (holder.pid) is flagged DRV_FLAG_OPENED.
+DriverDeviceInfo ToDeviceInfo(const SerialPortInfo& port, DriverHandle openHandle,
+                              const PortHolder& holder = {});
 
 // The status of an open(2) that failed with `error`: a missing device, a device this user may
 // not open, one that another program holds in exclusive mode, too few resources, or any other

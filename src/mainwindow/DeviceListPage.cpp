@@ -3,8 +3,10 @@
 #include "Driver.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMessageBox>
+#include <QProcess>
 #include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -16,14 +18,34 @@
 namespace qm {
 namespace {
 
+enum Column { kIndex, kDescription, kSerial, kPort, kHolder };
+
 QString FieldText(const char* field, std::size_t size) {
     return QString::fromUtf8(field, static_cast<qsizetype>(strnlen(field, size)));
 }
 
+QString HolderText(const DriverDeviceInfo& record) {
+    if (record.handle != 0)
+        return DeviceListPage::tr("это окно");
+    if ((record.flags & DRV_FLAG_OPENED) == 0)
+        return QString();
+    if (record.holderPid == 0)
+        return DeviceListPage::tr("другая программа");
+    const QString name = FieldText(record.holderName, sizeof record.holderName);
+    return name.isEmpty() ? DeviceListPage::tr("процесс %1").arg(record.holderPid)
+                          : DeviceListPage::tr("процесс %1 (%2)").arg(record.holderPid).arg(name);
+}
+
+QString Canonical(const QString& path) {
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? path : canonical;
+}
+
 } // namespace
 
-DeviceListPage::DeviceListPage(QWidget* band, QWidget* sheet, Driver& driver, QObject* parent)
-    : QObject(parent), driver_(driver) {
+DeviceListPage::DeviceListPage(QWidget* band, QWidget* sheet, Driver& driver,
+                               const QString& ownPort, QObject* parent)
+    : QObject(parent), driver_(driver), ownPort_(ownPort) {
     setObjectName(QStringLiteral("DeviceListPage"));
     AdvGlowButton3 = new QToolButton(band);
     AdvGlowButton3->setObjectName(QStringLiteral("AdvGlowButton3"));
@@ -32,19 +54,35 @@ DeviceListPage::DeviceListPage(QWidget* band, QWidget* sheet, Driver& driver, QO
     AdvGlowButton3->setToolTip(AdvGlowButton3->text());
     connect(AdvGlowButton3, &QToolButton::clicked, this, &DeviceListPage::AdvGlowButton3Click);
 
+    btOpenInNewWindow = new QToolButton(band);
+    btOpenInNewWindow->setObjectName(QStringLiteral("btOpenInNewWindow"));
+    btOpenInNewWindow->setText(tr("Открыть в новом окне"));
+    btOpenInNewWindow->setGeometry(500, 104, 180, 22);
+    btOpenInNewWindow->setToolTip(
+        tr("Запустить программу ещё раз на порту выбранного термостата, который не занят ни "
+           "этим окном, ни другой программой."));
+    btOpenInNewWindow->setEnabled(false);
+    connect(btOpenInNewWindow, &QToolButton::clicked, this,
+            &DeviceListPage::btOpenInNewWindowClick);
+
     DeviceList = new QTreeWidget(sheet);
     DeviceList->setObjectName(QStringLiteral("DeviceList"));
     DeviceList->setRootIsDecorated(false);
     DeviceList->setSortingEnabled(false);
-    DeviceList->setHeaderLabels({tr("№"), tr("Описание"), tr("Серийный номер"), tr("Порт")});
+    DeviceList->setHeaderLabels(
+        {tr("№"), tr("Описание"), tr("Серийный номер"), tr("Порт"), tr("Занят")});
     DeviceList->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     connect(DeviceList, &QTreeWidget::itemClicked, this, &DeviceListPage::DeviceListClick);
+    connect(DeviceList, &QTreeWidget::currentItemChanged, this, &DeviceListPage::UpdateOpenButton);
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(DeviceList);
 
     ShowMessage = [sheet](const QString& text) {
         QMessageBox::information(sheet->window(), QApplication::applicationName(), text);
+    };
+    Launcher = [](const QString& program, const QStringList& arguments) {
+        return QProcess::startDetached(program, arguments);
     };
 }
 
@@ -62,20 +100,46 @@ void DeviceListPage::AdvGlowButton3Click() {
     for (std::size_t i = 0; i < records.size(); ++i) {
         const DriverDeviceInfo& record = records[i];
         auto* row = new QTreeWidgetItem(DeviceList);
-        row->setText(0, QString::number(i));
-        row->setText(1, FieldText(record.description, sizeof record.description));
-        const bool thermostat = row->text(1) == QLatin1String(kThermostatDescription);
-        row->setIcon(0, thermostat ? thermostatIcon : otherIcon);
-        row->setData(0, Qt::UserRole, thermostat ? kThermostatImage : kOtherImage);
-        row->setText(2, FieldText(record.serialNumber, sizeof record.serialNumber));
-        row->setText(3, FieldText(record.portName, sizeof record.portName));
+        row->setText(kIndex, QString::number(i));
+        row->setText(kDescription, FieldText(record.description, sizeof record.description));
+        const bool thermostat = row->text(kDescription) == QLatin1String(kThermostatDescription);
+        row->setIcon(kIndex, thermostat ? thermostatIcon : otherIcon);
+        row->setData(kIndex, Qt::UserRole, thermostat ? kThermostatImage : kOtherImage);
+        row->setText(kSerial, FieldText(record.serialNumber, sizeof record.serialNumber));
+        row->setText(kPort, FieldText(record.portName, sizeof record.portName));
+        row->setText(kHolder, HolderText(record));
+        // Only a port of the system can be given to another program; the virtual thermostat
+        // is this program's own.
+        const bool free = record.handle == 0 && (record.flags & DRV_FLAG_OPENED) == 0;
+        row->setData(kIndex, kOpensInNewWindowRole,
+                     thermostat && free && row->text(kPort).startsWith(u'/') &&
+                         !IsOwnPort(row->text(kPort)));
     }
+    UpdateOpenButton();
 }
 
 void DeviceListPage::DeviceListClick() {
     const QTreeWidgetItem* row = DeviceList->currentItem();
-    if (row && row->text(1) == QLatin1String(kThermostatDescription))
+    if (row && row->text(kDescription) == QLatin1String(kThermostatDescription))
         ShowMessage(QStringLiteral("Ok"));
+}
+
+void DeviceListPage::btOpenInNewWindowClick() {
+    const QTreeWidgetItem* row = DeviceList->currentItem();
+    if (!row || !row->data(kIndex, kOpensInNewWindowRole).toBool())
+        return;
+    const QString port = row->text(kPort);
+    if (!Launcher(QCoreApplication::applicationFilePath(), {QStringLiteral("--port"), port}))
+        ShowMessage(tr("Не удалось запустить программу для %1.").arg(port));
+}
+
+void DeviceListPage::UpdateOpenButton() {
+    const QTreeWidgetItem* row = DeviceList->currentItem();
+    btOpenInNewWindow->setEnabled(row && row->data(kIndex, kOpensInNewWindowRole).toBool());
+}
+
+bool DeviceListPage::IsOwnPort(const QString& port) const {
+    return !ownPort_.isEmpty() && Canonical(port) == Canonical(ownPort_);
 }
 
 } // namespace qm

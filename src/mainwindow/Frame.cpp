@@ -21,6 +21,7 @@
 #include "TDM.h"
 #include "TelemetryMonitor.h"
 #include "TerminalPage.h"
+#include "ThermostatSession.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -204,8 +205,13 @@ void TfrmThermostat::FormCreate() {
     ToolBarPager->SetPageVisible(ToolBarPager->IndexOf(Monitor), true);
     ToolBarPager->SetPageVisible(ToolBarPager->IndexOf(Terminal), false);
     ToolBarPager->SetCaption(LoadStr2(19));
-    setWindowTitle(LoadStr2(19));
+    setWindowTitle(WindowTitle(LoadStr2(19), QString(), settings_.port));
     ToolBarPagerChange();
+}
+
+void TfrmThermostat::ShowDeviceInTitle(const DeviceState& state) {
+    setWindowTitle(WindowTitle(LoadStr2(19), state.identity,
+                               state.port.isEmpty() ? settings_.port : state.port));
 }
 
 void TfrmThermostat::SetDataModule(TDM& dm) {

@@ -44,7 +44,8 @@ void TfrmThermostat::CreatePages(TDM& dm, ThermostatSession& session) {
     statusView_ =
         std::make_unique<StatusView>(*Strip, *ToolBarPager, *JournalPage, std::move(actions), this);
     regulation_ = std::make_unique<RegulationPanel>(*Strip, session, this);
-    devices_ = std::make_unique<DeviceListPage>(Config, TabConfig, dm.DeviceDriver(), this);
+    devices_ = std::make_unique<DeviceListPage>(Config, TabConfig, dm.DeviceDriver(),
+                                                settings_.port, this);
     alerts_ = std::make_unique<AlertWatcher>(
         session, [this] { return dm_ && dm_->AlertsOn(); }, this);
     CreateTelemetryPages(dm, session);
@@ -78,6 +79,7 @@ void TfrmThermostat::CreateTelemetryPages(TDM& dm, ThermostatSession& session) {
 
 void TfrmThermostat::ConnectSession(ThermostatSession& session) {
     connect(&session, &ThermostatSession::stateChanged, statusView_.get(), &StatusView::ShowState);
+    connect(&session, &ThermostatSession::stateChanged, this, &TfrmThermostat::ShowDeviceInTitle);
     connect(&session, &ThermostatSession::statusReported, this, &TfrmThermostat::OnStatusReported);
     connect(&session, &ThermostatSession::telemetryReceived, this,
             [this, &session](const TelemetrySample& sample) {
@@ -85,6 +87,7 @@ void TfrmThermostat::ConnectSession(ThermostatSession& session) {
             });
     connect(&session, &ThermostatSession::sessionStarted, this, &TfrmThermostat::OnSessionStarted);
     statusView_->ShowState(session.State());
+    ShowDeviceInTitle(session.State());
 }
 
 // The look first (silver under local control, blue under the computer's), then the decoding,

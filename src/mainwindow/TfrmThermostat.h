@@ -47,6 +47,7 @@ struct WindowSettings {
     QString eventLogFileName;  // Log/EventLog.log in the data folder
     bool useLogEvents = false; // status reports go to the event log; the options menu switches it
     QLocale locale;            // the language's: numbers and dates on screen
+    QString port = {};         // --port: names the device in the title until a session does
 };
 
 class TfrmThermostat : public QMainWindow, public MainWindowAccess {
@@ -107,6 +108,8 @@ private:
     void CreateQuickAccess();
     void CreatePager();
     void CreateStatusBar();
+    // The title names the device: the session's identity, else its port, else --port.
+    void ShowDeviceInTitle(const DeviceState& state);
 
     // The pages and the session (Pages.cpp)
     void CreatePages(TDM& dm, ThermostatSession& session);

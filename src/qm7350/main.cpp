@@ -1,4 +1,5 @@
-// qm7350: start-up. Fixes the file locations and creates the data folder, loads the language
+// qm7350: start-up. Fixes the file locations (a further window on the same data folder gets a
+// log folder of its own) and creates the data folder, loads the language
 // before the first window, creates the main window and then the data module, reads the settings
 // (reporting a log that does not open) and runs the event loop until the main window closes. An
 // error during start-up is shown and ends the program; the exit code is always 0.
@@ -7,6 +8,7 @@
 #include "DriverChoice.h"
 #include "FormatSettings.h"
 #include "LanguageModule.h"
+#include "LogFolderLock.h"
 #include "Startup.h"
 #include "StartupValues.h"
 #include "TDM.h"
@@ -14,6 +16,7 @@
 #include "TfrmThermostat.h"
 
 #include <QAbstractButton>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QTimer>
 #include <QToolButton>
@@ -49,14 +52,22 @@ void Run(qm::Application& app) {
 
     qm::DriverChoice driver(options.simulate, options.port.toStdString());
     qm::AppLinkEnvironment environment;
+    // Before the window opens the event log: a further window on this data folder writes its
+    // logs in a folder of its own. Given up by the data module, which outlives the logs.
+    qm::LogFolderLock logLock;
+    qm::PlaceLogs(
+        values, logLock.Take(values.AppDataPath, QFileInfo(values.ExecutablePath).fileName(), [&] {
+            return qm::PortForLogs(options.simulate, options.port, driver.driver());
+        }));
     // Declared before the window so that the window is destroyed first, also on an error: the
     // data module outlives it and writes the settings file last.
     std::unique_ptr<qm::TDM> dm;
-    auto window = std::make_unique<qm::TfrmThermostat>(
-        qm::WindowSettings{values.AppDataPath, values.EventLogFileName, values.UseLogEvents,
-                           qm::LocaleForLanguageId(values.Language)});
+    auto window = std::make_unique<qm::TfrmThermostat>(qm::WindowSettings{
+        values.AppDataPath, values.EventLogFileName, values.UseLogEvents,
+        qm::LocaleForLanguageId(values.Language), options.port});
     dm = std::make_unique<qm::TDM>(*window, driver.driver(), environment);
     dm->RestartArguments = qm::DriverArguments(options);
+    dm->LogLock = &logLock;
     qm::PrepareDataModule(*dm, values);
     window->SetDataModule(*dm);
     qm::LoadDataModuleSettings(*dm, values);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -19,6 +20,9 @@ std::string systemError(const char* what) {
 } // namespace
 
 PseudoTerminal::~PseudoTerminal() {
+    if (watch_ >= 0) {
+        ::close(watch_);
+    }
     if (slave_ >= 0) {
         ::close(slave_);
     }
@@ -52,7 +56,42 @@ bool PseudoTerminal::open(std::string* error) {
         *error = systemError("cannot set up the pseudo-terminal");
         return false;
     }
+    // Begun before the path is made known, so that every client's open is seen.
+    watch_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watch_ >= 0 && ::inotify_add_watch(watch_, name, IN_OPEN | IN_CLOSE) < 0) {
+        ::close(watch_);
+        watch_ = -1;
+    }
     return true;
+}
+
+void PseudoTerminal::noteClients() {
+    alignas(inotify_event) char buffer[4096];
+    bool countLost = false;
+    for (;;) {
+        const ssize_t n = ::read(watch_, buffer, sizeof buffer);
+        if (n <= 0) {
+            break;
+        }
+        for (ssize_t at = 0; at < n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if ((event->mask & IN_OPEN) != 0) {
+                ++clients_;
+            }
+            if ((event->mask & IN_CLOSE) != 0) {
+                --clients_;
+            }
+            countLost = countLost || (event->mask & IN_Q_OVERFLOW) != 0;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    // With the count lost, each close is taken for the last one.
+    if (countLost || clients_ < 0) {
+        clients_ = 0;
+    }
+    if (clients_ == 0) {
+        ::ioctl(slave_, TIOCNXCL);
+    }
 }
 
 } // namespace qm::sim

@@ -6,6 +6,11 @@
 // slave side open itself, so the master never sees a hang-up while no client has the terminal
 // open, and puts the slave in raw mode so CR and every other byte pass unchanged. Closing the
 // master hangs the terminal up for its client, like a pulled cable.
+//
+// Exclusive mode (TIOCEXCL) that a client set stays on the terminal after the client has gone,
+// as long as the master is open, and an ordinary user's next open would be refused. A client
+// that closes clears it itself; one that was killed cannot. So the server watches the slave's
+// opens and closes (inotify) and clears exclusive mode when the last client has gone.
 
 #include <string>
 
@@ -23,9 +28,18 @@ public:
     int master() const { return master_; }
     const std::string& slavePath() const { return slavePath_; }
 
+    // Readable when a client has opened or closed the slave side; -1 when the system offers no
+    // watch (then exclusive mode is left as the clients leave it).
+    int clientWatch() const { return watch_; }
+    // Takes what the watch reported; once no client has the slave open, clears exclusive mode.
+    void noteClients();
+
 private:
     int master_ = -1;
     int slave_ = -1;
+    int watch_ = -1;
+    long clients_ =
+        0; // opens less closes of the slave since the watch began, the server's own not counted
     std::string slavePath_;
 };
 

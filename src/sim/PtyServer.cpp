@@ -94,12 +94,16 @@ int PtyServer::run(const volatile std::sig_atomic_t& stop, const sigset_t& waitM
         if (!moveOutput()) {
             return 1;
         }
-        pollfd fds[2];
+        pollfd fds[3];
         nfds_t count = 0;
+        const bool watched = terminal_ && terminal_->clientWatch() >= 0;
         if (terminal_) {
             const bool waiting = outgoingSent_ < outgoing_.size();
             fds[count++] = {terminal_->master(),
                             static_cast<short>(POLLIN | (waiting ? POLLOUT : 0)), 0};
+        }
+        if (watched) {
+            fds[count++] = {terminal_->clientWatch(), POLLIN, 0};
         }
         const bool control = controlOpen_ && !inBackgroundOf(STDIN_FILENO);
         if (control) {
@@ -112,6 +116,9 @@ int PtyServer::run(const volatile std::sig_atomic_t& stop, const sigset_t& waitM
             }
             complain(systemError("poll"));
             return 1;
+        }
+        if (watched && fds[1].revents != 0) {
+            terminal_->noteClients();
         }
         if (terminal_ && fds[0].revents != 0 && !serveTerminal(fds[0].revents)) {
             return 1;

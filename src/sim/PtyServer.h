@@ -10,8 +10,8 @@
 // a terminal goes to standard output as one line; control messages go to standard error.
 //
 // Threads: one. The server sleeps in ppoll until the client or the control channel sends
-// something, the terminal can take more, the device's next timed event is due or a pulled plug
-// goes back in.
+// something, a client opens or closes the terminal, the terminal can take more, the device's next
+// timed event is due or a pulled plug goes back in.
 
 #include "Clock.h"
 #include "ControlCommand.h"

@@ -7,7 +7,6 @@ namespace qm::sim {
 
 namespace {
 
-constexpr std::uint32_t kFlagOpened = 1;
 constexpr std::uint32_t kTypeFt232r = 5;
 constexpr std::uint32_t kFtdiId = 0x04036001; // vendor << 16 | product
 constexpr std::uint32_t kModemCtsDsr = 0x30;
@@ -292,7 +291,7 @@ DriverStatus SimDriver::GetDeviceInfoList(DriverDeviceInfo* list, std::uint32_t*
         const bool thermostat = devices[i] == Device::Thermostat;
         DriverDeviceInfo info;
         info.handle = openHandleOf(devices[i]);
-        info.flags = info.handle != 0 ? kFlagOpened : 0;
+        info.flags = info.handle != 0 ? DRV_FLAG_OPENED : 0;
         info.type = kTypeFt232r;
         info.id = kFtdiId;
         info.locationId = thermostat ? 0x11 : 0x12;

@@ -25,5 +25,23 @@ TEST(DisplayText, ControlCharactersLeaveTheCaption) {
         EXPECT_EQ(WithoutControlCharacters(c.identity), c.shown) << c.identity.toStdString();
 }
 
+TEST(DisplayText, TheTitleNamesTheDeviceFirst) {
+    struct Case {
+        QString identity;
+        QString port;
+        QString title;
+    };
+    const QString caption = "QM7350 Термостат";
+    const Case cases[] = {
+        {"", "", caption},
+        {"", "/dev/ttyUSB1", "/dev/ttyUSB1 — " + caption}, // before the identity is known
+        {"QM7350 FW 2.14 SN 004711", "/dev/ttyUSB1", "QM7350 FW 2.14 SN 004711 — " + caption},
+        {"QM7350 SN 7\r\n", "", "QM7350 SN 7 — " + caption},
+        {" \r\n", "/dev/qm7350", "/dev/qm7350 — " + caption}, // an identity of nothing
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WindowTitle(caption, c.identity, c.port), c.title) << c.title.toStdString();
+}
+
 } // namespace
 } // namespace qm

@@ -2,7 +2,9 @@
 // (--simulate) and against qm7350-sim on a pseudo-terminal, bad arguments that send nothing,
 // a missing port, a silent device, the signals, and no display.
 #include "CtlProcess.h"
+#include "PortLock.h"
 #include "Pty.h"
+#include "SerialDriver.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -105,6 +107,45 @@ TEST_F(CtlTest, aPortThatDoesNotExistExitsThreeNamingIt) {
     const CtlRun run = ctl_->Run({"--port", "/nonexistent", "status"});
     EXPECT_EQ(run.exitCode, 3) << run.Describe();
     EXPECT_TRUE(run.Err().contains("/nonexistent")) << run.Describe();
+}
+
+// Another program holds the port (here this test, through the serial backend and the lock
+// folder every program of ours uses): status is refused before the port is touched, naming the
+// holder, and list shows who holds it, opening nothing.
+TEST_F(CtlTest, aHeldPortIsRefusedNamingItsHolderAndListedAsBusy) {
+    Pty pty;
+    const QString port = QString::fromStdString(pty.SlavePath());
+    SerialDriver holder(pty.SlavePath());
+    DriverHandle handle = 0;
+    ASSERT_EQ(holder.OpenByDescription(kThermostatDescription, &handle), DRV_OK);
+    const qint64 pid = QCoreApplication::applicationPid();
+    const QString name = QString::fromStdString(ProcessName(pid));
+
+    CtlRun run = ctl_->Run({"--port", port, "status"});
+    EXPECT_EQ(run.exitCode, 3) << run.Describe();
+    EXPECT_TRUE(run.Err().contains(
+        QString("%1 используется процессом %2 (%3).").arg(port).arg(pid).arg(name)))
+        << run.Describe();
+    EXPECT_EQ(pty.Receive(1, std::chrono::milliseconds(200)), "") << "nothing was written";
+
+    run = ctl_->Run({"--port", port, "list", "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.Describe();
+    QJsonObject listed = QJsonDocument::fromJson(run.out).array().first().toObject();
+    EXPECT_EQ(listed["port"].toString(), port);
+    EXPECT_TRUE(listed["busy"].toBool()) << run.Describe();
+    EXPECT_EQ(listed["holder"].toObject()["pid"].toInteger(), pid) << run.Describe();
+    EXPECT_EQ(listed["holder"].toObject()["name"].toString(), name) << run.Describe();
+    run = ctl_->Run({"--port", port, "list"});
+    EXPECT_TRUE(run.Out().startsWith(port + "\t" + kThermostatDescription + "\t\t" +
+                                     "термостат\tзанят процессом " + QString::number(pid)))
+        << run.Describe();
+
+    ASSERT_EQ(holder.Close(handle), DRV_OK);
+    run = ctl_->Run({"--port", port, "list", "--json"});
+    listed = QJsonDocument::fromJson(run.out).array().first().toObject();
+    EXPECT_FALSE(listed["busy"].toBool()) << run.Describe();
+    EXPECT_TRUE(listed["holder"].isNull()) << run.Describe();
+    EXPECT_EQ(pty.Receive(1, std::chrono::milliseconds(50)), "") << "a list opens nothing";
 }
 
 // A device that never answers: the start is cut at --timeout, whatever the identity window.

@@ -8,6 +8,7 @@
 #include "Errors.h"
 #include "FormatSettings.h"
 #include "IniFile.h"
+#include "LogFolderLock.h"
 #include "Messages.h"
 #include "Startup.h"
 #include "StartupValues.h"
@@ -80,6 +81,7 @@ private:
     test::FixedEnvironment env_;
     std::unique_ptr<test::FakeWindow> window_;
     std::unique_ptr<TDM> dm_;
+    LogFolderLock logLock_; // the window's own, when a test gives the data module one
 
     QString SettingsFile() const { return dir_->filePath(QStringLiteral("qm7350.cfg")); }
 
@@ -98,6 +100,7 @@ private:
         if (!content.isNull())
             WriteFile(SettingsFile(), content);
         dm_->AppDataPath = dir_->path();
+        dm_->EventLogFileName = dir_->filePath("Log/EventLog.log");
         dm_->SettingsFileName = SettingsFile();
         dm_->AppStorage.SetFileName(SettingsFile());
         dm_->ReadFromAppStorage();
@@ -135,6 +138,7 @@ private slots:
         window_->dm = nullptr;
         window_.reset();
         dm_.reset();
+        logLock_.Release();
         dir_.reset();
     }
 
@@ -316,6 +320,44 @@ private slots:
         dm_.reset();
     }
 
+    // Of several windows on one data folder only the one closed last writes the settings.
+    void aWindowThatIsNotTheLastWritesNoSettings() {
+        const QByteArray before = "[Parameters]\nApplicationShowHint=1\n";
+        StartDataModule(before);
+        LogFolderLock first; // another window, still running
+        first.Take(dir_->path(), QStringLiteral("qm7350"),
+                   [] { return QStringLiteral("/dev/ttyUSB0"); });
+        QCOMPARE(logLock_.Take(dir_->path(), QStringLiteral("qm7350"),
+                               [] { return QStringLiteral("/dev/ttyUSB1"); }),
+                 dir_->filePath(QStringLiteral("Log/ttyUSB1")));
+        dm_->LogLock = &logLock_;
+        OpenOptionsMenu();
+        Item("miHintShow")->trigger();
+        dm_->WriteToAppStorage();
+        window_->dm = nullptr;
+        dm_.reset();
+        QCOMPARE(ReadFile(SettingsFile()), before);
+        QVERIFY(!logLock_.Held());
+    }
+
+    // The last one writes its own settings, but a language chosen in another window (written at
+    // once, for that window's restart) stands.
+    void theLastWindowWritesTheSettingsKeepingALanguageChosenMeanwhile() {
+        StartDataModule("[Parameters]\nLanguage=1049\nApplicationShowHint=1\n");
+        logLock_.Take(dir_->path(), QStringLiteral("qm7350"),
+                      [] { return QStringLiteral("/dev/ttyUSB0"); });
+        dm_->LogLock = &logLock_;
+        WriteFile(SettingsFile(), "[Parameters]\nLanguage=1031\nApplicationShowHint=1\n");
+        OpenOptionsMenu();
+        Item("miHintShow")->trigger();
+        dm_->WriteToAppStorage();
+        window_->dm = nullptr;
+        dm_.reset();
+        const IniFile written(SettingsFile());
+        QCOMPARE(written.ReadInteger("Parameters", "ApplicationShowHint", -1), 0);
+        QCOMPARE(written.ReadInteger("Parameters", "Language", -1), TDM::kGerman);
+    }
+
     void hintShowTogglesTooltipsAndStoresAtOnce() {
         StartDataModule();
         window_->show();
@@ -385,9 +427,11 @@ private slots:
         QCOMPARE(Item("miHintPause")->text(), HintPauseCaption(LoadStr2(5), durationMs));
     }
 
+    // Where start-up put it: here a further window's own folder.
     void logEventsCreatesTheEventLogOnceAndKeepsIt() {
         AppStartup().UseLogEvents = false;
         StartDataModule();
+        dm_->EventLogFileName = dir_->filePath("Log/ttyUSB1/EventLog.log");
         QVERIFY(!Item("miLogEvents")->isChecked());
 
         Item("miLogEvents")->trigger();
@@ -395,7 +439,7 @@ private slots:
         QVERIFY(window_->eventLogging);
         QVERIFY(window_->eventLog);
         QCOMPARE(QString::fromStdString(window_->eventLog->FileName()),
-                 dir_->filePath("Log/EventLog.log"));
+                 dir_->filePath("Log/ttyUSB1/EventLog.log"));
         Log* created = window_->eventLog.get();
 
         Item("miLogEvents")->trigger();
@@ -493,14 +537,18 @@ private slots:
 
     void languageAnsweredYesWritesTheSettingsBeforeTheRestart() {
         StartDataModule("[Parameters]\nLanguage=1049\n");
+        logLock_.Take(dir_->path(), QStringLiteral("qm7350"), [] { return QString(); });
+        dm_->LogLock = &logLock_;
         window_->show();
         dm_->RestartArguments = {"--simulate"};
         dm_->ConfirmBox = [](const QString&) { return true; };
         QStringList launch;
         int languageOnDisk = 0;
+        bool logsGivenUp = false;
         dm_->Launcher = [&](const QString& program, const QStringList& arguments) {
             launch = QStringList{program} + arguments;
             languageOnDisk = IniFile(SettingsFile()).ReadInteger("Parameters", "Language", 0);
+            logsGivenUp = !logLock_.Held(); // so that the new program takes the same logs
             return true;
         };
 
@@ -511,6 +559,7 @@ private slots:
         QVERIFY(!window_->isVisible());
         QCOMPARE(launch, (QStringList{QCoreApplication::applicationFilePath(), "--simulate"}));
         QCOMPARE(languageOnDisk, TDM::kGerman);
+        QVERIFY(logsGivenUp);
     }
 
     // --- Command history ---------------------------------------------------------------------

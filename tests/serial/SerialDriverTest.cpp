@@ -482,6 +482,46 @@ TEST_F(SerialDriverOnPty, DeviceListShowsTheFixedPortAndWhetherItIsOpen) {
     }
 }
 
+// Another driver lists the port as busy, naming the holder from the lock file alone: listing
+// opens nothing, so the holder's lock file and line stay as they were.
+TEST_F(SerialDriverOnPty, DeviceListTellsWhoHoldsAPortByItsLockFile) {
+    SerialDriver other{pty.SlavePath(), lockFolder};
+    auto listed = [&] {
+        std::uint32_t count = 0;
+        EXPECT_EQ(other.CreateDeviceInfoList(&count), DRV_OK);
+        DriverDeviceInfo list[64];
+        count = 64;
+        EXPECT_EQ(other.GetDeviceInfoList(list, &count), DRV_OK);
+        EXPECT_GE(count, 1u);
+        return list[0];
+    };
+    DriverDeviceInfo info = listed();
+    EXPECT_EQ(info.flags & DRV_FLAG_OPENED, DRV_FLAG_OPENED);
+    EXPECT_EQ(info.handle, 0u) << "not open in that driver";
+    EXPECT_EQ(info.holderPid, ::getpid());
+    EXPECT_EQ(std::string(info.holderName), ProcessName(::getpid()));
+    EXPECT_EQ(test::ReadFile(lockFile), LockFileContent(::getpid()));
+
+    ASSERT_EQ(driver.Close(handle), DRV_OK);
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    test::WriteFile(lockFile, LockFileContent(gone)); // left by a program that ended
+    info = listed();
+    EXPECT_EQ(info.flags & DRV_FLAG_OPENED, 0u);
+    EXPECT_EQ(info.holderPid, 0);
+    EXPECT_STREQ(info.holderName, "");
+    EXPECT_EQ(test::ReadFile(lockFile), LockFileContent(gone)) << "a list removes nothing";
+
+    DriverHandle own = 0;
+    ASSERT_EQ(other.OpenByDescription("", &own), DRV_OK);
+    info = listed();
+    EXPECT_EQ(info.handle, own);
+    EXPECT_EQ(info.flags & DRV_FLAG_OPENED, DRV_FLAG_OPENED);
+    EXPECT_EQ(info.holderPid, ::getpid());
+}
+
 TEST_F(SerialDriverOnPty, CloseWhileOtherThreadsReadAndWriteIsSafe) {
     SetUpLikeTheLink();
     ASSERT_EQ(driver.SetTimeouts(handle, 5, 5), DRV_OK);

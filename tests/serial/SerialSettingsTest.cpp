@@ -143,6 +143,24 @@ TEST(ToDeviceInfo, CutsLongTextsToTheirZeroTerminatedFields) {
     EXPECT_STREQ(fits.portName, "/dev/ttyUSB0");
     EXPECT_STREQ(fits.serialNumber, "");
     EXPECT_EQ(fits.handle, 0u);
+    EXPECT_EQ(fits.flags, 0u);
+}
+
+TEST(ToDeviceInfo, APortOpenHereOrHeldElsewhereIsFlaggedWithItsHolder) {
+    const SerialPortInfo port{"/dev/ttyUSB0", kThermostatDescription, "", 0};
+    const DriverDeviceInfo here = ToDeviceInfo(port, 7, PortHolder{1234, "qm7350"});
+    EXPECT_EQ(here.flags, DRV_FLAG_OPENED);
+    EXPECT_EQ(here.holderPid, 1234);
+    EXPECT_STREQ(here.holderName, "qm7350");
+
+    const DriverDeviceInfo elsewhere =
+        ToDeviceInfo(port, 0, PortHolder{99, "a-command-name-longer-than-fifteen"});
+    EXPECT_EQ(elsewhere.flags, DRV_FLAG_OPENED);
+    EXPECT_STREQ(elsewhere.holderName, "a-command-name-");
+
+    const DriverDeviceInfo unknownHolder = ToDeviceInfo(port, 3);
+    EXPECT_EQ(unknownHolder.flags, DRV_FLAG_OPENED) << "open here, holder not told";
+    EXPECT_EQ(unknownHolder.holderPid, 0);
 }
 
 TEST(OpenErrorStatus, TellsAMissingDeviceFromARefusedOne) {

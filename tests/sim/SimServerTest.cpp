@@ -2,6 +2,7 @@
 // on its pseudo-terminal.
 #include "FakeEnvironment.h"
 #include "NXLInterface.h"
+#include "OrdinaryUser.h"
 #include "SerialDriver.h"
 #include "ServerOptions.h"
 #include "SimProcess.h"
@@ -9,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -132,6 +136,80 @@ TEST(SimServer, aPulledPlugFailsThePortAndAFreshTerminalAppearsBehindTheLink) {
     EXPECT_EQ(server.terminate(), 0);
     struct stat info {};
     EXPECT_NE(::lstat(link.c_str(), &info), 0) << "the link is gone with the server";
+}
+
+// An open(2) of the terminal by an ordinary user (root ignores exclusive mode): 0 when it
+// succeeds, else its errno.
+int OpenErrorOfAnOrdinaryUser(const std::string& path) {
+    return qm::test::AsOrdinaryUser([&path] {
+        const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        const int error = fd < 0 ? errno : 0;
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return error;
+    });
+}
+
+// A client in exclusive mode, in a process of its own that the test can kill.
+class ExclusiveClient {
+public:
+    explicit ExclusiveClient(const std::string& path) {
+        int ready[2];
+        if (::pipe(ready) != 0) {
+            return;
+        }
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY);
+            const char done = fd >= 0 && ::ioctl(fd, TIOCEXCL) == 0 ? 'y' : 'n';
+            (void)::write(ready[1], &done, 1);
+            ::pause();
+            ::_exit(0);
+        }
+        char done = 0;
+        ok_ = ::read(ready[0], &done, 1) == 1 && done == 'y';
+        ::close(ready[0]);
+        ::close(ready[1]);
+    }
+    ~ExclusiveClient() { kill(); }
+    bool ok() const { return ok_; }
+    void kill() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool ok_ = false;
+};
+
+// The server keeps the slave side open, so a killed client's exclusive mode would outlive it.
+TEST(SimServer, exclusiveModeOfAKilledClientIsClearedOnceNoClientIsLeft) {
+    SimProcess server({});
+    const std::string path = server.nextLine();
+    ASSERT_FALSE(path.empty());
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chmod(path.c_str(), 0666), 0); // as a port of the dialout group
+    }
+    ExclusiveClient client(path);
+    ASSERT_TRUE(client.ok());
+    EXPECT_EQ(OpenErrorOfAnOrdinaryUser(path), EBUSY);
+    if (::geteuid() == 0) { // root may come and go: the first client is still there
+        const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_EQ(OpenErrorOfAnOrdinaryUser(path), EBUSY);
+    }
+
+    client.kill();
+    EXPECT_TRUE(eventually([&] { return OpenErrorOfAnOrdinaryUser(path) == 0; }))
+        << "still refused after the client was killed";
+    EXPECT_EQ(server.terminate(), 0);
 }
 
 TEST(SimServer, commandLineOptions) {

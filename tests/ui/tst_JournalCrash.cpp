@@ -8,6 +8,7 @@
 #include "AppLinkEnvironment.h"
 #include "CsvLines.h"
 #include "DriverChoice.h"
+#include "ProgramCopy.h"
 #include "Protocol.h"
 #include "TDM.h"
 #include "TelemetryCharts.h"
@@ -111,16 +112,8 @@ void JournalCrashTest::killedProgramLeavesEveryReceivedLineInTheJournal() {
     // A copy with an install file naming a fresh data folder, logging the exchange.
     const QString bin = dir_.filePath(QStringLiteral("bin"));
     const QString data = dir_.filePath(QStringLiteral("data"));
-    QVERIFY(QDir().mkpath(bin) && QDir().mkpath(data));
-    QVERIFY(QFile::copy(QStringLiteral(QM7350_PATH), bin + QStringLiteral("/qm7350")));
-    QFile install(bin + QStringLiteral("/Install qm7350.log"));
-    QVERIFY(install.open(QIODevice::WriteOnly));
-    install.write("[install]\r\nAppDataPath=" + data.toUtf8() + "\r\n");
-    install.close();
-    QFile settings(data + QStringLiteral("/qm7350.cfg"));
-    QVERIFY(settings.open(QIODevice::WriteOnly));
-    settings.write("[Parameters]\r\nUseLogDevice=1\r\n");
-    settings.close();
+    QVERIFY(test::CopyProgram(QStringLiteral(QM7350_PATH), bin, data,
+                              "[Parameters]\r\nUseLogDevice=1\r\n"));
 
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -9,12 +9,14 @@
 #include "Messages.h"
 #include "Notifier.h"
 #include "NumberField.h"
+#include "PortLock.h"
 #include "ProgramEditor.h"
 #include "ProgramTableModel.h"
 #include "RangeSlider.h"
 #include "RegulationCommands.h"
 #include "Ribbon.h"
 #include "RichText.h"
+#include "SerialDriver.h"
 #include "SessionWindow.h"
 #include "SimDriver.h"
 #include "StartupValues.h"
@@ -101,6 +103,8 @@ private slots:
     void closingTheWindowEndsTheSession();
     void deviceListMarksTheThermostatAndAnswersOk();
     void deviceListOpensNoPort();
+    void deviceListOpensAFreeThermostatOfAnotherPortInANewWindow();
+    void theTitleNamesTheDeviceOnceItIsKnown();
     void eachRowIsWrittenToTheEventLog();
     void receivedLinesReachTheTerminalTheChartAndTheProgramEditor();
     void silentDeviceIsShownNotAnsweringAndALostLinkOld();
@@ -586,6 +590,80 @@ void tst_Session::deviceListOpensNoPort() {
     QCOMPARE(rig.driver.opensByIndex.load(), 0);
     QCOMPARE(rig.State().link, LinkState::Connected);
     QVERIFY(rig.Command("06"));
+    auto* thermostat = rig.Widget<QTreeWidget>("DeviceList")->topLevelItem(0);
+    QCOMPARE(thermostat->text(4), QStringLiteral("это окно"));
+}
+
+// Four ports (they need not exist: listing opens none): a free thermostat, one that a running
+// program holds by its lock file, this window's own (--port) and a device that is no thermostat.
+// Only the first may be opened in a new window; the virtual thermostat never may.
+void tst_Session::deviceListOpensAFreeThermostatOfAnotherPortInANewWindow() {
+    QTemporaryDir lockFolder;
+    const std::vector<SerialPortInfo> ports = {
+        {"/nonexistent/ttyUSB0", kThermostatDescription, "A", 0},
+        {"/nonexistent/ttyUSB1", kThermostatDescription, "B", 0},
+        {"/nonexistent/ttyUSB2", kThermostatDescription, "C", 0},
+        {"/nonexistent/ttyUSB3", "USB SERIAL", "D", 0},
+    };
+    QFile held(lockFolder.filePath(QString::fromStdString(LockFileName(ports[1].name))));
+    QVERIFY(held.open(QIODevice::WriteOnly));
+    held.write(QByteArray::fromStdString(LockFileContent(1))); // init: always running
+    held.close();
+    SerialDriver driver("", lockFolder.path().toStdString(), [&ports] { return ports; });
+    QWidget band, sheet;
+    DeviceListPage page(&band, &sheet, driver, QStringLiteral("/nonexistent/ttyUSB2"));
+    QStringList launched;
+    page.Launcher = [&](const QString& program, const QStringList& arguments) {
+        launched = QStringList{program} + arguments;
+        return true;
+    };
+    page.ShowMessage = [](const QString&) {};
+    auto* list = sheet.findChild<QTreeWidget*>(QStringLiteral("DeviceList"));
+    auto* open = band.findChild<QToolButton*>(QStringLiteral("btOpenInNewWindow"));
+    page.AdvGlowButton3Click();
+    QCOMPARE(list->topLevelItemCount(), 4);
+    const QString init = QString::fromStdString(ProcessName(1));
+    QCOMPARE(list->topLevelItem(1)->text(4), init.isEmpty()
+                                                 ? QStringLiteral("процесс 1")
+                                                 : QStringLiteral("процесс 1 (%1)").arg(init));
+    QCOMPARE(list->topLevelItem(0)->text(4), QString());
+    for (int row : {1, 2, 3}) {
+        list->setCurrentItem(list->topLevelItem(row));
+        QVERIFY2(!open->isEnabled(), qPrintable(list->topLevelItem(row)->text(3)));
+        page.btOpenInNewWindowClick();
+        QVERIFY(launched.isEmpty());
+    }
+    list->setCurrentItem(list->topLevelItem(0));
+    QVERIFY(open->isEnabled());
+    open->click();
+    QCOMPARE(launched, (QStringList{QCoreApplication::applicationFilePath(), "--port",
+                                    "/nonexistent/ttyUSB0"}));
+
+    QStringList said;
+    page.ShowMessage = [&](const QString& text) { said << text; };
+    page.Launcher = [](const QString&, const QStringList&) { return false; };
+    open->click();
+    QCOMPARE(said.size(), 1);
+    QVERIFY(said[0].contains("/nonexistent/ttyUSB0"));
+
+    Rig rig(dir_.path()); // the virtual thermostat's rows
+    rig.Widget<DeviceListPage>("DeviceListPage")->AdvGlowButton3Click();
+    auto* simulated = rig.Widget<QTreeWidget>("DeviceList");
+    simulated->setCurrentItem(simulated->topLevelItem(0));
+    QVERIFY(!rig.Widget<QToolButton>("btOpenInNewWindow")->isEnabled());
+}
+
+// Task bars show titles: two windows must be told apart by them.
+void tst_Session::theTitleNamesTheDeviceOnceItIsKnown() {
+    Rig rig(dir_.path());
+    QCOMPARE(rig.window->windowTitle(), LoadStr2(19));
+    QVERIFY(rig.Start());
+    const QString identity = QString::fromStdString(rig.Session().Link().GetIdentity());
+    QVERIFY(!identity.isEmpty());
+    QCOMPARE(rig.window->windowTitle(), identity + QStringLiteral(" — ") + LoadStr2(19));
+    rig.Widget<QToolButton>("AdvShapeButton1")->click(); // the end keeps the device named
+    QTRY_COMPARE(rig.State().link, LinkState::Closed);
+    QCOMPARE(rig.window->windowTitle(), identity + QStringLiteral(" — ") + LoadStr2(19));
 }
 
 void tst_Session::eachRowIsWrittenToTheEventLog() {

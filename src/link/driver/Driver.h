@@ -71,6 +71,10 @@ inline constexpr std::uint16_t DRV_FLOW_RTS_CTS = 0x0100;
 inline constexpr std::uint16_t DRV_FLOW_DTR_DSR = 0x0200;
 inline constexpr std::uint16_t DRV_FLOW_XON_XOFF = 0x0400;
 
+// Device-list flag: a program holds the device open, this one or another (as far as the backend
+// can tell without opening it).
+inline constexpr std::uint32_t DRV_FLAG_OPENED = 1;
+
 // One entry of the device-information list (fixed-size fields, zero-terminated).
 struct DriverDeviceInfo {
     std::uint32_t flags = 0;
@@ -81,6 +85,9 @@ struct DriverDeviceInfo {
     char description[64] = {};
     char portName[64] = {};  // the system name of the port, e.g. /dev/ttyUSB0, without opening it
     DriverHandle handle = 0; // non-zero while this process holds the device open
+    // With DRV_FLAG_OPENED, the holding process when known: its id (0: unknown) and command name.
+    long holderPid = 0;
+    char holderName[16] = {};
 };
 
 class Driver {
