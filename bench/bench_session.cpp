@@ -6,7 +6,8 @@
 //  - cost of appending journal rows at 1,000 and at 100,000 rows
 //  - the largest gap of the window's event loop during a start, reopen attempts and the end
 //    against a silent device, at the link's own 10 s identity window
-// Usage: qm7350_bench_session [SECONDS]   (idle seconds, default 60)
+// Usage: qm7350_bench_session [--short | SECONDS]   (idle seconds, default 60; --short: 100
+// reports, 3 s idle, journal rows up to 10,000)
 // Goals: report p99 at most 1 ms; idle at most 0.1 % of a core; append ratio at most 1.5;
 // largest gap at most 100 ms.
 
@@ -34,6 +35,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -122,13 +124,13 @@ struct Rig {
     std::unique_ptr<TfrmThermostat> window;
 };
 
-void ReportLatency(Rig& rig) {
+void ReportLatency(Rig& rig, int reports) {
     JournalModel& mem = *rig.window->findChild<JournalModel*>(QStringLiteral("mem"));
     std::int64_t shownNs = 0;
     const auto connection = QObject::connect(&mem, &QAbstractItemModel::rowsInserted, &mem,
                                              [&shownNs] { shownNs = NowNs(); });
     std::vector<double> latencies;
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < reports; ++i) {
         const int rows = mem.rowCount();
         rig.clock.advance(sim::Thermostat::kStatusInterval);
         if (!RunUntil([&] { return mem.rowCount() > rows; })) {
@@ -163,7 +165,7 @@ void ReportIdleCpu(Rig& rig, int seconds) {
                 static_cast<double>(windowEnd.wakeUps - window.wakeUps) / wall);
 }
 
-void ReportAppendCost() {
+void ReportAppendCost(int thousands) {
     QWidget sheet;
     Journal journal(&sheet, TfrmThermostat::ErrorColor());
     sheet.resize(774, 300);
@@ -181,11 +183,11 @@ void ReportAppendCost() {
     };
     const double first = appendThousand();
     double last = 0;
-    for (int thousand = 1; thousand < 100; ++thousand)
+    for (int thousand = 1; thousand < thousands; ++thousand)
         last = appendThousand();
-    std::printf("journal append, 1000 rows: first thousand %.1f ms, at 100,000 rows %.1f ms "
+    std::printf("journal append, 1000 rows: first thousand %.1f ms, at %d,000 rows %.1f ms "
                 "(ratio %.2f, goal <= 1.5)\n",
-                first, last, last / first);
+                first, thousands, last, last / first);
 }
 
 // As an operator meets a silent device, from an ended session: a start cut short, a session whose
@@ -237,7 +239,8 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int idleSeconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
+    const bool quick = argc > 1 && std::strcmp(argv[1], "--short") == 0;
+    const int idleSeconds = quick ? 3 : argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
     QTemporaryDir dir;
     AppStartup().UseLogEvents = false;
 
@@ -246,8 +249,8 @@ int main(int argc, char** argv) {
         std::printf("no session\n");
         return 1;
     }
-    ReportLatency(rig);
+    ReportLatency(rig, quick ? 100 : 1000);
     ReportIdleCpu(rig, idleSeconds);
-    ReportAppendCost();
+    ReportAppendCost(quick ? 10 : 100);
     return ReportLoopGap(rig) ? 0 : 1;
 }
