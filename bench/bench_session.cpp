@@ -1,6 +1,7 @@
 // Session benchmarks in the real window, offscreen, on the virtual thermostat with the program's
 // own time constants:
-//  - latency from a status frame's last byte reaching the link to its journal row (1000 reports)
+//  - latency from a status frame's last byte reaching the link to its journal row (1000 reports,
+//    each to a window that has shown the one before, as reports come 10 s apart)
 //  - CPU use of an open session without telemetry over SECONDS, the device sending its status
 //    report every 10 s (its clock is moved on by 10 s every 10 s)
 //  - cost of appending journal rows at 1,000 and at 100,000 rows
@@ -131,6 +132,7 @@ void ReportLatency(Rig& rig, int reports) {
                                              [&shownNs] { shownNs = NowNs(); });
     std::vector<double> latencies;
     for (int i = 0; i < reports; ++i) {
+        RunFor(10); // the window shows the last report before the next one comes
         const int rows = mem.rowCount();
         rig.clock.advance(sim::Thermostat::kStatusInterval);
         if (!RunUntil([&] { return mem.rowCount() > rows; })) {
