@@ -2,13 +2,15 @@
 //   - `qm7350ctl --simulate status` (goal: at most 150 ms);
 //   - `qm7350ctl --port PTY program get 0` against qm7350-sim answering 5 ms late (goal: at
 //     most 0.3 s), and `status` there, the session's start alone.
-// Prints the median, the fastest and the slowest of RUNS runs (default 20).
-//   qm7350_bench_ctl [RUNS]
+// Prints the median, the fastest and the slowest of RUNS runs (default 20; --short: 3). A run
+// that fails fails the benchmark.
+//   qm7350_bench_ctl [--short | RUNS]
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <spawn.h>
@@ -55,13 +57,13 @@ double TimedRun(const std::vector<std::string>& argv) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-void Report(const char* what, const std::vector<std::string>& argv, int runs, double goalMs) {
+bool Report(const char* what, const std::vector<std::string>& argv, int runs, double goalMs) {
     std::vector<double> ms;
     for (int i = 0; i < runs; ++i) {
         const double run = TimedRun(argv);
         if (run < 0) {
             std::printf("%-48s FAILED (run %d)\n", what, i + 1);
-            return;
+            return false;
         }
         ms.push_back(run);
     }
@@ -71,14 +73,18 @@ void Report(const char* what, const std::vector<std::string>& argv, int runs, do
     if (goalMs > 0)
         std::printf(", goal <= %.0f ms", goalMs);
     std::printf(")\n");
+    return true;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    int runs = 20;
+    if (argc > 1)
+        runs = std::strcmp(argv[1], "--short") == 0 ? 3 : std::max(1, std::atoi(argv[1]));
     const std::string ctl = QM7350CTL_PATH;
-    Report("qm7350ctl --simulate status", {ctl, "--simulate", "status"}, runs, 150);
+    bool ok = Report("qm7350ctl --simulate status", {ctl, "--simulate", "status"}, runs, 150);
 
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("qm7350-bench-ctl-" + std::to_string(getpid()));
@@ -88,11 +94,12 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 500 && !std::filesystem::is_symlink(link); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     // The session's start alone, so the program read's own share shows.
-    Report("qm7350ctl status (qm7350-sim, 5 ms late)", {ctl, "--port", link, "status"}, runs, 0);
-    Report("qm7350ctl program get 0 (qm7350-sim, 5 ms late)",
-           {ctl, "--port", link, "program", "get", "0"}, runs, 300);
+    ok &= Report("qm7350ctl status (qm7350-sim, 5 ms late)", {ctl, "--port", link, "status"}, runs,
+                 0);
+    ok &= Report("qm7350ctl program get 0 (qm7350-sim, 5 ms late)",
+                 {ctl, "--port", link, "program", "get", "0"}, runs, 300);
     kill(sim, SIGTERM);
     waitpid(sim, nullptr, 0);
     std::filesystem::remove_all(folder);
-    return 0;
+    return ok ? 0 : 1;
 }

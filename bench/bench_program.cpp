@@ -1,28 +1,25 @@
-// Prints the time to read and to write all eleven lines of a program against the virtual
-// thermostat in real time, with 0 and 5 ms of answer latency, as the window does it: replies
-// reach the editor through the link's report callback, posted to the event loop. Twice: with
-// the thermostat in process, and as qm7350-sim on a pseudo-terminal through the serial backend
-// (what a lab's own client talks to).
+// Prints the time to write and to read all eleven lines of a program through the session
+// library (ThermostatSession::WriteProgram and ReadProgram, the command queue, the link) against
+// the virtual thermostat in real time, with 0 and 5 ms of answer latency: from the call to the
+// session's transferFinished. Twice: with the thermostat in process, and as qm7350-sim on a
+// pseudo-terminal through the serial backend (what a lab's own client talks to). A transfer
+// that does not confirm every line fails the benchmark.
 // Usage: qm7350_bench_program [--short]   (--short: one run each instead of five)
 // Goals for the read: at most 0.01 s at 0 ms latency, at most 0.13 s at 5 ms.
 
+#include "BenchLoop.h"
 #include "FakeEnvironment.h"
-#include "NXLInterface.h"
-#include "ProgramRules.h"
-#include "ProgramTransfer.h"
 #include "SerialDriver.h"
+#include "ThermostatSession.h"
 #include "VirtualThermostat.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
 
-#include <atomic>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -34,6 +31,7 @@ extern char** environ;
 namespace {
 
 using namespace qm;
+using bench::RunUntil;
 
 // qm7350-sim with the given latency; its first line of output is its terminal's path.
 class SimProcess {
@@ -62,6 +60,9 @@ public:
         if (output_ >= 0)
             ::close(output_);
     }
+    SimProcess(const SimProcess&) = delete;
+    SimProcess& operator=(const SimProcess&) = delete;
+
     std::string TerminalPath() {
         std::string line;
         char c = 0;
@@ -76,92 +77,90 @@ private:
     int output_ = -1;
 };
 
+// A session with the program's own time constants.
 class Bench {
 public:
-    explicit Bench(Driver& driver)
-        : link_(driver, environment_), transfer_([this] { return &link_; }, nullptr) {
-        link_.SetReportCallback([this] {
-            if (!posted_.exchange(true))
-                QMetaObject::invokeMethod(
-                    &transfer_, [this] { Drain(); }, Qt::QueuedConnection);
-        });
-    }
-    ~Bench() {
-        link_.SetReportCallback(nullptr);
-        link_.Close();
-    }
+    explicit Bench(Driver& driver) : session_(driver, environment_) {}
 
     bool Open() {
-        if (!link_.Open())
-            return false;
-        link_.StartSession();
-        return true;
+        bool failed = false;
+        QObject::connect(&session_, &ThermostatSession::openFailed, [&failed] { failed = true; });
+        session_.Start();
+        return RunUntil([&] { return failed || (session_.Running() && !session_.Starting()); }) &&
+               !failed;
     }
 
+    // Seconds from the call to the result; negative when a line was not confirmed.
     double Read(int program) {
-        return Timed([&] { transfer_.StartRead(program); });
+        return Timed([&] { return session_.ReadProgram(program); });
     }
-
-    double Write(const ProgramRows& rows) {
-        return Timed([&] { transfer_.StartWrite(rows, -90.0f, 90.0f); });
+    double Write(const std::vector<ProgramRow>& rows) {
+        return Timed([&] { return session_.WriteProgram(rows); });
     }
 
 private:
     template <class Start> double Timed(Start start) {
-        QEventLoop loop;
-        QObject::connect(&transfer_, &ProgramTransfer::finished, &loop, &QEventLoop::quit);
+        bool finished = false, confirmed = false;
+        const QMetaObject::Connection connection = QObject::connect(
+            &session_, &ThermostatSession::transferFinished, [&](const TransferResult& result) {
+                finished = true;
+                confirmed = result.lines.size() == kPrgLineCount && result.AllConfirmed();
+            });
         const auto begin = std::chrono::steady_clock::now();
-        start();
-        if (transfer_.Running())
-            loop.exec();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    }
-
-    void Drain() {
-        posted_ = false;
-        for (const ReceivedLine& line : link_.TakeReplies())
-            if (line.kind == LineKind::ProgramLineReply)
-                transfer_.OnProgramLineReply(ParseProgramLineText(line.text, '.'));
-        transfer_.OnLinkReport();
+        const bool started = start() && RunUntil([&] { return finished; });
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        QObject::disconnect(connection);
+        return started && confirmed ? seconds : -1.0;
     }
 
     test::FakeEnvironment environment_;
-    NXLInterface link_;
-    ProgramTransfer transfer_;
-    std::atomic<bool> posted_{false};
+    ThermostatSession session_;
 };
 
-ProgramRows FullProgram(int program) {
-    ProgramRows rows = EmptyProgramRows();
-    for (ProgramRow& row : rows) {
+std::vector<ProgramRow> FullProgram(int program) {
+    std::vector<ProgramRow> rows;
+    for (ProgramRow row : EmptyProgramRows()) {
         row.ProgNum = program;
         row.SetPoint = 20.0 + row.LineNum;
         row.Time = 60;
         row.NextLine = (row.LineNum + 1) % kPrgLineCount;
         row.Mode = 0;
+        rows.push_back(row);
     }
     return rows;
 }
 
+struct Span {
+    double best = 1e9;
+    double worst = 0.0;
+    void Add(double seconds) {
+        best = std::min(best, seconds);
+        worst = std::max(worst, seconds);
+    }
+};
+
 bool Measure(const char* where, sim::Millis latency, Driver& driver, int runs) {
     Bench bench(driver);
     if (!bench.Open()) {
-        std::fprintf(stderr, "%s: the virtual thermostat did not open\n", where);
+        std::fprintf(stderr, "%s: the session did not start\n", where);
         return false;
     }
-    double readBest = 1e9, readWorst = 0, writeBest = 1e9, writeWorst = 0;
+    Span read, write;
     for (int run = 0; run < runs; ++run) {
         const double w = bench.Write(FullProgram(1));
         const double r = bench.Read(1);
-        writeBest = std::min(writeBest, w);
-        writeWorst = std::max(writeWorst, w);
-        readBest = std::min(readBest, r);
-        readWorst = std::max(readWorst, r);
+        if (w < 0 || r < 0) {
+            std::fprintf(stderr, "%s: a transfer did not confirm every line\n", where);
+            return false;
+        }
+        write.Add(w);
+        read.Add(r);
     }
     std::printf("%-18s latency %2lld ms: read %.4f .. %.4f s (goal <= %.2f s), write %.4f .. "
                 "%.4f s\n",
-                where, static_cast<long long>(latency), readBest, readWorst,
-                latency == 0 ? 0.01 : 0.13, writeBest, writeWorst);
+                where, static_cast<long long>(latency), read.best, read.worst,
+                latency == 0 ? 0.01 : 0.13, write.best, write.worst);
     return true;
 }
 
@@ -172,7 +171,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const bool quick = argc > 1 && std::strcmp(argv[1], "--short") == 0;
     const int runs = quick ? 1 : 5;
-    std::printf("program transfer, 11 lines, best and worst of %d runs\n", runs);
+    std::printf("program transfer through the session, 11 lines, best and worst of %d runs\n",
+                runs);
     bool ok = true;
     for (const sim::Millis latency : {0, 5}) {
         sim::ThermostatOptions options;

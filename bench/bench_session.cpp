@@ -1,21 +1,31 @@
-// Session benchmarks in the real window, offscreen, on the virtual thermostat:
-//  - latency from a status frame's last byte reaching the link to its journal row (1000 reports)
+// Session benchmarks in the real window, offscreen, on the virtual thermostat with the program's
+// own time constants:
+//  - latency from a status frame's last byte reaching the link to its journal row (1000 reports,
+//    each to a window that has shown the one before, as reports come 10 s apart)
+//  - CPU use of an open session without telemetry over SECONDS, the device sending its status
+//    report every 10 s (its clock is moved on by 10 s every 10 s)
 //  - cost of appending journal rows at 1,000 and at 100,000 rows
-//  - CPU use of an open session without telemetry
-// Usage: qm7350_bench_session [idle seconds, default 60]
+//  - the largest gap of the window's event loop during a start, reopen attempts and the end
+//    against a silent device, at the link's own 10 s identity window
+// Usage: qm7350_bench_session [--short | SECONDS]   (idle seconds, default 60; --short: 100
+// reports, 3 s idle, journal rows up to 10,000)
+// Goals: report p99 at most 1 ms; idle at most 0.1 % of a core; append ratio at most 1.5;
+// largest gap at most 100 ms.
 
 #include "AppLinkEnvironment.h"
+#include "BenchLoop.h"
 #include "Clock.h"
 #include "Journal.h"
-#include "SessionController.h"
+#include "JournalModel.h"
+#include "LoopGapWatch.h"
 #include "SimDriver.h"
 #include "StartupValues.h"
 #include "TDM.h"
 #include "TfrmThermostat.h"
 #include "Thermostat.h"
+#include "ThermostatSession.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -26,10 +36,12 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 using namespace qm;
+using bench::RunUntil;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -59,37 +71,105 @@ double Percentile(std::vector<double> values, double p) {
     return values[index];
 }
 
-void ProcessUntil(const std::function<bool()>& done) {
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+double Seconds(const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
 }
 
-double CpuSeconds() {
+struct Usage {
+    double cpuSeconds = 0; // user and system
+    long wakeUps = 0;      // voluntary context switches
+};
+
+Usage UsageOf(int who) {
     rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    getrusage(who, &usage);
+    return {Seconds(usage.ru_utime) + Seconds(usage.ru_stime), usage.ru_nvcsw};
 }
 
-void ReportLatency(TfrmThermostat& window, sim::ManualClock& clock, TimedDriver& driver) {
-    JournalModel& mem = *window.JournalPage->mem;
-    std::int64_t shownNs = 0;
-    QObject::connect(&mem, &QAbstractItemModel::rowsInserted, &mem,
-                     [&shownNs] { shownNs = NowNs(); });
-    std::vector<double> latencies;
-    for (int i = 0; i < 1000; ++i) {
-        const int rows = mem.rowCount();
-        clock.advance(sim::Thermostat::kStatusInterval);
-        ProcessUntil([&] { return mem.rowCount() > rows; });
-        latencies.push_back(static_cast<double>(shownNs - driver.lastReadNs) / 1e6);
+void RunFor(int ms) {
+    const auto end = Clock::now() + std::chrono::milliseconds(ms);
+    RunUntil([end] { return Clock::now() >= end; }, ms + 1000);
+}
+
+// The window and its data module on the virtual thermostat, joined as start-up joins them.
+struct Rig {
+    explicit Rig(const QString& folder) {
+        window = std::make_unique<TfrmThermostat>(WindowSettings{folder, QString(), false});
+        dm = std::make_unique<TDM>(*window, driver, environment);
+        dm->AppDataPath = folder;
+        dm->AppStorage.SetFileName(folder + QStringLiteral("/qm7350.cfg"));
+        window->SetDataModule(*dm);
+        window->show();
     }
-    std::printf("report to journal row: median %.2f ms, p99 %.2f ms (goal: p99 <= 1 ms)\n",
-                Percentile(latencies, 0.5), Percentile(latencies, 0.99));
+    ~Rig() {
+        window.reset(); // the data module outlives the window, as in the program
+        dm.reset();
+    }
+    ThermostatSession& Session() const { return *dm->Session; }
+    void Click() const {
+        window->findChild<QToolButton*>(QStringLiteral("AdvShapeButton1"))->click();
+    }
+    bool Start() {
+        Click();
+        return RunUntil([this] { return Session().Running() && !Session().Starting(); });
+    }
+    bool WaitClosed() const {
+        return RunUntil([this] { return !Session().Link().IsOpened(); });
+    }
+
+    sim::ManualClock clock;
+    sim::Thermostat device;
+    TimedDriver driver{device, clock};
+    AppLinkEnvironment environment;
+    std::unique_ptr<TDM> dm;
+    std::unique_ptr<TfrmThermostat> window;
+};
+
+void ReportLatency(Rig& rig, int reports) {
+    JournalModel& mem = *rig.window->findChild<JournalModel*>(QStringLiteral("mem"));
+    std::int64_t shownNs = 0;
+    const auto connection = QObject::connect(&mem, &QAbstractItemModel::rowsInserted, &mem,
+                                             [&shownNs] { shownNs = NowNs(); });
+    std::vector<double> latencies;
+    for (int i = 0; i < reports; ++i) {
+        RunFor(10); // the window shows the last report before the next one comes
+        const int rows = mem.rowCount();
+        rig.clock.advance(sim::Thermostat::kStatusInterval);
+        if (!RunUntil([&] { return mem.rowCount() > rows; })) {
+            std::printf("report to journal row: report %d never reached the journal\n", i + 1);
+            break;
+        }
+        latencies.push_back(static_cast<double>(shownNs - rig.driver.lastReadNs) / 1e6);
+    }
+    QObject::disconnect(connection);
+    if (!latencies.empty())
+        std::printf("report to journal row (%zu reports): median %.3f ms, p99 %.3f ms, largest "
+                    "%.3f ms (goal: p99 <= 1 ms)\n",
+                    latencies.size(), Percentile(latencies, 0.5), Percentile(latencies, 0.99),
+                    Percentile(latencies, 1.0));
 }
 
-void ReportAppendCost() {
+// The device's clock runs on in steps of its status interval, so it reports as in real time.
+void ReportIdleCpu(Rig& rig, int seconds) {
+    QTimer deviceTime;
+    QObject::connect(&deviceTime, &QTimer::timeout,
+                     [&rig] { rig.clock.advance(sim::Thermostat::kStatusInterval); });
+    deviceTime.start(static_cast<int>(sim::Thermostat::kStatusInterval));
+    const Usage process = UsageOf(RUSAGE_SELF), window = UsageOf(RUSAGE_THREAD);
+    const auto start = Clock::now();
+    RunFor(seconds * 1000);
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    const Usage processEnd = UsageOf(RUSAGE_SELF), windowEnd = UsageOf(RUSAGE_THREAD);
+    std::printf("open session without telemetry over %d s: %.3f %% of a core (goal <= 0.1 %%); "
+                "window thread %.3f %%, %.1f wake-ups per second\n",
+                seconds, 100.0 * (processEnd.cpuSeconds - process.cpuSeconds) / wall,
+                100.0 * (windowEnd.cpuSeconds - window.cpuSeconds) / wall,
+                static_cast<double>(windowEnd.wakeUps - window.wakeUps) / wall);
+}
+
+void ReportAppendCost(int thousands) {
     QWidget sheet;
-    Journal journal(&sheet, QColor(255, 213, 213));
+    Journal journal(&sheet, TfrmThermostat::ErrorColor());
     sheet.resize(774, 300);
     sheet.show();
     JournalRow row;
@@ -105,22 +185,54 @@ void ReportAppendCost() {
     };
     const double first = appendThousand();
     double last = 0;
-    for (int thousand = 1; thousand < 100; ++thousand)
+    for (int thousand = 1; thousand < thousands; ++thousand)
         last = appendThousand();
-    std::printf("journal append, 1000 rows: first thousand %.1f ms, at 100,000 rows %.1f ms "
+    std::printf("journal append, 1000 rows: first thousand %.1f ms, at %d,000 rows %.1f ms "
                 "(ratio %.2f, goal <= 1.5)\n",
-                first, last, last / first);
+                first, thousands, last, last / first);
 }
 
-void ReportIdleCpu(int seconds) {
-    const double cpuStart = CpuSeconds();
-    const auto start = Clock::now();
-    QEventLoop loop;
-    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
-    loop.exec();
-    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-    std::printf("open session without telemetry: %.3f %% of a core over %d s (goal <= 0.1 %%)\n",
-                100.0 * (CpuSeconds() - cpuStart) / wall, seconds);
+// As an operator meets a silent device, from an ended session: a start cut short, a session whose
+// cable is pulled and plugged back into the device gone silent, then the end. Every wait for the
+// device runs on the session's worker.
+bool ReportLoopGap(Rig& rig) {
+    const auto failed = [&rig](const char* step) {
+        const DeviceState& state = rig.Session().State();
+        std::printf("against the silent device: %s (link state %d, starting %d, running %d)\n",
+                    step, static_cast<int>(state.link), state.starting, state.sessionRunning);
+        return false;
+    };
+    rig.Click(); // the session of the figures above ends
+    if (!rig.WaitClosed())
+        return failed("the session did not end");
+    test::LoopGapWatch watch;
+    watch.Start();
+    rig.device.setSilent(true);
+    rig.Click();
+    RunFor(1000);
+    if (rig.Session().State().link != LinkState::Connecting)
+        return failed("the start did not wait for the device");
+    rig.Click();
+    if (!rig.WaitClosed())
+        return failed("the start cut short did not close the link");
+    rig.device.setSilent(false);
+    if (!rig.Start())
+        return failed("the session did not start again");
+    rig.device.setSilent(true);
+    rig.driver.pullCable();
+    RunFor(1000);
+    rig.driver.plugCable();
+    RunFor(1000);
+    if (rig.Session().State().link != LinkState::Reconnecting)
+        return failed("the session did not try to reopen the link");
+    rig.Click();
+    if (!rig.WaitClosed())
+        return failed("the end did not close the link");
+    RunFor(50);
+    std::printf("window event loop: largest gap %lld ms during a start, reopen attempts and the "
+                "end against a silent device, identity window %d ms (goal <= 100 ms)\n",
+                static_cast<long long>(watch.LargestMs()), LinkTiming{}.identityWindowMs);
+    return true;
 }
 
 } // namespace
@@ -129,29 +241,18 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int idleSeconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
+    const bool quick = argc > 1 && std::strcmp(argv[1], "--short") == 0;
+    const int idleSeconds = quick ? 3 : argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
     QTemporaryDir dir;
     AppStartup().UseLogEvents = false;
 
-    sim::ManualClock clock;
-    sim::Thermostat device;
-    TimedDriver driver(device, clock);
-    AppLinkEnvironment environment;
-    auto window = std::make_unique<TfrmThermostat>();
-    auto dm = std::make_unique<TDM>(*window, driver, environment);
-    dm->AppStorage.SetFileName(dir.filePath(QStringLiteral("qm7350.cfg")));
-    window->SetDataModule(*dm);
-    window->show();
-    window->AdvShapeButton1->click();
-    ProcessUntil([&] { return !window->Session->Starting(); });
-    if (!window->sessionRunning) {
+    Rig rig(dir.path());
+    if (!rig.Start()) {
         std::printf("no session\n");
         return 1;
     }
-    ReportLatency(*window, clock, driver);
-    ReportIdleCpu(idleSeconds);
-    ReportAppendCost();
-    window.reset();
-    dm.reset();
-    return 0;
+    ReportLatency(rig, quick ? 100 : 1000);
+    ReportIdleCpu(rig, idleSeconds);
+    ReportAppendCost(quick ? 10 : 100);
+    return ReportLoopGap(rig) ? 0 : 1;
 }

@@ -7,10 +7,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 quick=()
-idle=60
 limit=900 # seconds a benchmark may take before it counts as hanging
 case "${1:-}" in
-  --short) quick=(--short); idle=3; limit=120 ;;
+  --short) quick=(--short); limit=120 ;;
   "") ;;
   *) echo "usage: $0 [--short]" >&2; exit 2 ;;
 esac
@@ -32,5 +31,6 @@ run() {
 run "$bin/qm7350_bench_link" "${quick[@]}"
 run "$bin/qm7350_bench_program" "${quick[@]}"
 run "$bin/qm7350_bench_telemetry" "${quick[@]}"
-run "$bin/qm7350_bench_session" "$idle"
+run "$bin/qm7350_bench_session" "${quick[@]}"
+run "$bin/qm7350_bench_ctl" "${quick[@]}"
 echo "All benchmarks ran."

@@ -5,7 +5,8 @@
 #      under Xvfb);
 #   2. the Qt-free link and virtual thermostat under ThreadSanitizer;
 #   3. every fuzz target for 20 s, two at a time (scripts/fuzz.sh);
-#   4. (the release benchmarks' short run belongs here).
+#   4. the tests and the benchmarks built optimised, each benchmark run once in its short mode
+#      (scripts/bench.sh --short; figures printed, no goal asserted).
 # Any test failure or sanitizer report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,6 +31,7 @@ ctest --test-dir build/tsan --output-on-failure -j "$jobs"
 # 3. Fuzzing
 ./scripts/fuzz.sh -j 2 20
 
-# 4. Benchmarks: the release build's short run goes here.
+# 4. Benchmarks: an optimised build, tests included, and a short run of each
+./scripts/bench.sh --short
 
 echo "All tests passed."

@@ -4,41 +4,22 @@
 // worker, so the loop never stands still for long. The largest gap is printed; the bound is far
 // above any machine's noise and far below the identity window a blocked loop would show.
 
+#include "LoopGapWatch.h"
 #include "SessionWindow.h"
 
-#include <QElapsedTimer>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
 
 using namespace qm;
 using Rig = test::SessionWindow;
+using test::LoopGapWatch;
 
 namespace {
 
 constexpr qint64 kLargestAllowedGapMs = 1000;
-
-// Measures the longest time between two turns of the event loop: a 1 ms timer that notes how
-// long ago it last ran.
-class LoopGapWatch : public QObject {
-public:
-    void Start() {
-        connect(&timer_, &QTimer::timeout, this,
-                [this] { largestMs_ = std::max(largestMs_, sinceLast_.restart()); });
-        timer_.start(1);
-        sinceLast_.start();
-    }
-    qint64 LargestMs() const { return largestMs_; }
-
-private:
-    QTimer timer_;
-    QElapsedTimer sinceLast_;
-    qint64 largestMs_ = 0;
-};
 
 } // namespace
 
