@@ -28,7 +28,7 @@ QString PortName(const QString& port) {
 } // namespace
 
 QString DeviceId(const QString& identity, const QString& port) {
-    static const QRegularExpression serial(QStringLiteral("\\bSN\\s*([^\\s;]+)"));
+    static const QRegularExpression serial(QStringLiteral("\\bSN[\\s:]+([^\\s;]+)"));
     const QRegularExpressionMatch match = serial.match(identity);
     const QString id = match.hasMatch() ? match.captured(1) : PortName(port);
     return id.isEmpty() ? QStringLiteral("_") : Sanitized(id);

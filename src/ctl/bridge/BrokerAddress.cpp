@@ -38,9 +38,10 @@ BrokerAddressParse ParseBrokerAddress(const QString& url) {
             CtlText::tr("брокер \"%1\": ожидается mqtt://ХОСТ[:ПОРТ] или mqtts://ХОСТ[:ПОРТ]")
                 .arg(url));
     }
+    // Not repeated: it may hold a password, and messages go to logs.
     if (rest.contains(u'@'))
-        return fail(CtlText::tr("брокер \"%1\": имя и пароль задаются только в файле --credentials")
-                        .arg(url));
+        return fail(CtlText::tr("в адресе брокера нет места имени и паролю: они задаются только в "
+                                "файле --credentials"));
     if (rest.endsWith(u'/'))
         rest.chop(1);
     if (rest.contains(u'/') || rest.contains(u'?') || rest.contains(u'#'))

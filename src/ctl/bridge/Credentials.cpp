@@ -28,7 +28,10 @@ QString UserText(unsigned uid, const QString& name) {
 
 } // namespace
 
-CredentialsParse ParseCredentials(const QByteArray& text) {
+namespace {
+
+// Stops at the first bad line; what was read until then is left for the caller to drop.
+CredentialsParse ParseLines(const QByteArray& text) {
     CredentialsParse result;
     bool haveUser = false;
     bool havePassword = false;
@@ -62,6 +65,13 @@ CredentialsParse ParseCredentials(const QByteArray& text) {
     }
     if (!haveUser || !havePassword)
         result.error = CtlText::tr("нужны строки \"user = ИМЯ\" и \"password = ПАРОЛЬ\"");
+    return result;
+}
+
+} // namespace
+
+CredentialsParse ParseCredentials(const QByteArray& text) {
+    CredentialsParse result = ParseLines(text);
     if (!result.error.isEmpty())
         result.credentials = {};
     return result;
