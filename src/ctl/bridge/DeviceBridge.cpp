@@ -247,6 +247,8 @@ void DeviceBridge::OnCommand(const QString& topic, const QByteArray& payload, bo
     if (ending_)
         return;
     if (retained) {
+        if (payload.isEmpty()) // the broker's way to forget a retained message: no command
+            return;
         Answer(topic, false,
                CtlText::tr("сохранённая (retained) команда не выполняется; отправляйте команды "
                            "без флага retain"));
@@ -275,6 +277,12 @@ void DeviceBridge::Execute(const QString& topic, const BridgeRequest& request) {
     const auto answer = [self, topic, this](const QString& command, const CommandOutcome& o) {
         if (!self)
             return;
+        // While telemetry streams the device's '<' reply is not framed: taken, and no error
+        // reply within the wait, is all the link can know; the next status report shows it.
+        if (o.result == CommandOutcome::Result::NoReply && session_.State().telemetryOn) {
+            Answer(topic, true, {});
+            return;
+        }
         const OutcomeFailure failure = OutcomeFailureOf(command, o, environment_);
         Answer(topic, failure.exitCode == 0, failure.text);
     };
