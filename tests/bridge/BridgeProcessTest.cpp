@@ -296,6 +296,29 @@ TEST_F(BridgeTest, aBrokerThatComesBackGetsTheStateAgainAndTheJournalHasEveryLin
         EXPECT_EQ(times[i], times[i - 1] + 1) << "line " << i + 1 << " of " << times.size();
 }
 
+// A thermostat unplugged for a while: offline with its link lost, and back when it returns,
+// while the other one is not disturbed.
+TEST_F(BridgeTest, anUnpluggedThermostatGoesOfflineAndComesBack) {
+    MqttProbe probe(broker_.Port(), "qm7350/#");
+    const auto bridge = Serve({sim1_.Link(), sim2_.Link()});
+    AwaitServing(probe, "004711");
+    AwaitServing(probe, "000042");
+    probe.Clear();
+    sim1_.Control("pull 3");
+    ASSERT_TRUE(probe.Await(Topic("004711", "online"), Payload("false"), kWaitMs));
+    const auto lost = probe.Await(
+        Topic("004711", "state"),
+        [](const MqttMessage& m) { return Json(m)["link"].toString() != "connected"; }, kWaitMs);
+    ASSERT_TRUE(lost);
+    probe.Clear();
+    ASSERT_TRUE(probe.Await(Topic("004711", "online"), Payload("true"), kWaitMs));
+    EXPECT_TRUE(probe.Await(Topic("004711", "state"), ConnectedState(), kWaitMs));
+    EXPECT_TRUE(probe.Await(Topic("004711", "telemetry"), Any(), kWaitMs)) << "streaming again";
+    for (const MqttMessage& m : probe.Received())
+        EXPECT_FALSE(m.topic == Topic("000042", "online")) << m.payload.toStdString();
+    EXPECT_EQ(End(*bridge).exitCode, 0);
+}
+
 // What stops the bridge at the start says why, with its exit code, and never the password; a
 // broker that is not there yet is waited for.
 TEST_F(BridgeTest, refusedStartsSayWhyWithTheirExitCodes) {
