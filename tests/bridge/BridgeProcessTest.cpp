@@ -122,7 +122,7 @@ protected:
 
 // Two thermostats side by side: each under its serial number, with its state retained, its
 // telemetry, a journal row when the front panel takes over, an alert on a fault; at SIGTERM
-// both go offline and their journals on disk are there.
+// both go offline, their journals on disk are there, and the device streams no more.
 TEST_F(BridgeTest, twoThermostatsPublishStateTelemetryJournalAndAlerts) {
     MqttProbe probe(broker_.Port(), "qm7350/#");
     ASSERT_TRUE(probe.Connected());
@@ -170,6 +170,10 @@ TEST_F(BridgeTest, twoThermostatsPublishStateTelemetryJournalAndAlerts) {
         EXPECT_FALSE(JournalDeviceTimes(journals[0]).isEmpty()) << serial;
     }
     EXPECT_FALSE(run.Err().contains(kBridgePassword)) << run.Describe();
+    // The port is free again and the device no longer streams.
+    const CtlRun status = ctl_.Run({"--port", sim1_.Link(), "status", "--json"});
+    ASSERT_EQ(status.exitCode, 0) << status.Describe();
+    EXPECT_FALSE(status.Json()["telemetry"].toObject()["on"].toBool()) << status.Describe();
 }
 
 // The broker's last will: a bridge killed without a word still turns its devices offline.
