@@ -74,6 +74,13 @@ QStringList Journals(const CtlProgram& ctl, const char* serial) {
     return paths;
 }
 
+CtlRun End(QProcess& process, int signal = SIGTERM) {
+    QElapsedTimer started;
+    started.start();
+    ::kill(static_cast<pid_t>(process.processId()), signal);
+    return CtlProgram::Collect(process, started);
+}
+
 class BridgeTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -96,13 +103,6 @@ protected:
         for (const QString& port : ports)
             arguments << "--port" << port;
         return ctl_.Start(arguments + options);
-    }
-
-    static CtlRun End(QProcess& process, int signal = SIGTERM) {
-        QElapsedTimer started;
-        started.start();
-        ::kill(static_cast<pid_t>(process.processId()), signal);
-        return CtlProgram::Collect(process, started);
     }
 
     // Connected, online and its status read: the bridge is serving `id`.
@@ -363,6 +363,38 @@ TEST_F(BridgeTest, refusedStartsSayWhyWithTheirExitCodes) {
     const CtlRun run = End(*waiting);
     EXPECT_EQ(run.exitCode, 0) << run.Describe();
     EXPECT_TRUE(run.Err().contains("недоступен")) << run.Describe();
+}
+
+// mqtts: the broker's certificate is verified against --ca; one signed by another CA is refused
+// at the start.
+TEST(BridgeTlsTest, theBrokersCertificateIsVerified) {
+    TestBroker broker(TestBroker::Transport::Tls);
+    ASSERT_TRUE(broker.Start()) << broker.Log().toStdString();
+    CtlProgram ctl;
+    SimServer sim;
+    ASSERT_TRUE(ctl.Ready() && sim.Ready());
+    const QString credentials = ctl.WriteFile(
+        "bridge.credentials", QByteArray("user = bridge\npassword = ") + kBridgePassword + '\n');
+    QFile::setPermissions(credentials, QFile::ReadOwner | QFile::WriteOwner);
+    const QStringList serve{"serve",     "--broker", broker.Url(), "--credentials",
+                            credentials, "--port",   sim.Link()};
+
+    const CtlRun refused = ctl.Run(serve + QStringList{"--ca", broker.OtherCaFile()});
+    EXPECT_EQ(refused.exitCode, 7) << refused.Describe();
+    EXPECT_TRUE(refused.Err().contains("TLS")) << refused.Describe();
+
+    const auto trusted = ctl.Start(serve + QStringList{"--ca", broker.CaFile()});
+    QElapsedTimer waited;
+    waited.start();
+    QByteArray err;
+    while (!err.contains("подключено") && waited.elapsed() < kWaitMs &&
+           trusted->state() == QProcess::Running) {
+        trusted->waitForReadyRead(100);
+        err += trusted->readAllStandardError();
+    }
+    const CtlRun run = End(*trusted);
+    EXPECT_EQ(run.exitCode, 0) << run.Describe();
+    EXPECT_TRUE(err.contains("подключено к брокеру mqtts://localhost")) << err.toStdString();
 }
 
 } // namespace

@@ -60,6 +60,33 @@ bool AddUser(const QString& passwords, const char* user, const char* password) {
     return QProcess::execute("mosquitto_passwd", arguments) == 0;
 }
 
+bool Openssl(const QString& folder, const QStringList& arguments) {
+    QProcess openssl;
+    openssl.setWorkingDirectory(folder);
+    openssl.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    openssl.start("openssl", arguments);
+    return openssl.waitForFinished(kStartMs) && openssl.exitCode() == 0;
+}
+
+const QStringList kEcKey{"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
+
+// Two CAs, and the broker's certificate for "localhost" signed by the first.
+bool MakeCertificates(const QString& folder) {
+    const auto ca = [&](const QString& name) {
+        return Openssl(folder, QStringList{"req", "-x509"} + kEcKey +
+                                   QStringList{"-keyout", name + ".key", "-out", name + ".pem",
+                                               "-days", "2", "-subj", "/CN=" + name});
+    };
+    return ca("ca") && ca("other-ca") &&
+           Openssl(folder, QStringList{"req"} + kEcKey +
+                               QStringList{"-keyout", "broker.key", "-out", "broker.csr", "-subj",
+                                           "/CN=localhost"}) &&
+           WriteText(folder + "/san", "subjectAltName=DNS:localhost\n") &&
+           Openssl(folder,
+                   {"x509", "-req", "-in", "broker.csr", "-CA", "ca.pem", "-CAkey", "ca.key",
+                    "-CAcreateserial", "-out", "broker.pem", "-days", "2", "-extfile", "san"});
+}
+
 void InitLibrary() {
     static std::once_flag once;
     std::call_once(once, [] { mosquitto_lib_init(); });
@@ -67,7 +94,7 @@ void InitLibrary() {
 
 } // namespace
 
-TestBroker::TestBroker() {
+TestBroker::TestBroker(Transport transport) : transport_(transport) {
     const QString passwords = folder_.filePath("passwords");
     const QString acl = folder_.filePath("acl");
     port_ = FreePort();
@@ -79,16 +106,26 @@ TestBroker::TestBroker() {
                         passwords.toUtf8() + "\nacl_file " + acl.toUtf8() + "\n";
     if (::geteuid() == 0) // it would change to a user that cannot read the test's files
         config += "user root\n";
+    if (transport == Transport::Tls)
+        config += "cafile " + CaFile().toUtf8() + "\ncertfile " +
+                  folder_.filePath("broker.pem").toUtf8() + "\nkeyfile " +
+                  folder_.filePath("broker.key").toUtf8() + "\n";
     const bool ready =
         port_ > 0 && AddUser(passwords, kBridgeUser, kBridgePassword) &&
         AddUser(passwords, kReaderUser, kReaderPassword) &&
         WriteText(acl, "user bridge\ntopic readwrite qm7350/#\n\n"
                        "user reader\ntopic read qm7350/#\ntopic write qm7350/+/set/+\n"
                        "topic write qm7350/+/program/+/put\n") &&
-        WriteText(folder_.filePath("mosquitto.conf"), config);
+        WriteText(folder_.filePath("mosquitto.conf"), config) &&
+        (transport == Transport::Plain || MakeCertificates(folder_.path()));
     if (!ready)
         port_ = 0;
     process_.setProcessChannelMode(QProcess::MergedChannels);
+}
+
+QString TestBroker::Url() const {
+    return transport_ == Transport::Tls ? QStringLiteral("mqtts://localhost:%1").arg(port_)
+                                        : QStringLiteral("mqtt://127.0.0.1:%1").arg(port_);
 }
 
 TestBroker::~TestBroker() {

@@ -3,6 +3,9 @@
 // an ACL, killed at the end (and on demand, to be started again on the same port); and a probe,
 // a libmosquitto client that records what it receives and publishes what the test sends.
 //
+// With TLS it listens for mqtts only, with a certificate for "localhost" signed by a CA of its
+// own (CaFile()); OtherCaFile() is a CA that signed nothing of it.
+//
 // Users: "bridge" may publish and subscribe under qm7350/; "reader" reads qm7350/ and writes
 // only the command topics.
 //
@@ -31,7 +34,8 @@ inline constexpr const char* kReaderPassword = "reader-s3cret";
 
 class TestBroker {
 public:
-    TestBroker();
+    enum class Transport { Plain, Tls };
+    explicit TestBroker(Transport transport = Transport::Plain);
     ~TestBroker();
 
     // Starts mosquitto (on the same port as before, after Kill) and waits until it listens.
@@ -39,13 +43,16 @@ public:
     // SIGKILL: no goodbye to any client.
     void Kill();
     int Port() const { return port_; }
-    QString Url() const { return QStringLiteral("mqtt://127.0.0.1:%1").arg(port_); }
+    QString Url() const;
+    QString CaFile() const { return folder_.filePath("ca.pem"); }
+    QString OtherCaFile() const { return folder_.filePath("other-ca.pem"); }
     QString Log();
 
 private:
     QTemporaryDir folder_;
     QProcess process_;
     int port_ = 0;
+    Transport transport_;
 };
 
 struct MqttMessage {

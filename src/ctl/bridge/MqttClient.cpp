@@ -27,6 +27,25 @@ void InitLibrary() {
     std::call_once(once, [] { mosquitto_lib_init(); });
 }
 
+// libmosquitto makes the OpenSSL state its TLS connections share on the first one, on a global
+// without a lock: the first TLS connection of the process is made alone.
+std::mutex firstTlsLock;
+std::atomic<bool> firstTlsMade{false};
+
+int Connect(mosquitto* mosq, const MqttSettings& settings) {
+    const auto connect = [&] {
+        return mosquitto_connect_bind_v5(mosq, settings.broker.host.toUtf8().constData(),
+                                         settings.broker.port, settings.keepAliveSeconds, nullptr,
+                                         nullptr);
+    };
+    if (!settings.broker.tls || firstTlsMade)
+        return connect();
+    std::lock_guard guard(firstTlsLock);
+    const int rc = connect();
+    firstTlsMade = true;
+    return rc;
+}
+
 // Read at once after the call that failed: errno is the call's.
 QString ErrorText(int rc) {
     return QString::fromLocal8Bit(rc == MOSQ_ERR_ERRNO ? std::strerror(errno)
@@ -203,9 +222,7 @@ bool MqttClient::Network::Pause(int ms) {
 
 void MqttClient::Network::Attempt() {
     answered = false;
-    int rc = mosquitto_connect_bind_v5(mosq, settings.broker.host.toUtf8().constData(),
-                                       settings.broker.port, settings.keepAliveSeconds, nullptr,
-                                       nullptr);
+    int rc = Connect(mosq, settings);
     if (rc == MOSQ_ERR_SUCCESS) {
         rc = Connection();
         if (rc == MOSQ_ERR_SUCCESS || answered)

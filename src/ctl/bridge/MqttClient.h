@@ -18,6 +18,8 @@
 //    client only by queued calls, posted under Network::lock while the client is there (Stop
 //    takes it away). A connection attempt that hangs past kStopWaitMs at Stop keeps its block,
 //    which is then left to the end of the process.
+//  - The first TLS connection of the process is made under a process-wide lock: libmosquitto
+//    sets up the OpenSSL state all its TLS connections share on it, without a lock of its own.
 //  - pendingAcks_ (owner) holds the QoS 1 messages not yet acknowledged; acknowledgements are
 //    posted while any is pending, and always arrive after Publish registered them.
 
