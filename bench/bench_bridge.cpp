@@ -10,26 +10,20 @@
 // Usage: qm7350_bench_bridge [--short]
 
 #include "AppLinkEnvironment.h"
+#include "BrokerProcess.h"
 #include "DeviceBridge.h"
 #include "VirtualThermostat.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 
 #include <mosquitto.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <pthread.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -84,20 +78,6 @@ void ProcessFor(int ms) {
     loop.exec();
 }
 
-int FreePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
-        port = ntohs(address.sin_port);
-    ::close(fd);
-    return port;
-}
-
 // A frame's key: the device's index and its device time.
 using FrameKey = std::pair<int, std::int32_t>;
 
@@ -124,7 +104,7 @@ struct Stamps {
     }
 };
 
-// "bench/B017/telemetry" gives 17; its payload's "device_time".
+// "qm7350/B017/telemetry" gives 17; its payload's "device_time".
 FrameKey KeyOf(const char* topic, const char* payload, int length) {
     const char* id = std::strchr(topic, '/');
     const int device = id ? std::atoi(id + 2) : -1;
@@ -139,6 +119,7 @@ class Subscriber {
 public:
     Subscriber(int port, Stamps& stamps) : stamps_(stamps) {
         mosq_ = mosquitto_new(nullptr, true, this);
+        mosquitto_username_pw_set(mosq_, test::kReaderUser, test::kReaderPassword);
         mosquitto_message_callback_set(
             mosq_, [](mosquitto*, void* self, const mosquitto_message* m) {
                 auto& s = *static_cast<Subscriber*>(self);
@@ -147,7 +128,7 @@ public:
                 s.stamps_.Note(s.stamps_.received, key);
             });
         ok_ = mosquitto_connect(mosq_, "127.0.0.1", port, 10) == MOSQ_ERR_SUCCESS &&
-              mosquitto_subscribe(mosq_, nullptr, "bench/+/telemetry", 0) == MOSQ_ERR_SUCCESS;
+              mosquitto_subscribe(mosq_, nullptr, "qm7350/+/telemetry", 0) == MOSQ_ERR_SUCCESS;
         if (ok_)
             thread_ = std::thread([this] { mosquitto_loop_forever(mosq_, 100, 1); });
     }
@@ -183,11 +164,12 @@ void RunAt(double timeScale, int seconds, int port, const LinkEnvironment& envir
         return;
     }
     BridgeDeviceSettings settings;
-    settings.prefix = QStringLiteral("bench");
+    settings.prefix = QStringLiteral("qm7350");
     settings.periodTenths = kPeriodTenths;
     settings.journalFolder = journalFolder;
     settings.mqtt.broker = {false, QStringLiteral("127.0.0.1"), port};
     settings.mqtt.keepAliveSeconds = 10;
+    settings.mqtt.credentials = Credentials{test::kBridgeUser, test::kBridgePassword};
     std::vector<Bench> benches(kDevices);
     int online = 0;
     for (int i = 0; i < kDevices; ++i) {
@@ -254,28 +236,17 @@ int main(int argc, char** argv) {
     mosquitto_lib_init();
 
     QTemporaryDir folder;
-    const int port = FreePort();
-    QFile config(folder.filePath("mosquitto.conf"));
-    if (!config.open(QIODevice::WriteOnly) ||
-        config.write("listener " + QByteArray::number(port) +
-                     " 127.0.0.1\nallow_anonymous true\npersistence false\n" +
-                     (::geteuid() == 0 ? "user root\n" : "")) < 0)
-        return 1;
-    config.close();
-    QProcess broker;
-    broker.start("mosquitto", {"-c", config.fileName()});
-    if (!broker.waitForStarted()) {
-        std::printf("mosquitto did not start (package mosquitto)\n");
+    test::TestBroker broker; // with users and an ACL, as a lab's
+    if (!broker.Start()) {
+        std::printf("mosquitto did not start (package mosquitto): %s\n", qPrintable(broker.Log()));
         return 1;
     }
-    QThread::msleep(500);
+    const int port = broker.Port();
 
     AppLinkEnvironment environment;
     RunAt(1.0, seconds, port, environment, folder.filePath("Telemetry"));
     RunAt(10.0, seconds, port, environment, folder.filePath("Telemetry"));
 
-    broker.kill();
-    broker.waitForFinished();
     mosquitto_lib_cleanup();
     return 0;
 }

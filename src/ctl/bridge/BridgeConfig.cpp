@@ -1,8 +1,7 @@
 #include "BridgeConfig.h"
 
 #include "CtlText.h"
-
-#include <QList>
+#include "KeyValueLines.h"
 
 namespace qm {
 namespace {
@@ -42,15 +41,10 @@ int SwitchValue(const QString& value) {
 
 ConfigWords ReadConfigWords(const QByteArray& text) {
     ConfigWords result;
-    const QList<QByteArray> lines = text.split('\n');
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString line = QString::fromUtf8(lines[i]).trimmed();
-        const int number = static_cast<int>(i) + 1;
-        if (line.isEmpty() || line.startsWith(u'#'))
-            continue;
-        const qsizetype equals = line.indexOf(u'=');
-        const QString name = line.left(equals).trimmed().toLower();
-        const QString value = line.mid(equals + 1).trimmed();
+    for (const KeyValueLine& line : ReadKeyValueLines(text)) {
+        const int number = line.number;
+        const QString& name = line.key;
+        const QString& value = line.value;
         const auto fail = [&](const QString& why) {
             result.words.clear();
             result.error = CtlText::tr("строка %1: %2").arg(number).arg(why);
@@ -59,7 +53,7 @@ ConfigWords ReadConfigWords(const QByteArray& text) {
         if (name == QLatin1String("user") || name == QLatin1String("password"))
             return fail(CtlText::tr("имя и пароль брокера хранятся только в файле учётных "
                                     "данных (credentials = ФАЙЛ)"));
-        const Key* key = equals < 0 ? nullptr : FindKey(name);
+        const Key* key = line.hasEquals ? FindKey(name) : nullptr;
         if (!key)
             return fail(CtlText::tr("ожидается \"ключ = значение\" с ключом broker, port, all, "
                                     "credentials, ca, prefix, allow-commands или period"));

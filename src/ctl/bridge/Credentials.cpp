@@ -1,9 +1,9 @@
 #include "Credentials.h"
 
 #include "CtlText.h"
+#include "KeyValueLines.h"
 
 #include <QFile>
-#include <QList>
 
 #include <cerrno>
 #include <cstring>
@@ -26,25 +26,16 @@ QString UserText(unsigned uid, const QString& name) {
     return name.isEmpty() ? QString::number(uid) : name;
 }
 
-} // namespace
-
-namespace {
-
 // Stops at the first bad line; what was read until then is left for the caller to drop.
 CredentialsParse ParseLines(const QByteArray& text) {
     CredentialsParse result;
     bool haveUser = false;
     bool havePassword = false;
-    const QList<QByteArray> lines = text.split('\n');
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString line = QString::fromUtf8(lines[i]).trimmed();
-        const int number = static_cast<int>(i) + 1;
-        if (line.isEmpty() || line.startsWith(u'#'))
-            continue;
-        const qsizetype equals = line.indexOf(u'=');
-        const QString key = line.left(equals).trimmed().toLower();
-        const QString value = line.mid(equals + 1).trimmed();
-        if (equals < 0 || (key != QLatin1String("user") && key != QLatin1String("password"))) {
+    for (const KeyValueLine& line : ReadKeyValueLines(text)) {
+        const int number = line.number;
+        const QString& key = line.key;
+        const QString& value = line.value;
+        if (!line.hasEquals || (key != QLatin1String("user") && key != QLatin1String("password"))) {
             result.error =
                 CtlText::tr("строка %1: ожидается \"user = ИМЯ\" или \"password = ПАРОЛЬ\"")
                     .arg(number);
