@@ -6,7 +6,9 @@
 //  - the CPU of the bridge: the process's, less the subscriber's thread (the virtual
 //    thermostats' models are in it);
 //  - the latency from the session taking a telemetry frame to the subscriber receiving its
-//    message, p50 and p99.
+//    message, p50 and p99;
+//  - and, at device speed, the CPU of the same sessions and virtual thermostats without a
+//    broker, the part of the figure that is not the bridge's publishing.
 // Usage: qm7350_bench_bridge [--short]
 
 #include "AppLinkEnvironment.h"
@@ -155,6 +157,36 @@ struct Bench {
     std::unique_ptr<DeviceBridge> bridge;
 };
 
+// The part of the bridge's CPU that is not the broker's: the same sessions, journals and
+// virtual thermostats, with telemetry on, and nothing published.
+void RunSessionsOnly(int seconds, const LinkEnvironment& environment, const QString& folder) {
+    struct Plain {
+        std::unique_ptr<sim::VirtualThermostat> device;
+        std::unique_ptr<ThermostatSession> session;
+    };
+    std::vector<Plain> plains(kDevices);
+    for (Plain& p : plains) {
+        p.device = std::make_unique<sim::VirtualThermostat>();
+        p.session = std::make_unique<ThermostatSession>(p.device->driver(), environment);
+        ThermostatSession& session = *p.session;
+        session.SetTelemetryJournal(true, folder);
+        QObject::connect(&session, &ThermostatSession::sessionStarted, &session,
+                         [&session] { session.SetTelemetry(true, kPeriodTenths / 10.0); });
+        session.Start();
+    }
+    ProcessFor(5000);
+    const double cpuStart = ProcessCpuSeconds();
+    const auto wallStart = SteadyClock::now();
+    ProcessFor(seconds * 1000);
+    const double wall = std::chrono::duration<double>(SteadyClock::now() - wallStart).count();
+    std::printf("the same %d sessions and virtual thermostats without a broker: %.2f %% of a "
+                "core\n",
+                kDevices, 100.0 * (ProcessCpuSeconds() - cpuStart) / wall);
+    for (Plain& p : plains)
+        p.session->End();
+    ProcessFor(1000);
+}
+
 void RunAt(double timeScale, int seconds, int port, const LinkEnvironment& environment,
            const QString& journalFolder) {
     Stamps stamps;
@@ -246,6 +278,7 @@ int main(int argc, char** argv) {
     AppLinkEnvironment environment;
     RunAt(1.0, seconds, port, environment, folder.filePath("Telemetry"));
     RunAt(10.0, seconds, port, environment, folder.filePath("Telemetry"));
+    RunSessionsOnly(seconds, environment, folder.filePath("Telemetry"));
 
     mosquitto_lib_cleanup();
     return 0;
