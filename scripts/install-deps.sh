@@ -2,9 +2,9 @@
 # Installs the Debian packages the project needs. Quick when everything is there.
 # Who needs what, beyond the build: xvfb, x11-utils (xwininfo) and fonts-dejavu-core for the
 # smoke run; desktop-file-utils and appstream for the installation test; dpkg-dev, file and
-# lintian for scripts/package.sh; dbus-daemon for the alert tests; mosquitto and
-# mosquitto-clients for the broker tests; clang-14 and libclang-rt-14-dev for the fuzz targets;
-# clang-format for the sources' formatting.
+# lintian for scripts/package.sh; dbus-daemon for the alert tests; mosquitto,
+# mosquitto-clients and openssl (a TLS broker's certificates) for the broker tests; clang-14
+# and libclang-rt-14-dev for the fuzz targets; clang-format for the sources' formatting.
 set -euo pipefail
 
 packages=(
@@ -13,6 +13,7 @@ packages=(
   libserialport-dev libgtest-dev libgmock-dev libbenchmark-dev libmosquitto-dev
   xvfb x11-utils fonts-dejavu-core clang-format
   desktop-file-utils appstream dpkg-dev file lintian dbus-daemon mosquitto mosquitto-clients
+  openssl
   clang-14 libclang-rt-14-dev
 )
 

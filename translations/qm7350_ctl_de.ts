@@ -117,6 +117,7 @@
   program check ФАЙЛ        проверить файл без прибора (пределы: --limits LOW HIGH, иначе -99..99)
   watch                     строки телеметрии до Ctrl+C, SIGTERM или --for
   send ТЕКСТ                любая команда протокола; все кадры до ответа
+  serve                     термостаты на брокере MQTT до SIGTERM или Ctrl+C
 ФАЙЛ &quot;-&quot; - стандартный ввод.
 
 Параметры:
@@ -126,11 +127,18 @@
   --json                    вывод в JSON
   --for ДЛИТЕЛЬНОСТЬ        watch: закончить через 90, 90s, 15m или 2h
   --csv ФАЙЛ                watch: записывать строки и в этот файл CSV
-  --period СЕКУНДЫ          watch: период телеметрии вместо периода прибора
+  --period СЕКУНДЫ          watch, serve: период телеметрии вместо периода прибора
+  --broker URL              serve: брокер mqtt://ХОСТ[:ПОРТ] или mqtts://ХОСТ[:ПОРТ]
+  --all                     serve: все термостаты, найденные по описанию USB
+  --credentials ФАЙЛ        serve: имя и пароль для брокера (файл только для владельца)
+  --ca ФАЙЛ                 serve: сертификаты, которыми проверяется брокер mqtts
+  --prefix ПРЕФИКС          serve: начало тем (по умолчанию qm7350)
+  --allow-commands          serve: выполнять команды из тем set/... и program/N/put
+  --config ФАЙЛ             serve: параметры из файла строками &quot;ключ = значение&quot;
   -h, --help                эта справка
   --version                 версия
 
-Коды завершения: 0 выполнено; 1 прибор отказал (его текст ошибки в stderr); 2 ошибка в аргументах или файле; 3 термостат не найден, порт не открывается или занят; 4 нет ответа за --timeout или связь потеряна; 5 строка программы не подтверждена; 130 прервано.
+Коды завершения: 0 выполнено; 1 прибор отказал (его текст ошибки в stderr); 2 ошибка в аргументах или файле; 3 термостат не найден, порт не открывается или занят; 4 нет ответа за --timeout или связь потеряна; 5 строка программы не подтверждена; 6 файл учётных данных отклонён; 7 брокер отказал в подключении; 8 имя брокера не найдено; 130 прервано.
 Порт занимает одна программа: порт, занятый окном qm7350 или другой программой, не открывается (код 3, с её номером процесса).
 Подробнее: man qm7350ctl</source>
         <translation>Aufruf: qm7350ctl [--port PFAD | --simulate] [--timeout SEKUNDEN] [--json] BEFEHL [ARGUMENTE]
@@ -150,6 +158,7 @@ Befehle:
   program check DATEI       die Datei ohne Gerät prüfen (Grenzen: --limits LOW HIGH, sonst -99..99)
   watch                     Telemetriezeilen bis Strg+C, SIGTERM oder --for
   send TEXT                 ein beliebiger Protokollbefehl; alle Rahmen bis zur Antwort
+  serve                     die Thermostate an einem MQTT-Broker bis SIGTERM oder Strg+C
 DATEI &quot;-&quot; ist die Standardeingabe.
 
 Optionen:
@@ -159,11 +168,18 @@ Optionen:
   --json                    Ausgabe als JSON
   --for DAUER               watch: nach 90, 90s, 15m oder 2h enden
   --csv DATEI               watch: die Zeilen auch in diese CSV-Datei schreiben
-  --period SEKUNDEN         watch: Telemetrieperiode statt der des Geräts
+  --period SEKUNDEN         watch, serve: Telemetrieperiode statt der des Geräts
+  --broker URL              serve: der Broker mqtt://HOST[:PORT] oder mqtts://HOST[:PORT]
+  --all                     serve: alle Thermostate, gefunden an ihrer USB-Beschreibung
+  --credentials DATEI       serve: Benutzer und Passwort für den Broker (eine Datei nur für ihren Besitzer)
+  --ca DATEI                serve: die Zertifikate, mit denen der mqtts-Broker geprüft wird
+  --prefix PRÄFIX           serve: der Anfang der Topics (Vorgabe qm7350)
+  --allow-commands          serve: die Befehle der Topics set/... und program/N/put ausführen
+  --config DATEI            serve: die Optionen aus einer Datei mit Zeilen &quot;Schlüssel = Wert&quot;
   -h, --help                diese Hilfe
   --version                 die Version
 
-Exit-Codes: 0 erledigt; 1 das Gerät hat abgelehnt (sein Fehlertext auf stderr); 2 Fehler in den Argumenten oder der Datei; 3 kein Thermostat gefunden, die Schnittstelle öffnet nicht oder ist belegt; 4 keine Antwort innerhalb von --timeout oder die Verbindung ist verloren; 5 eine Programmzeile wurde nicht bestätigt; 130 unterbrochen.
+Exit-Codes: 0 erledigt; 1 das Gerät hat abgelehnt (sein Fehlertext auf stderr); 2 Fehler in den Argumenten oder der Datei; 3 kein Thermostat gefunden, die Schnittstelle öffnet nicht oder ist belegt; 4 keine Antwort innerhalb von --timeout oder die Verbindung ist verloren; 5 eine Programmzeile wurde nicht bestätigt; 6 die Zugangsdatendatei wurde abgelehnt; 7 der Broker hat die Verbindung abgelehnt; 8 der Name des Brokers wurde nicht gefunden; 130 unterbrochen.
 Eine Schnittstelle nutzt jeweils ein Programm: eine von einem qm7350-Fenster oder einem anderen Programm belegte Schnittstelle wird nicht geöffnet (Exit-Code 3, mit dessen Prozess).
 Mehr: man qm7350ctl</translation>
     </message>
@@ -470,6 +486,266 @@ Mehr: man qm7350ctl</translation>
     <message>
         <source>файл %1 уже есть; телеметрия пишется в %2</source>
         <translation>Datei %1 gibt es schon; die Telemetrie geht nach %2</translation>
+    </message>
+    <message>
+        <source>ищу термостаты по описанию USB &quot;%1&quot; каждые %2 с</source>
+        <translation>suche Thermostate an der USB-Beschreibung &quot;%1&quot; alle %2 s</translation>
+    </message>
+    <message>
+        <source>%1: найден термостат</source>
+        <translation>%1: Thermostat gefunden</translation>
+    </message>
+    <message>
+        <source>%1: термостат отключён</source>
+        <translation>%1: Thermostat getrennt</translation>
+    </message>
+    <message>
+        <source>%1: id %2 уже занят другим термостатом; темы этого - под %3</source>
+        <translation>%1: die ID %2 hat schon ein anderer Thermostat; die Topics dieses stehen unter %3</translation>
+    </message>
+    <message>
+        <source>подключено к брокеру %1</source>
+        <translation>mit dem Broker %1 verbunden</translation>
+    </message>
+    <message>
+        <source>связь с брокером %1 потеряна: %2; переподключение с растущей паузой до %3 с; журналы телеметрии на диске пишутся дальше</source>
+        <translation>Verbindung zum Broker %1 verloren: %2; neuer Versuch mit wachsender Pause bis %3 s; die Telemetriejournale auf der Platte laufen weiter</translation>
+    </message>
+    <message>
+        <source>брокер %1 недоступен: %2; новые попытки с растущей паузой до %3 с</source>
+        <translation>der Broker %1 ist nicht erreichbar: %2; neue Versuche mit wachsender Pause bis %3 s</translation>
+    </message>
+    <message>
+        <source>брокер %1: имя хоста не найдено</source>
+        <translation>der Broker %1: Hostname nicht gefunden</translation>
+    </message>
+    <message>
+        <source>брокер %1 отказал в подключении: %2 (проверьте имя и пароль в файле учётных данных и права пользователя на брокере)</source>
+        <translation>der Broker %1 hat die Verbindung abgelehnt: %2 (Benutzer und Passwort in der Zugangsdatendatei und die Rechte des Benutzers am Broker prüfen)</translation>
+    </message>
+    <message>
+        <source>брокер %1: соединение TLS не установлено: %2 (сертификат брокера проверяется по --ca и имени хоста)</source>
+        <translation>der Broker %1: keine TLS-Verbindung: %2 (das Zertifikat des Brokers wird gegen --ca und den Hostnamen geprüft)</translation>
+    </message>
+    <message>
+        <source>имя и пароль брокера хранятся только в файле учётных данных (credentials = ФАЙЛ)</source>
+        <translation>Benutzer und Passwort des Brokers stehen nur in der Zugangsdatendatei (credentials = DATEI)</translation>
+    </message>
+    <message>
+        <source>ожидается &quot;ключ = значение&quot; с ключом broker, port, all, credentials, ca, prefix, allow-commands или period</source>
+        <translation>erwartet &quot;Schlüssel = Wert&quot; mit dem Schlüssel broker, port, all, credentials, ca, prefix, allow-commands oder period</translation>
+    </message>
+    <message>
+        <source>у ключа %1 нет значения</source>
+        <translation>der Schlüssel %1 hat keinen Wert</translation>
+    </message>
+    <message>
+        <source>%1: ожидается yes или no</source>
+        <translation>%1: erwartet yes oder no</translation>
+    </message>
+    <message>
+        <source>ожидается 1 (регулирование включить) или 0 (выключить)</source>
+        <translation>erwartet 1 (Regelung ein) oder 0 (aus)</translation>
+    </message>
+    <message>
+        <source>ожидаются два предела через пробел, например &quot;-10 80&quot;</source>
+        <translation>erwartet zwei Grenzen durch ein Leerzeichen getrennt, z. B. &quot;-10 80&quot;</translation>
+    </message>
+    <message>
+        <source>, или 0 - выключить</source>
+        <translation>, oder 0 für aus</translation>
+    </message>
+    <message>
+        <source>номер программы в теме: ожидается целое число от 0 до %1</source>
+        <translation>die Programmnummer im Topic: erwartet eine ganze Zahl von 0 bis %1</translation>
+    </message>
+    <message>
+        <source>сообщение длиннее %1 байт</source>
+        <translation>die Nachricht ist länger als %1 Bytes</translation>
+    </message>
+    <message>
+        <source>пустое сообщение</source>
+        <translation>leere Nachricht</translation>
+    </message>
+    <message>
+        <source>неизвестная команда</source>
+        <translation>unbekannter Befehl</translation>
+    </message>
+    <message>
+        <source>префикс тем пуст</source>
+        <translation>das Topic-Präfix ist leer</translation>
+    </message>
+    <message>
+        <source>префикс тем &quot;%1&quot; содержит + или #</source>
+        <translation>das Topic-Präfix &quot;%1&quot; enthält + oder #</translation>
+    </message>
+    <message>
+        <source>префикс тем &quot;%1&quot; содержит пустой уровень</source>
+        <translation>das Topic-Präfix &quot;%1&quot; hat eine leere Ebene</translation>
+    </message>
+    <message>
+        <source>брокер &quot;%1&quot;: ожидается mqtt://ХОСТ[:ПОРТ] или mqtts://ХОСТ[:ПОРТ]</source>
+        <translation>Broker &quot;%1&quot;: erwartet mqtt://HOST[:PORT] oder mqtts://HOST[:PORT]</translation>
+    </message>
+    <message>
+        <source>в адресе брокера нет места имени и паролю: они задаются только в файле --credentials</source>
+        <translation>die Adresse des Brokers enthält keinen Benutzer und kein Passwort: sie stehen nur in der Datei --credentials</translation>
+    </message>
+    <message>
+        <source>брокер &quot;%1&quot;: после хоста и порта ничего не ожидается</source>
+        <translation>Broker &quot;%1&quot;: nach Host und Port wird nichts erwartet</translation>
+    </message>
+    <message>
+        <source>брокер &quot;%1&quot;: нет закрывающей скобки адреса IPv6</source>
+        <translation>Broker &quot;%1&quot;: der IPv6-Adresse fehlt die schließende Klammer</translation>
+    </message>
+    <message>
+        <source>брокер &quot;%1&quot;: после адреса IPv6 ожидается :ПОРТ</source>
+        <translation>Broker &quot;%1&quot;: nach der IPv6-Adresse wird :PORT erwartet</translation>
+    </message>
+    <message>
+        <source>брокер &quot;%1&quot;: неверный адрес IPv6</source>
+        <translation>Broker &quot;%1&quot;: ungültige IPv6-Adresse</translation>
+    </message>
+    <message>
+        <source>брокер &quot;%1&quot;: неверное имя хоста</source>
+        <translation>Broker &quot;%1&quot;: ungültiger Hostname</translation>
+    </message>
+    <message>
+        <source>брокер &quot;%1&quot;: порт должен быть числом от 1 до 65535</source>
+        <translation>Broker &quot;%1&quot;: der Port muss eine Zahl von 1 bis 65535 sein</translation>
+    </message>
+    <message>
+        <source>строка %1: ожидается &quot;user = ИМЯ&quot; или &quot;password = ПАРОЛЬ&quot;</source>
+        <translation>Zeile %1: erwartet &quot;user = NAME&quot; oder &quot;password = GEHEIM&quot;</translation>
+    </message>
+    <message>
+        <source>строка %1: %2 указан второй раз</source>
+        <translation>Zeile %1: %2 zum zweiten Mal angegeben</translation>
+    </message>
+    <message>
+        <source>строка %1: пустое значение %2</source>
+        <translation>Zeile %1: %2 ist leer</translation>
+    </message>
+    <message>
+        <source>нужны строки &quot;user = ИМЯ&quot; и &quot;password = ПАРОЛЬ&quot;</source>
+        <translation>die Zeilen &quot;user = NAME&quot; und &quot;password = GEHEIM&quot; werden gebraucht</translation>
+    </message>
+    <message>
+        <source>файл учётных данных %1 не является обычным файлом</source>
+        <translation>die Zugangsdatendatei %1 ist keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>файл учётных данных %1 принадлежит пользователю %2, а мост работает от имени %3; он должен принадлежать %3 (chown %3 %1)</source>
+        <translation>die Zugangsdatendatei %1 gehört dem Benutzer %2, die Brücke läuft aber als %3; sie muss %3 gehören (chown %3 %1)</translation>
+    </message>
+    <message>
+        <source>файл учётных данных %1 доступен для чтения всем (права %2); закройте его: chmod o-rwx %1</source>
+        <translation>die Zugangsdatendatei %1 ist für alle lesbar (Rechte %2); schließen Sie sie: chmod o-rwx %1</translation>
+    </message>
+    <message>
+        <source>файл учётных данных %1 не открывается: %2</source>
+        <translation>die Zugangsdatendatei %1 öffnet nicht: %2</translation>
+    </message>
+    <message>
+        <source>файл учётных данных %1 слишком велик</source>
+        <translation>die Zugangsdatendatei %1 ist zu groß</translation>
+    </message>
+    <message>
+        <source>файл учётных данных %1: %2</source>
+        <translation>die Zugangsdatendatei %1: %2</translation>
+    </message>
+    <message>
+        <source>%1: %2; новая попытка каждые %3 с</source>
+        <translation>%1: %2; neuer Versuch alle %3 s</translation>
+    </message>
+    <message>
+        <source>%1: термостат &quot;%2&quot;, темы %3/%4/</source>
+        <translation>%1: Thermostat &quot;%2&quot;, Topics %3/%4/</translation>
+    </message>
+    <message>
+        <source>сохранённая (retained) команда не выполняется; отправляйте команды без флага retain</source>
+        <translation>ein gespeicherter (retained) Befehl wird nicht ausgeführt; Befehle ohne das Retain-Flag senden</translation>
+    </message>
+    <message>
+        <source>команды не разрешены: мост запущен без --allow-commands</source>
+        <translation>Befehle sind nicht erlaubt: die Brücke läuft ohne --allow-commands</translation>
+    </message>
+    <message>
+        <source>нет связи с термостатом</source>
+        <translation>keine Verbindung zum Thermostat</translation>
+    </message>
+    <message>
+        <source>клиент MQTT не создан: %1</source>
+        <translation>der MQTT-Client wurde nicht angelegt: %1</translation>
+    </message>
+    <message>
+        <source>файл сертификатов --ca %1 не читается</source>
+        <translation>die Zertifikatsdatei --ca %1 ist nicht lesbar</translation>
+    </message>
+    <message>
+        <source>TLS не настроен: %1</source>
+        <translation>TLS nicht eingerichtet: %1</translation>
+    </message>
+    <message>
+        <source>имя не найдено</source>
+        <translation>Name nicht gefunden</translation>
+    </message>
+    <message>
+        <source>файл настроек %1 не открывается: %2</source>
+        <translation>die Konfigurationsdatei %1 öffnet nicht: %2</translation>
+    </message>
+    <message>
+        <source>файл настроек %1 слишком велик</source>
+        <translation>die Konfigurationsdatei %1 ist zu groß</translation>
+    </message>
+    <message>
+        <source>qm7350ctl serve: файл сертификатов --ca %1 не читается</source>
+        <translation>qm7350ctl serve: die Zertifikatsdatei --ca %1 ist nicht lesbar</translation>
+    </message>
+    <message>
+        <source>параметр --period относится только к командам watch и serve</source>
+        <translation>die Option --period gehört nur zu den Befehlen watch und serve</translation>
+    </message>
+    <message>
+        <source>параметр --%1 относится только к команде serve</source>
+        <translation>die Option --%1 gehört nur zum Befehl serve</translation>
+    </message>
+    <message>
+        <source>параметр --%1 не относится к команде serve</source>
+        <translation>die Option --%1 gehört nicht zum Befehl serve</translation>
+    </message>
+    <message>
+        <source>параметру --config нужен путь к файлу</source>
+        <translation>die Option --config braucht den Pfad einer Datei</translation>
+    </message>
+    <message>
+        <source>команде serve нужен --broker mqtt://ХОСТ[:ПОРТ]</source>
+        <translation>der Befehl serve braucht --broker mqtt://HOST[:PORT]</translation>
+    </message>
+    <message>
+        <source>параметру --%1 нужен путь к файлу</source>
+        <translation>die Option --%1 braucht den Pfad einer Datei</translation>
+    </message>
+    <message>
+        <source>--ca проверяет сертификат брокера и нужен только с mqtts://</source>
+        <translation>--ca prüft das Zertifikat des Brokers und gehört nur zu mqtts://</translation>
+    </message>
+    <message>
+        <source>команде serve нужен --port ПУТЬ, --all или --simulate</source>
+        <translation>der Befehl serve braucht --port PFAD, --all oder --simulate</translation>
+    </message>
+    <message>
+        <source>параметры --port, --all и --simulate исключают друг друга</source>
+        <translation>die Optionen --port, --all und --simulate schließen einander aus</translation>
+    </message>
+    <message>
+        <source>порт %1 указан дважды</source>
+        <translation>die Schnittstelle %1 ist zweimal angegeben</translation>
+    </message>
+    <message>
+        <source>неизвестное значение &quot;%1&quot;</source>
+        <translation>unbekannter Wert &quot;%1&quot;</translation>
     </message>
 </context>
 </TS>

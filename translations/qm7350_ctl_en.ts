@@ -117,6 +117,7 @@
   program check ФАЙЛ        проверить файл без прибора (пределы: --limits LOW HIGH, иначе -99..99)
   watch                     строки телеметрии до Ctrl+C, SIGTERM или --for
   send ТЕКСТ                любая команда протокола; все кадры до ответа
+  serve                     термостаты на брокере MQTT до SIGTERM или Ctrl+C
 ФАЙЛ &quot;-&quot; - стандартный ввод.
 
 Параметры:
@@ -126,11 +127,18 @@
   --json                    вывод в JSON
   --for ДЛИТЕЛЬНОСТЬ        watch: закончить через 90, 90s, 15m или 2h
   --csv ФАЙЛ                watch: записывать строки и в этот файл CSV
-  --period СЕКУНДЫ          watch: период телеметрии вместо периода прибора
+  --period СЕКУНДЫ          watch, serve: период телеметрии вместо периода прибора
+  --broker URL              serve: брокер mqtt://ХОСТ[:ПОРТ] или mqtts://ХОСТ[:ПОРТ]
+  --all                     serve: все термостаты, найденные по описанию USB
+  --credentials ФАЙЛ        serve: имя и пароль для брокера (файл только для владельца)
+  --ca ФАЙЛ                 serve: сертификаты, которыми проверяется брокер mqtts
+  --prefix ПРЕФИКС          serve: начало тем (по умолчанию qm7350)
+  --allow-commands          serve: выполнять команды из тем set/... и program/N/put
+  --config ФАЙЛ             serve: параметры из файла строками &quot;ключ = значение&quot;
   -h, --help                эта справка
   --version                 версия
 
-Коды завершения: 0 выполнено; 1 прибор отказал (его текст ошибки в stderr); 2 ошибка в аргументах или файле; 3 термостат не найден, порт не открывается или занят; 4 нет ответа за --timeout или связь потеряна; 5 строка программы не подтверждена; 130 прервано.
+Коды завершения: 0 выполнено; 1 прибор отказал (его текст ошибки в stderr); 2 ошибка в аргументах или файле; 3 термостат не найден, порт не открывается или занят; 4 нет ответа за --timeout или связь потеряна; 5 строка программы не подтверждена; 6 файл учётных данных отклонён; 7 брокер отказал в подключении; 8 имя брокера не найдено; 130 прервано.
 Порт занимает одна программа: порт, занятый окном qm7350 или другой программой, не открывается (код 3, с её номером процесса).
 Подробнее: man qm7350ctl</source>
         <translation>Usage: qm7350ctl [--port PATH | --simulate] [--timeout SECONDS] [--json] COMMAND [ARGUMENTS]
@@ -150,6 +158,7 @@ Commands:
   program check FILE        check the file without a device (limits: --limits LOW HIGH, else -99..99)
   watch                     telemetry lines until Ctrl+C, SIGTERM or --for
   send TEXT                 any protocol command; every frame until its reply
+  serve                     the thermostats on an MQTT broker until SIGTERM or Ctrl+C
 FILE &quot;-&quot; is standard input.
 
 Options:
@@ -159,11 +168,18 @@ Options:
   --json                    output as JSON
   --for DURATION            watch: end after 90, 90s, 15m or 2h
   --csv FILE                watch: also write the lines to this CSV file
-  --period SECONDS          watch: telemetry period instead of the device&apos;s own
+  --period SECONDS          watch, serve: telemetry period instead of the device&apos;s own
+  --broker URL              serve: the broker mqtt://HOST[:PORT] or mqtts://HOST[:PORT]
+  --all                     serve: every thermostat found by its USB description
+  --credentials FILE        serve: user and password for the broker (a file for its owner only)
+  --ca FILE                 serve: the certificates the mqtts broker is verified with
+  --prefix PREFIX           serve: the topics&apos; beginning (default qm7350)
+  --allow-commands          serve: carry out the commands of the topics set/... and program/N/put
+  --config FILE             serve: the options from a file of &quot;key = value&quot; lines
   -h, --help                this help
   --version                 the version
 
-Exit codes: 0 done; 1 the device refused (its error text on stderr); 2 error in the arguments or the file; 3 no thermostat found, or the port does not open or is held; 4 no answer within --timeout or the link was lost; 5 a program line was not confirmed; 130 interrupted.
+Exit codes: 0 done; 1 the device refused (its error text on stderr); 2 error in the arguments or the file; 3 no thermostat found, or the port does not open or is held; 4 no answer within --timeout or the link was lost; 5 a program line was not confirmed; 6 the credentials file was refused; 7 the broker refused the connection; 8 the broker&apos;s name was not found; 130 interrupted.
 One program at a time uses a port: a port held by a qm7350 window or another program is not opened (exit status 3, naming its process).
 More: man qm7350ctl</translation>
     </message>
@@ -470,6 +486,266 @@ More: man qm7350ctl</translation>
     <message>
         <source>файл %1 уже есть; телеметрия пишется в %2</source>
         <translation>file %1 exists; telemetry goes to %2</translation>
+    </message>
+    <message>
+        <source>ищу термостаты по описанию USB &quot;%1&quot; каждые %2 с</source>
+        <translation>looking for thermostats by the USB description &quot;%1&quot; every %2 s</translation>
+    </message>
+    <message>
+        <source>%1: найден термостат</source>
+        <translation>%1: thermostat found</translation>
+    </message>
+    <message>
+        <source>%1: термостат отключён</source>
+        <translation>%1: thermostat unplugged</translation>
+    </message>
+    <message>
+        <source>%1: id %2 уже занят другим термостатом; темы этого - под %3</source>
+        <translation>%1: the id %2 is taken by another thermostat; this one&apos;s topics are under %3</translation>
+    </message>
+    <message>
+        <source>подключено к брокеру %1</source>
+        <translation>connected to the broker %1</translation>
+    </message>
+    <message>
+        <source>связь с брокером %1 потеряна: %2; переподключение с растущей паузой до %3 с; журналы телеметрии на диске пишутся дальше</source>
+        <translation>connection to the broker %1 lost: %2; reconnecting with a growing pause of up to %3 s; the telemetry journals on disk go on</translation>
+    </message>
+    <message>
+        <source>брокер %1 недоступен: %2; новые попытки с растущей паузой до %3 с</source>
+        <translation>the broker %1 cannot be reached: %2; trying again with a growing pause of up to %3 s</translation>
+    </message>
+    <message>
+        <source>брокер %1: имя хоста не найдено</source>
+        <translation>the broker %1: host name not found</translation>
+    </message>
+    <message>
+        <source>брокер %1 отказал в подключении: %2 (проверьте имя и пароль в файле учётных данных и права пользователя на брокере)</source>
+        <translation>the broker %1 refused the connection: %2 (check the user and password in the credentials file and the user&apos;s rights on the broker)</translation>
+    </message>
+    <message>
+        <source>брокер %1: соединение TLS не установлено: %2 (сертификат брокера проверяется по --ca и имени хоста)</source>
+        <translation>the broker %1: no TLS connection: %2 (the broker&apos;s certificate is verified against --ca and the host name)</translation>
+    </message>
+    <message>
+        <source>имя и пароль брокера хранятся только в файле учётных данных (credentials = ФАЙЛ)</source>
+        <translation>the broker&apos;s user and password belong in the credentials file only (credentials = FILE)</translation>
+    </message>
+    <message>
+        <source>ожидается &quot;ключ = значение&quot; с ключом broker, port, all, credentials, ca, prefix, allow-commands или period</source>
+        <translation>expected &quot;key = value&quot; with the key broker, port, all, credentials, ca, prefix, allow-commands or period</translation>
+    </message>
+    <message>
+        <source>у ключа %1 нет значения</source>
+        <translation>the key %1 has no value</translation>
+    </message>
+    <message>
+        <source>%1: ожидается yes или no</source>
+        <translation>%1: expected yes or no</translation>
+    </message>
+    <message>
+        <source>ожидается 1 (регулирование включить) или 0 (выключить)</source>
+        <translation>expected 1 (regulation on) or 0 (off)</translation>
+    </message>
+    <message>
+        <source>ожидаются два предела через пробел, например &quot;-10 80&quot;</source>
+        <translation>expected two limits separated by a space, e.g. &quot;-10 80&quot;</translation>
+    </message>
+    <message>
+        <source>, или 0 - выключить</source>
+        <translation>, or 0 for off</translation>
+    </message>
+    <message>
+        <source>номер программы в теме: ожидается целое число от 0 до %1</source>
+        <translation>the program number in the topic: expected a whole number from 0 to %1</translation>
+    </message>
+    <message>
+        <source>сообщение длиннее %1 байт</source>
+        <translation>the message is longer than %1 bytes</translation>
+    </message>
+    <message>
+        <source>пустое сообщение</source>
+        <translation>empty message</translation>
+    </message>
+    <message>
+        <source>неизвестная команда</source>
+        <translation>unknown command</translation>
+    </message>
+    <message>
+        <source>префикс тем пуст</source>
+        <translation>the topic prefix is empty</translation>
+    </message>
+    <message>
+        <source>префикс тем &quot;%1&quot; содержит + или #</source>
+        <translation>the topic prefix &quot;%1&quot; contains + or #</translation>
+    </message>
+    <message>
+        <source>префикс тем &quot;%1&quot; содержит пустой уровень</source>
+        <translation>the topic prefix &quot;%1&quot; has an empty level</translation>
+    </message>
+    <message>
+        <source>брокер &quot;%1&quot;: ожидается mqtt://ХОСТ[:ПОРТ] или mqtts://ХОСТ[:ПОРТ]</source>
+        <translation>broker &quot;%1&quot;: expected mqtt://HOST[:PORT] or mqtts://HOST[:PORT]</translation>
+    </message>
+    <message>
+        <source>в адресе брокера нет места имени и паролю: они задаются только в файле --credentials</source>
+        <translation>the broker&apos;s address holds no user or password: they are given in the --credentials file only</translation>
+    </message>
+    <message>
+        <source>брокер &quot;%1&quot;: после хоста и порта ничего не ожидается</source>
+        <translation>broker &quot;%1&quot;: nothing expected after the host and port</translation>
+    </message>
+    <message>
+        <source>брокер &quot;%1&quot;: нет закрывающей скобки адреса IPv6</source>
+        <translation>broker &quot;%1&quot;: the IPv6 address has no closing bracket</translation>
+    </message>
+    <message>
+        <source>брокер &quot;%1&quot;: после адреса IPv6 ожидается :ПОРТ</source>
+        <translation>broker &quot;%1&quot;: expected :PORT after the IPv6 address</translation>
+    </message>
+    <message>
+        <source>брокер &quot;%1&quot;: неверный адрес IPv6</source>
+        <translation>broker &quot;%1&quot;: invalid IPv6 address</translation>
+    </message>
+    <message>
+        <source>брокер &quot;%1&quot;: неверное имя хоста</source>
+        <translation>broker &quot;%1&quot;: invalid host name</translation>
+    </message>
+    <message>
+        <source>брокер &quot;%1&quot;: порт должен быть числом от 1 до 65535</source>
+        <translation>broker &quot;%1&quot;: the port must be a number from 1 to 65535</translation>
+    </message>
+    <message>
+        <source>строка %1: ожидается &quot;user = ИМЯ&quot; или &quot;password = ПАРОЛЬ&quot;</source>
+        <translation>line %1: expected &quot;user = NAME&quot; or &quot;password = SECRET&quot;</translation>
+    </message>
+    <message>
+        <source>строка %1: %2 указан второй раз</source>
+        <translation>line %1: %2 given a second time</translation>
+    </message>
+    <message>
+        <source>строка %1: пустое значение %2</source>
+        <translation>line %1: empty %2</translation>
+    </message>
+    <message>
+        <source>нужны строки &quot;user = ИМЯ&quot; и &quot;password = ПАРОЛЬ&quot;</source>
+        <translation>the lines &quot;user = NAME&quot; and &quot;password = SECRET&quot; are needed</translation>
+    </message>
+    <message>
+        <source>файл учётных данных %1 не является обычным файлом</source>
+        <translation>the credentials file %1 is not a regular file</translation>
+    </message>
+    <message>
+        <source>файл учётных данных %1 принадлежит пользователю %2, а мост работает от имени %3; он должен принадлежать %3 (chown %3 %1)</source>
+        <translation>the credentials file %1 belongs to the user %2, but the bridge runs as %3; it must belong to %3 (chown %3 %1)</translation>
+    </message>
+    <message>
+        <source>файл учётных данных %1 доступен для чтения всем (права %2); закройте его: chmod o-rwx %1</source>
+        <translation>the credentials file %1 is readable by everyone (mode %2); close it: chmod o-rwx %1</translation>
+    </message>
+    <message>
+        <source>файл учётных данных %1 не открывается: %2</source>
+        <translation>the credentials file %1 does not open: %2</translation>
+    </message>
+    <message>
+        <source>файл учётных данных %1 слишком велик</source>
+        <translation>the credentials file %1 is too large</translation>
+    </message>
+    <message>
+        <source>файл учётных данных %1: %2</source>
+        <translation>the credentials file %1: %2</translation>
+    </message>
+    <message>
+        <source>%1: %2; новая попытка каждые %3 с</source>
+        <translation>%1: %2; trying again every %3 s</translation>
+    </message>
+    <message>
+        <source>%1: термостат &quot;%2&quot;, темы %3/%4/</source>
+        <translation>%1: thermostat &quot;%2&quot;, topics %3/%4/</translation>
+    </message>
+    <message>
+        <source>сохранённая (retained) команда не выполняется; отправляйте команды без флага retain</source>
+        <translation>a retained command is not carried out; send commands without the retain flag</translation>
+    </message>
+    <message>
+        <source>команды не разрешены: мост запущен без --allow-commands</source>
+        <translation>commands are not allowed: the bridge runs without --allow-commands</translation>
+    </message>
+    <message>
+        <source>нет связи с термостатом</source>
+        <translation>no connection to the thermostat</translation>
+    </message>
+    <message>
+        <source>клиент MQTT не создан: %1</source>
+        <translation>the MQTT client was not created: %1</translation>
+    </message>
+    <message>
+        <source>файл сертификатов --ca %1 не читается</source>
+        <translation>the certificate file --ca %1 cannot be read</translation>
+    </message>
+    <message>
+        <source>TLS не настроен: %1</source>
+        <translation>TLS not set up: %1</translation>
+    </message>
+    <message>
+        <source>имя не найдено</source>
+        <translation>name not found</translation>
+    </message>
+    <message>
+        <source>файл настроек %1 не открывается: %2</source>
+        <translation>the config file %1 does not open: %2</translation>
+    </message>
+    <message>
+        <source>файл настроек %1 слишком велик</source>
+        <translation>the config file %1 is too large</translation>
+    </message>
+    <message>
+        <source>qm7350ctl serve: файл сертификатов --ca %1 не читается</source>
+        <translation>qm7350ctl serve: the certificate file --ca %1 cannot be read</translation>
+    </message>
+    <message>
+        <source>параметр --period относится только к командам watch и serve</source>
+        <translation>option --period belongs to the commands watch and serve only</translation>
+    </message>
+    <message>
+        <source>параметр --%1 относится только к команде serve</source>
+        <translation>option --%1 belongs to the command serve only</translation>
+    </message>
+    <message>
+        <source>параметр --%1 не относится к команде serve</source>
+        <translation>option --%1 does not belong to the command serve</translation>
+    </message>
+    <message>
+        <source>параметру --config нужен путь к файлу</source>
+        <translation>option --config needs the path of a file</translation>
+    </message>
+    <message>
+        <source>команде serve нужен --broker mqtt://ХОСТ[:ПОРТ]</source>
+        <translation>the command serve needs --broker mqtt://HOST[:PORT]</translation>
+    </message>
+    <message>
+        <source>параметру --%1 нужен путь к файлу</source>
+        <translation>option --%1 needs the path of a file</translation>
+    </message>
+    <message>
+        <source>--ca проверяет сертификат брокера и нужен только с mqtts://</source>
+        <translation>--ca verifies the broker&apos;s certificate and is needed with mqtts:// only</translation>
+    </message>
+    <message>
+        <source>команде serve нужен --port ПУТЬ, --all или --simulate</source>
+        <translation>the command serve needs --port PATH, --all or --simulate</translation>
+    </message>
+    <message>
+        <source>параметры --port, --all и --simulate исключают друг друга</source>
+        <translation>the options --port, --all and --simulate exclude each other</translation>
+    </message>
+    <message>
+        <source>порт %1 указан дважды</source>
+        <translation>the port %1 is given twice</translation>
+    </message>
+    <message>
+        <source>неизвестное значение &quot;%1&quot;</source>
+        <translation>unknown value &quot;%1&quot;</translation>
     </message>
 </context>
 </TS>

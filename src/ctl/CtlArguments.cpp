@@ -1,5 +1,6 @@
 #include "CtlArguments.h"
 
+#include "BridgeTopics.h"
 #include "CtlText.h"
 #include "NXLInterface.h"
 #include "ProgramRules.h"
@@ -17,9 +18,14 @@ struct OptionSpec {
     int values;
 };
 constexpr OptionSpec kOptions[] = {
-    {"port", 1},    {"simulate", 0}, {"timeout", 1}, {"json", 0},   {"help", 0},
-    {"version", 0}, {"for", 1},      {"csv", 1},     {"period", 1}, {"limits", 2},
+    {"port", 1},           {"simulate", 0}, {"timeout", 1},     {"json", 0},   {"help", 0},
+    {"version", 0},        {"for", 1},      {"csv", 1},         {"period", 1}, {"limits", 2},
+    {"broker", 1},         {"all", 0},      {"credentials", 1}, {"ca", 1},     {"prefix", 1},
+    {"allow-commands", 0}, {"config", 1},
 };
+// The options that belong to serve alone.
+constexpr const char* kServeOptions[] = {"broker",         "all",   "credentials", "ca", "prefix",
+                                         "allow-commands", "config"};
 
 const OptionSpec* FindOption(const QString& name) {
     for (const OptionSpec& spec : kOptions)
@@ -49,6 +55,7 @@ std::optional<int> Integer(const QString& text, int low, int high) {
 struct Words {
     QStringList positional;
     QMap<QString, QStringList> options; // the last one given wins
+    QMap<QString, QStringList> every;   // every value of an option, in order
 };
 
 // The first mistake is kept; the words after an unknown option are still read, so a --help
@@ -92,13 +99,14 @@ QString SplitWords(const QStringList& arguments, Words* words) {
                 values << arguments[++i];
         }
         words->options[name] = values;
+        words->every[name] += values;
     }
     return firstError;
 }
 
 class Reader {
 public:
-    explicit Reader(Words words) : words_(std::move(words)) {}
+    Reader(Words words, bool configRead) : words_(std::move(words)), configRead_(configRead) {}
 
     CtlArguments Read() {
         CtlArguments result;
@@ -172,6 +180,7 @@ private:
             {"program check", CtlCommand::ProgramCheck, &Reader::ReadProgramCheck},
             {"watch", CtlCommand::Watch, &Reader::NoArguments},
             {"send", CtlCommand::Send, &Reader::ReadSendText},
+            {"serve", CtlCommand::Serve, &Reader::NoArguments},
         };
         for (const Entry& entry : kCommands) {
             if (name != QLatin1String(entry.name))
@@ -198,72 +207,25 @@ private:
     QString ReadSetPoint(CtlInvocation& v) {
         if (QString e = Expect({QStringLiteral("T")}); !e.isEmpty())
             return e;
-        const std::optional<double> value = Number(args_[0]);
-        if (!value)
-            return CtlText::tr("уставка \"%1\" не является числом (десятичная точка: '.')")
-                .arg(args_[0]);
-        if (*value < kDeviceLowestLimit || *value > kDeviceHighestLimit)
-            return CtlText::tr("уставка %1 вне диапазона прибора от %2 до %3 °C")
-                .arg(args_[0])
-                .arg(kDeviceLowestLimit)
-                .arg(kDeviceHighestLimit);
-        v.setPoint = *value;
-        return {};
-    }
-
-    QString ReadLimitPair(const QString& lowText, const QString& highText, int* low, int* high) {
-        for (const QString& text : {lowText, highText})
-            if (!Integer(text, kDeviceLowestLimit, kDeviceHighestLimit))
-                return CtlText::tr("предел \"%1\": ожидается целое число градусов от %2 до %3")
-                    .arg(text)
-                    .arg(kDeviceLowestLimit)
-                    .arg(kDeviceHighestLimit);
-        *low = *Integer(lowText, kDeviceLowestLimit, kDeviceHighestLimit);
-        *high = *Integer(highText, kDeviceLowestLimit, kDeviceHighestLimit);
-        if (*low > *high)
-            return CtlText::tr("нижний предел %1 больше верхнего %2").arg(*low).arg(*high);
-        return {};
+        return ReadSetPointWord(args_[0], &v.setPoint);
     }
 
     QString ReadLimits(CtlInvocation& v) {
         if (QString e = Expect({QStringLiteral("LOW"), QStringLiteral("HIGH")}); !e.isEmpty())
             return e;
-        return ReadLimitPair(args_[0], args_[1], &v.low, &v.high);
-    }
-
-    static QString ReadPeriod(const QString& text, int* tenths) {
-        const std::optional<double> seconds = Number(text);
-        const double scaled = seconds ? *seconds * 10.0 : 0.0;
-        const long rounded = std::lround(scaled);
-        if (!seconds || std::fabs(scaled - static_cast<double>(rounded)) > 1e-6 ||
-            rounded < kShortestTelemetryTenths || rounded > kLongestTelemetryTenths)
-            return CtlText::tr("период телеметрии \"%1\": ожидается число секунд от 1.0 до 25.5 "
-                               "с шагом 0.1")
-                .arg(text);
-        *tenths = static_cast<int>(rounded);
-        return {};
+        return ReadLimitWords(args_[0], args_[1], &v.low, &v.high);
     }
 
     QString ReadTelemetryOn(CtlInvocation& v) {
         if (QString e = Expect({QStringLiteral("PERIOD")}); !e.isEmpty())
             return e;
-        return ReadPeriod(args_[0], &v.periodTenths);
+        return ReadPeriodWord(args_[0], &v.periodTenths);
     }
 
     QString ReadProgramNumber(CtlInvocation& v) {
         if (QString e = Expect({QStringLiteral("N")}); !e.isEmpty())
             return e;
         return ReadProgramNumberWord(args_[0], &v.program);
-    }
-
-    static QString ReadProgramNumberWord(const QString& word, int* program) {
-        const std::optional<int> number = Integer(word, 0, kPrgProgramCount - 1);
-        if (!number)
-            return CtlText::tr("номер программы \"%1\": ожидается целое число от 0 до %2")
-                .arg(word)
-                .arg(kPrgProgramCount - 1);
-        *program = *number;
-        return {};
     }
 
     QString ReadProgramPut(CtlInvocation& v) {
@@ -300,17 +262,26 @@ private:
     QString ReadCommandOptions(CtlInvocation& v) {
         const bool watch = v.command == CtlCommand::Watch;
         const bool check = v.command == CtlCommand::ProgramCheck;
-        for (const char* option : {"for", "csv", "period"})
+        const bool serve = v.command == CtlCommand::Serve;
+        for (const char* option : {"for", "csv"})
             if (Has(option) && !watch)
                 return CtlText::tr("параметр --%1 относится только к команде watch")
                     .arg(QLatin1String(option));
+        if (Has("period") && !watch && !serve)
+            return CtlText::tr("параметр --period относится только к командам watch и serve");
+        for (const char* option : kServeOptions)
+            if (Has(option) && !serve)
+                return CtlText::tr("параметр --%1 относится только к команде serve")
+                    .arg(QLatin1String(option));
+        if (serve)
+            return ReadServeOptions(v);
         if (Has("limits") && !check)
             return CtlText::tr("параметр --limits относится только к команде program check");
         if (check) {
             v.low = kDeviceLowestLimit;
             v.high = kDeviceHighestLimit;
             if (Has("limits"))
-                return ReadLimitPair(Value("limits", 0), Value("limits", 1), &v.low, &v.high);
+                return ReadLimitWords(Value("limits", 0), Value("limits", 1), &v.low, &v.high);
         }
         if (!watch)
             return {};
@@ -318,7 +289,7 @@ private:
         if (Has("csv") && v.csvFile.isEmpty())
             return CtlText::tr("параметру --csv нужен путь к файлу");
         if (Has("period"))
-            if (QString e = ReadPeriod(Value("period"), &v.periodTenths); !e.isEmpty())
+            if (QString e = ReadPeriodWord(Value("period"), &v.periodTenths); !e.isEmpty())
                 return e;
         if (Has("for")) {
             v.forMs = ParseDuration(Value("for"));
@@ -330,20 +301,133 @@ private:
         return {};
     }
 
+    QString ReadServeOptions(CtlInvocation& v) {
+        for (const char* option : {"json", "timeout"})
+            if (Has(option))
+                return CtlText::tr("параметр --%1 не относится к команде serve")
+                    .arg(QLatin1String(option));
+        ServeOptions& s = v.serve;
+        s.config = Value("config");
+        if (Has("config") && s.config.isEmpty())
+            return CtlText::tr("параметру --config нужен путь к файлу");
+        if (Has("config") && !configRead_)
+            return {};
+        if (Has("period"))
+            if (QString e = ReadPeriodWord(Value("period"), &v.periodTenths); !e.isEmpty())
+                return e;
+        s.ports = words_.every.value(QStringLiteral("port"));
+        s.all = Has("all");
+        s.credentials = Value("credentials");
+        s.ca = Value("ca");
+        s.allowCommands = Has("allow-commands");
+        if (Has("prefix"))
+            s.prefix = Value("prefix");
+        if (QString e = ReadServeSources(v); !e.isEmpty())
+            return e;
+        if (!Has("broker"))
+            return CtlText::tr("команде serve нужен --broker mqtt://ХОСТ[:ПОРТ]");
+        const BrokerAddressParse broker = ParseBrokerAddress(Value("broker"));
+        if (!broker.error.isEmpty())
+            return broker.error;
+        s.broker = broker.address;
+        for (const char* option : {"credentials", "ca"})
+            if (Has(option) && Value(option).isEmpty())
+                return CtlText::tr("параметру --%1 нужен путь к файлу").arg(QLatin1String(option));
+        if (Has("ca") && !s.broker.tls)
+            return CtlText::tr("--ca проверяет сертификат брокера и нужен только с mqtts://");
+        return PrefixProblem(s.prefix);
+    }
+
+    // The thermostats: the given ports, every one found, or the virtual one.
+    static QString ReadServeSources(const CtlInvocation& v) {
+        const ServeOptions& s = v.serve;
+        const int sources = (s.ports.isEmpty() ? 0 : 1) + (s.all ? 1 : 0) + (v.simulate ? 1 : 0);
+        if (sources == 0)
+            return CtlText::tr("команде serve нужен --port ПУТЬ, --all или --simulate");
+        if (sources > 1)
+            return CtlText::tr("параметры --port, --all и --simulate исключают друг друга");
+        for (qsizetype i = 0; i < s.ports.size(); ++i) {
+            if (s.ports[i].isEmpty())
+                return CtlText::tr("параметру --port нужен путь к порту");
+            if (s.ports.indexOf(s.ports[i]) != i)
+                return CtlText::tr("порт %1 указан дважды").arg(s.ports[i]);
+        }
+        return {};
+    }
+
     Words words_;
+    bool configRead_ = false;
     QString command_;
     QStringList args_;
 };
 
 } // namespace
 
-CtlArguments ParseCtlArguments(const QStringList& arguments) {
+QString ReadSetPointWord(const QString& word, double* setPoint) {
+    const std::optional<double> value = Number(word);
+    if (!value)
+        return CtlText::tr("уставка \"%1\" не является числом (десятичная точка: '.')").arg(word);
+    if (*value < kDeviceLowestLimit || *value > kDeviceHighestLimit)
+        return CtlText::tr("уставка %1 вне диапазона прибора от %2 до %3 °C")
+            .arg(word)
+            .arg(kDeviceLowestLimit)
+            .arg(kDeviceHighestLimit);
+    *setPoint = *value;
+    return {};
+}
+
+QString ReadLimitWords(const QString& lowText, const QString& highText, int* low, int* high) {
+    for (const QString& text : {lowText, highText})
+        if (!Integer(text, kDeviceLowestLimit, kDeviceHighestLimit))
+            return CtlText::tr("предел \"%1\": ожидается целое число градусов от %2 до %3")
+                .arg(text)
+                .arg(kDeviceLowestLimit)
+                .arg(kDeviceHighestLimit);
+    *low = *Integer(lowText, kDeviceLowestLimit, kDeviceHighestLimit);
+    *high = *Integer(highText, kDeviceLowestLimit, kDeviceHighestLimit);
+    if (*low > *high)
+        return CtlText::tr("нижний предел %1 больше верхнего %2").arg(*low).arg(*high);
+    return {};
+}
+
+QString ReadPeriodWord(const QString& text, int* tenths) {
+    const std::optional<double> seconds = Number(text);
+    const double scaled = seconds ? *seconds * 10.0 : 0.0;
+    const long rounded = std::lround(scaled);
+    if (!seconds || std::fabs(scaled - static_cast<double>(rounded)) > 1e-6 ||
+        rounded < kShortestTelemetryTenths || rounded > kLongestTelemetryTenths)
+        return CtlText::tr("период телеметрии \"%1\": ожидается число секунд от 1.0 до 25.5 "
+                           "с шагом 0.1")
+            .arg(text);
+    *tenths = static_cast<int>(rounded);
+    return {};
+}
+
+QString ReadProgramNumberWord(const QString& word, int* program) {
+    const std::optional<int> number = Integer(word, 0, kPrgProgramCount - 1);
+    if (!number)
+        return CtlText::tr("номер программы \"%1\": ожидается целое число от 0 до %2")
+            .arg(word)
+            .arg(kPrgProgramCount - 1);
+    *program = *number;
+    return {};
+}
+
+CtlArguments ParseCtlArguments(const QStringList& arguments, const QStringList* configWords) {
     Words words;
-    const QString error = SplitWords(arguments, &words);
+    QString error;
+    if (configWords) {
+        error = SplitWords(*configWords, &words);
+        if (!words.positional.isEmpty() && error.isEmpty())
+            error = CtlText::tr("неизвестное значение \"%1\"").arg(words.positional.first());
+        words.positional.clear();
+    }
+    if (const QString lineError = SplitWords(arguments, &words); error.isEmpty())
+        error = lineError;
     // --help wins over every mistake on the line, so a lost user always gets it.
     if (!error.isEmpty() && !words.options.contains(QStringLiteral("help")))
         return {{}, error};
-    return Reader(std::move(words)).Read();
+    return Reader(std::move(words), configWords != nullptr).Read();
 }
 
 qint64 ParseDuration(const QString& text) {

@@ -114,8 +114,8 @@ void CtlRunner::Interrupt() {
 // The permission and busy texts name the port themselves.
 void CtlRunner::OnOpenFailed(const OpenError& error) {
     const QString text = OpenFailureText(error.status, error.port, error.holder);
-    const bool named = error.port.empty() || IsPermissionDenied(error.status) ||
-                       error.status == DRV_DEVICE_BUSY;
+    const bool named =
+        error.port.empty() || IsPermissionDenied(error.status) || error.status == DRV_DEVICE_BUSY;
     Finish(exitcode::kNoDevice,
            named ? text : QString::fromStdString(error.port) + QStringLiteral(": ") + text);
 }
@@ -177,6 +177,7 @@ std::unique_ptr<DeviceCommand> MakeDeviceCommand(const CtlInvocation& v,
     case CtlCommand::None:
     case CtlCommand::List:
     case CtlCommand::ProgramCheck:
+    case CtlCommand::Serve:
         break;
     }
     return nullptr;

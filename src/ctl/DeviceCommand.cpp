@@ -49,39 +49,40 @@ QString NoAnswerText(int timeoutMs) {
         .arg(QString::number(timeoutMs / 1000.0, 'g', 6));
 }
 
-QString DeviceCommand::RefusalText(const QString& errorReply) const {
-    QString text = QString::fromStdString(
-                       DecodeErrorReply(errorReply.toStdString(), *context_.environment).text)
-                       .trimmed();
+QString RefusalText(const QString& errorReply, const LinkEnvironment& environment) {
+    QString text =
+        QString::fromStdString(DecodeErrorReply(errorReply.toStdString(), environment).text)
+            .trimmed();
     if (text.endsWith(u';'))
         text = text.chopped(1).trimmed();
     return CtlText::tr("термостат отказал: %1 (%2)").arg(text, errorReply.trimmed());
 }
 
-void DeviceCommand::FinishWithOutcome(const QString& command, const CommandOutcome& outcome) {
+OutcomeFailure OutcomeFailureOf(const QString& command, const CommandOutcome& outcome,
+                                const LinkEnvironment& environment) {
     using Result = CommandOutcome::Result;
     switch (outcome.result) {
     case Result::Answered:
-        Finish(exitcode::kDone);
-        return;
+        return {};
     case Result::ErrorReply:
-        Finish(exitcode::kRefused, RefusalText(outcome.reply));
-        return;
+        return {exitcode::kRefused, RefusalText(outcome.reply, environment)};
     case Result::NoReply:
-        Finish(exitcode::kNoAnswer, CtlText::tr("нет ответа на команду \"%1\"").arg(command));
-        return;
+        return {exitcode::kNoAnswer, CtlText::tr("нет ответа на команду \"%1\"").arg(command)};
     case Result::NotTaken:
-        Finish(exitcode::kNoAnswer,
-               CtlText::tr("термостат не принял команду \"%1\": нет ответа на запрос связи")
-                   .arg(command));
-        return;
+        return {exitcode::kNoAnswer,
+                CtlText::tr("термостат не принял команду \"%1\": нет ответа на запрос связи")
+                    .arg(command)};
     case Result::Refused:
     case Result::Dropped:
-        Finish(
-            exitcode::kNoAnswer,
-            CtlText::tr("команда \"%1\" не отправлена: связь с термостатом потеряна").arg(command));
-        return;
+        break;
     }
+    return {exitcode::kNoAnswer,
+            CtlText::tr("команда \"%1\" не отправлена: связь с термостатом потеряна").arg(command)};
+}
+
+void DeviceCommand::FinishWithOutcome(const QString& command, const CommandOutcome& outcome) {
+    const OutcomeFailure failure = OutcomeFailureOf(command, outcome, *context_.environment);
+    Finish(failure.exitCode, failure.text);
 }
 
 void DeviceCommand::FinishRefused(const SendResult& result) {

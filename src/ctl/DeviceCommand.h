@@ -37,6 +37,16 @@ public:
 
 // "no answer from the thermostat within N s".
 QString NoAnswerText(int timeoutMs);
+// The device's words for an error reply line.
+QString RefusalText(const QString& errorReply, const LinkEnvironment& environment);
+
+// What a command's outcome that is not an answer means: the exit code and the words for it.
+struct OutcomeFailure {
+    int exitCode = 0; // 0: answered
+    QString text;
+};
+OutcomeFailure OutcomeFailureOf(const QString& command, const CommandOutcome& outcome,
+                                const LinkEnvironment& environment);
 
 class DeviceCommand : public QObject {
     Q_OBJECT
@@ -73,8 +83,6 @@ protected:
     void FinishWithOutcome(const QString& command, const CommandOutcome& outcome);
     // A refused Send: the session says why.
     void FinishRefused(const SendResult& result);
-    // The device's words for an error reply line.
-    QString RefusalText(const QString& errorReply) const;
     // The result, as text lines or JSON as the command line asked.
     void PrintResult(const QStringList& lines, const QJsonValue& json);
 

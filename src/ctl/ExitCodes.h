@@ -4,11 +4,16 @@
 namespace qm::exitcode {
 
 inline constexpr int kDone = 0;
-inline constexpr int kRefused = 1;       // the device answered with an error reply
-inline constexpr int kUsage = 2;         // bad arguments or a file that is not a program
-inline constexpr int kNoDevice = 3;      // no thermostat found, or the port does not open
-inline constexpr int kNoAnswer = 4;      // no answer within --timeout, or the link was lost
-inline constexpr int kNotConfirmed = 5;  // a program line was not confirmed
-inline constexpr int kInterrupted = 130; // Ctrl+C or SIGTERM before the command was done
+inline constexpr int kRefused = 1;      // the device answered with an error reply
+inline constexpr int kUsage = 2;        // bad arguments or a file that is not a program
+inline constexpr int kNoDevice = 3;     // no thermostat found, or the port does not open
+inline constexpr int kNoAnswer = 4;     // no answer within --timeout, or the link was lost
+inline constexpr int kNotConfirmed = 5; // a program line was not confirmed
+// serve
+inline constexpr int kCredentials = 6;    // the credentials file is refused or unreadable
+inline constexpr int kBrokerRefused = 7;  // the broker refused the first connection (user,
+                                          // password, not authorised, certificate)
+inline constexpr int kBrokerNotFound = 8; // the broker's host name does not resolve
+inline constexpr int kInterrupted = 130;  // Ctrl+C or SIGTERM before the command was done
 
 } // namespace qm::exitcode

@@ -169,11 +169,15 @@ void ProgramGetCommand::OnFinished(const TransferResult& result) {
 ProgramPutCommand::ProgramPutCommand(const Context& context, int program, QString file)
     : StatusCommand(context), program_(program), file_(std::move(file)) {}
 
+ProgramPutCommand::ProgramPutCommand(const Context& context, int program, QString name,
+                                     QByteArray text)
+    : StatusCommand(context), program_(program), file_(std::move(name)), text_(std::move(text)) {}
+
 // Everything the device's limits do not decide is checked before the port opens.
 QString ProgramPutCommand::Prepare() {
-    QByteArray text;
+    QByteArray text = text_.value_or(QByteArray());
     QString error;
-    if (!ReadTextFile(file_, &text, &error))
+    if (!text_ && !ReadTextFile(file_, &text, &error))
         return error;
     csv_ = ReadProgramCsv(text.toStdString());
     const QStringList problems =

@@ -7,6 +7,7 @@
 #include "ProgramCsv.h"
 #include "SessionCommands.h"
 
+#include <optional>
 #include <vector>
 
 namespace qm {
@@ -38,6 +39,8 @@ class ProgramPutCommand : public StatusCommand {
     Q_OBJECT
 public:
     ProgramPutCommand(const Context& context, int program, QString file);
+    // A program that is already in memory; `name` stands for the file in messages.
+    ProgramPutCommand(const Context& context, int program, QString name, QByteArray text);
 
     QString Prepare() override;
 
@@ -50,6 +53,7 @@ private:
 
     int program_;
     QString file_;
+    std::optional<QByteArray> text_; // read from the file when none
     ProgramCsv csv_;
     std::vector<ProgramRow> rows_;
     TransferResult written_;

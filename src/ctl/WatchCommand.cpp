@@ -124,23 +124,13 @@ void WatchCommand::OnSample(const TelemetrySample& sample, bool extended) {
 void WatchCommand::OnState(ThermostatSession& session, const DeviceState& state) {
     if (Done())
         return;
-    if (state.link != link_) {
-        if (state.link == LinkState::Lost)
-            context_.sink->Error(LoadStr2(9));
-        if (state.link == LinkState::Connected && link_ != LinkState::Connected) {
-            context_.sink->Error(LoadStr2(10));
-            reconnected_ = true;
-        }
-        link_ = state.link;
-    }
-    if (reconnected_ && state.starting) {
-        reconnected_ = false;
-        resyncing_ = true;
-    } else if (resyncing_ && state.link == LinkState::Connected && !state.starting) {
-        resyncing_ = false;
-        if (!state.telemetryOn)
-            SwitchOn(session, PeriodFor(state));
-    }
+    const ResyncWatch::Step step = resync_.Feed(state);
+    if (step.lost)
+        context_.sink->Error(LoadStr2(9));
+    if (step.reconnected)
+        context_.sink->Error(LoadStr2(10));
+    if (step.resynced && !state.telemetryOn)
+        SwitchOn(session, PeriodFor(state));
 }
 
 } // namespace qm

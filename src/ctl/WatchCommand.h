@@ -6,6 +6,7 @@
 // the session reopens it as the window's does.
 
 #include "DeviceCommand.h"
+#include "ResyncWatch.h"
 #include "TelemetryJournal.h"
 
 #include <memory>
@@ -38,10 +39,8 @@ private:
     std::unique_ptr<TelemetryJournalFile> csv_;
     QTimer duration_;
     bool watching_ = false;
-    LinkState link_ = LinkState::Connected;
     // The link came back: telemetry is checked once the re-sync's requests are done.
-    bool reconnected_ = false;
-    bool resyncing_ = false;
+    ResyncWatch resync_;
 };
 
 } // namespace qm

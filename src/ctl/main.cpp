@@ -9,6 +9,7 @@
 #include "ExitCodes.h"
 #include "LanguageModule.h"
 #include "OfflineCommands.h"
+#include "ServeCommand.h"
 #include "StartupValues.h"
 
 #include <QCoreApplication>
@@ -23,7 +24,8 @@ QString WindowProgramPath() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/qm7350");
 }
 
-int Run(const qm::CtlArguments& arguments, const qm::StartupValues& values) {
+int Run(const QStringList& words, const qm::CtlArguments& arguments,
+        const qm::StartupValues& values) {
     qm::ConsoleSink sink;
     const qm::CtlInvocation& v = arguments.invocation;
     if (!arguments.error.isEmpty()) {
@@ -44,6 +46,8 @@ int Run(const qm::CtlArguments& arguments, const qm::StartupValues& values) {
     }
     if (v.command == qm::CtlCommand::ProgramCheck)
         return qm::RunProgramCheck(v.file, v.low, v.high, sink, v.json);
+    if (v.command == qm::CtlCommand::Serve)
+        return qm::RunServe(words, v, values, sink);
     return qm::RunDeviceCommand(v, values, sink);
 }
 
@@ -59,5 +63,6 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     const qm::StartupValues values = qm::ReadStartupValues(WindowProgramPath());
     qm::LoadLanguageModule(values.Language, values.ExecutablePath);
-    return Run(qm::ParseCtlArguments(app.arguments().mid(1)), values);
+    const QStringList words = app.arguments().mid(1);
+    return Run(words, qm::ParseCtlArguments(words), values);
 }

@@ -120,6 +120,20 @@ bool MakeRaw(int fd) {
     return ::tcsetattr(fd, TCSANOW, &t) == 0;
 }
 
+// One read-modify-write of the line settings; `lock` keeps two of them from interleaving.
+template <typename Change> DriverStatus ChangeTermios(int fd, std::mutex& lock, Change change) {
+    std::lock_guard guard(lock);
+    termios t{};
+    if (::tcgetattr(fd, &t) != 0)
+        return DRV_IO_ERROR;
+    const DriverStatus status = change(&t);
+    if (status != DRV_OK)
+        return status;
+    return ::tcsetattr(fd, TCSANOW, &t) == 0 ? DRV_OK : DRV_IO_ERROR;
+}
+
+} // namespace
+
 std::vector<SerialPortInfo> EnumerateUsbPorts() {
     std::vector<SerialPortInfo> ports;
     sp_port** list = nullptr;
@@ -142,20 +156,6 @@ std::vector<SerialPortInfo> EnumerateUsbPorts() {
     sp_free_port_list(list);
     return ports;
 }
-
-// One read-modify-write of the line settings; `lock` keeps two of them from interleaving.
-template <typename Change> DriverStatus ChangeTermios(int fd, std::mutex& lock, Change change) {
-    std::lock_guard guard(lock);
-    termios t{};
-    if (::tcgetattr(fd, &t) != 0)
-        return DRV_IO_ERROR;
-    const DriverStatus status = change(&t);
-    if (status != DRV_OK)
-        return status;
-    return ::tcsetattr(fd, TCSANOW, &t) == 0 ? DRV_OK : DRV_IO_ERROR;
-}
-
-} // namespace
 
 // --- Pure helpers ----------------------------------------------------------------------------
 

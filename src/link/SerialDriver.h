@@ -51,6 +51,9 @@ DriverStatus ApplyDataCharacteristics(termios* t, std::uint8_t wordLength, std::
 DriverStatus ApplyFlowControl(termios* t, std::uint16_t flowControl, std::uint8_t xon,
                               std::uint8_t xoff);
 
+// The USB serial ports of this machine, as libserialport lists them (opens none).
+std::vector<SerialPortInfo> EnumerateUsbPorts();
+
 // The device list: the fixed port (if any) first, described as the thermostat, unless the
 // enumeration already found it (compared by `fixedCanonical`); then the enumerated ports.
 std::vector<SerialPortInfo> MergeFixedPort(const std::string& fixedPort,

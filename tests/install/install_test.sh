@@ -30,11 +30,14 @@ expected=(
     "$prefix/bin/qm7350"
     "$prefix/bin/qm7350-sim"
     "$prefix/bin/qm7350ctl"
+    "$prefix/lib/systemd/system/qm7350-bridge@.service"
+    "$prefix/lib/sysusers.d/qm7350-bridge.conf"
     "$prefix/lib/udev/rules.d/60-qm7350.rules"
     "$prefix/share/applications/qm7350.desktop"
     "$prefix/share/bash-completion/completions/qm7350ctl"
     "$prefix/share/doc/qm7350/changelog.gz"
     "$prefix/share/doc/qm7350/copyright"
+    "$prefix/share/doc/qm7350/examples/bridge.conf"
     "$prefix/share/icons/hicolor/scalable/apps/qm7350.svg"
     "$prefix/share/man/man1/qm7350-sim.1.gz"
     "$prefix/share/man/man1/qm7350.1.gz"
@@ -125,6 +128,19 @@ for part in 'SUBSYSTEM=="tty"' 'ATTRS{product}=="THERMOSTAT QM7350"' 'TAG+="uacc
     grep -F "$part" "$rule" | grep -qv '^#' || fail "the udev rule lacks $part"
 done
 
+# --- The bridge's unit, user and sample config -----------------------------------------------
+unit=$root$prefix/lib/systemd/system/qm7350-bridge@.service
+for part in "ExecStart=$prefix/bin/qm7350ctl serve --config /etc/qm7350/bridge/%i.conf" \
+    'User=qm7350-bridge' 'SupplementaryGroups=dialout' 'StateDirectory=qm7350-bridge/%i'; do
+    grep -qxF "$part" "$unit" || fail "the bridge's unit lacks $part"
+done
+grep -qx 'm qm7350-bridge dialout' "$root$prefix/lib/sysusers.d/qm7350-bridge.conf" ||
+    fail "the bridge's user is not in dialout"
+for key in broker port all credentials ca prefix allow-commands period; do
+    grep -q "^$key = " "$doc/examples/bridge.conf" || fail "the sample config lacks $key"
+done
+echo "bridge: unit, user, sample config"
+
 # --- Answers without a display --------------------------------------------------------------
 home=$work/home
 mkdir -p "$home/runtime" && chmod 700 "$home/runtime"
@@ -162,7 +178,11 @@ proposed=$(bash -c 'source "$1"; COMP_WORDS=(qm7350ctl program ""); COMP_CWORD=2
     _qm7350ctl; echo "${COMPREPLY[*]}"' completion "$completion") ||
     fail "the bash completion does not load"
 [ "$proposed" = "use get put check" ] || fail "the completion after 'program' is: $proposed"
-echo "qm7350ctl: no Qt GUI library, --version, --help, exit 2, bash completion"
+# The sample config is read whole; what stops serve then is the credentials file it names.
+status=0
+headless "$ctl" serve --config "$doc/examples/bridge.conf" 2>"$work/serve.txt" || status=$?
+[ "$status" -eq 6 ] || fail "serve with the sample config: exit $status, expected 6: $(cat "$work/serve.txt")"
+echo "qm7350ctl: no Qt GUI library, --version, --help, exit 2, bash completion, sample config"
 
 # --- The installed program at work ----------------------------------------------------------
 # As a user who may not write the program's folder: root may write anywhere, so root runs it as

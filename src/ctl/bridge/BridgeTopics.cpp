@@ -1,0 +1,102 @@
+#include "BridgeTopics.h"
+
+#include "CtlText.h"
+#include "ProgramRules.h"
+
+#include <QRegularExpression>
+
+namespace qm {
+namespace {
+
+QString Sanitized(QString text) {
+    for (QChar& c : text) {
+        const char16_t u = c.unicode();
+        const bool kept = (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') ||
+                          (u >= u'0' && u <= u'9') || u == u'_' || u == u'-';
+        if (!kept)
+            c = u'_';
+    }
+    return text;
+}
+
+QString PortName(const QString& port) {
+    if (port.startsWith(QLatin1String("/dev/")))
+        return port.mid(5);
+    return port.section(u'/', -1);
+}
+
+} // namespace
+
+QString DeviceId(const QString& identity, const QString& port) {
+    static const QRegularExpression serial(QStringLiteral("\\bSN[\\s:]+([^\\s;]+)"));
+    const QRegularExpressionMatch match = serial.match(identity);
+    const QString id = match.hasMatch() ? match.captured(1) : PortName(port);
+    return id.isEmpty() ? QStringLiteral("_") : Sanitized(id);
+}
+
+QString PrefixProblem(const QString& prefix) {
+    if (prefix.isEmpty())
+        return CtlText::tr("префикс тем пуст");
+    if (prefix.contains(u'+') || prefix.contains(u'#') || prefix.contains(QChar(0)))
+        return CtlText::tr("префикс тем \"%1\" содержит + или #").arg(prefix);
+    if (prefix.split(u'/').contains(QString()))
+        return CtlText::tr("префикс тем \"%1\" содержит пустой уровень").arg(prefix);
+    return {};
+}
+
+QByteArray DeviceTopic(const QString& prefix, const QString& id, const char* leaf) {
+    return (prefix + u'/' + id + u'/').toUtf8() + leaf;
+}
+
+QByteArray CommandFilter(const QString& prefix, const QString& id) {
+    return DeviceTopic(prefix, id, "set/+");
+}
+
+QByteArray ProgramPutFilter(const QString& prefix, const QString& id) {
+    return DeviceTopic(prefix, id, "program/+/put");
+}
+
+CommandTopic ParseCommandTopic(const QString& prefix, const QString& id, const QString& topic) {
+    const QString root = prefix + u'/' + id + u'/';
+    if (!topic.startsWith(root))
+        return {};
+    const QStringList levels = topic.mid(root.size()).split(u'/');
+    if (levels.size() == 2 && levels[0] == QLatin1String("set")) {
+        static const struct {
+            const char* name;
+            BridgeCommand command;
+        } kCommands[] = {
+            {"setpoint", BridgeCommand::SetPoint},   {"run", BridgeCommand::Run},
+            {"limits", BridgeCommand::Limits},       {"program", BridgeCommand::Program},
+            {"telemetry", BridgeCommand::Telemetry},
+        };
+        for (const auto& entry : kCommands)
+            if (levels[1] == QLatin1String(entry.name))
+                return {entry.command, -1};
+        return {};
+    }
+    if (levels.size() == 3 && levels[0] == QLatin1String("program") &&
+        levels[2] == QLatin1String("put")) {
+        static const QRegularExpression digits(QStringLiteral("^[0-9]$"));
+        const bool number =
+            digits.match(levels[1]).hasMatch() && levels[1].toInt() < kPrgProgramCount;
+        return {BridgeCommand::ProgramPut, number ? levels[1].toInt() : -1};
+    }
+    return {};
+}
+
+QString LinkName(LinkState link) {
+    switch (link) {
+    case LinkState::Connected:
+        return QStringLiteral("connected");
+    case LinkState::Connecting:
+    case LinkState::Reconnecting:
+        return QStringLiteral("reconnecting");
+    case LinkState::Closed:
+    case LinkState::Lost:
+        break;
+    }
+    return QStringLiteral("lost");
+}
+
+} // namespace qm

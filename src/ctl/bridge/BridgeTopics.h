@@ -1,0 +1,46 @@
+#pragma once
+// The names on the broker: each thermostat's device id and the topics under
+// "<prefix>/<id>/". Pure functions.
+//
+//   state      retained JSON, on every change
+//   online     retained "true" / "false" (also the broker's last will)
+//   telemetry  one JSON message per telemetry line, QoS 0
+//   journal    one JSON message per journal row, QoS 1
+//   alert      one JSON message per alert, QoS 1
+//   result     the answer to each command, QoS 1
+//   set/setpoint, set/run, set/limits, set/program, set/telemetry, program/N/put: commands
+
+#include "DeviceState.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace qm {
+
+// The serial number of the identity ("QM7350 FW 2.14 SN 004711" gives "004711"), otherwise
+// the port's name ("/dev/ttyUSB0" gives "ttyUSB0", "/dev/pts/3" gives "pts_3"); characters
+// outside [A-Za-z0-9_-] become '_'.
+QString DeviceId(const QString& identity, const QString& port);
+
+// Why a topic prefix cannot be used ("" when it can): empty, a wildcard, an empty level.
+QString PrefixProblem(const QString& prefix);
+
+QByteArray DeviceTopic(const QString& prefix, const QString& id, const char* leaf);
+// The topic filters a device's client subscribes to.
+QByteArray CommandFilter(const QString& prefix, const QString& id);
+QByteArray ProgramPutFilter(const QString& prefix, const QString& id);
+
+enum class BridgeCommand { Unknown, SetPoint, Run, Limits, Program, Telemetry, ProgramPut };
+
+struct CommandTopic {
+    BridgeCommand command = BridgeCommand::Unknown;
+    int program = -1; // program/N/put; -1 when N is no program number
+};
+
+// The command a topic under "<prefix>/<id>/" names.
+CommandTopic ParseCommandTopic(const QString& prefix, const QString& id, const QString& topic);
+
+// "connected", "lost" or "reconnecting", as the state's "link" says it.
+QString LinkName(LinkState link);
+
+} // namespace qm
