@@ -74,7 +74,8 @@ public:
     void AddPoint(const Point& point, bool toTerminalChart);
     // The link was lost or telemetry stopped: the next points start new lines.
     void BreakLines();
-    // The device's set point (-999: a non-number) and limits, as reported at local time `at`.
+    // The device's set point (-999: a non-number) and limits, as reported at local time `at`;
+    // kUnknown where they are not known.
     void SetSetPoint(double value, const QDateTime& at);
     void SetLimits(double lower, double upper, const QDateTime& at);
     // Empties every graph of Chart1 (the terminal's clear menu).

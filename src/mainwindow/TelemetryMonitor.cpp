@@ -88,11 +88,11 @@ void TelemetryMonitor::OnTelemetry(const TelemetrySample& sample) {
 void TelemetryMonitor::OnDeviceState(const DeviceState& state) {
     if (!state.Connected() || !state.telemetryOn)
         charts_.BreakLines();
+    // A new session knows nothing yet: the last one's values are not drawn on its first lines.
     const QDateTime now = QDateTime::currentDateTime();
-    if (state.statusKnown)
-        charts_.SetSetPoint(state.values.setPoint, now);
-    if (state.limitsKnown)
-        charts_.SetLimits(state.values.minLimit, state.values.maxLimit, now);
+    charts_.SetSetPoint(state.statusKnown ? state.values.setPoint : kUnknown, now);
+    charts_.SetLimits(state.limitsKnown ? state.values.minLimit : kUnknown,
+                      state.limitsKnown ? state.values.maxLimit : kUnknown, now);
 }
 
 // From the event loop: the box is modal, and opened inside the session's drain it would let a

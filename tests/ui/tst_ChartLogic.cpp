@@ -156,6 +156,10 @@ void tst_ChartLogic::limitsAndUnknownValuesStepToo() {
              QStringList({"0.25=80", "1=60", "3=60"}));
     QCOMPARE(Shape(StepLine(trace.SetPoint(), TimeBase::DeviceSeconds, 3)),
              QStringList({"1.5=30", "gap@2.5"}));
+    // A new session that knows no limits yet.
+    trace.SetLimits(kUnknown, kUnknown, 3.5);
+    QCOMPARE(Shape(StepLine(trace.Lower(), TimeBase::DeviceSeconds, 4)),
+             QStringList({"0.25=-10", "gap@3.5"}));
     // A step line with nothing known draws nothing.
     QVERIFY(StepLine(StepTrack(), TimeBase::DeviceSeconds, 3).isEmpty());
 }
