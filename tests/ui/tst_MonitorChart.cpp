@@ -12,6 +12,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -55,6 +56,11 @@ bool StreamUntil(Rig& rig, qsizetype count, int stepMs = 500) {
         kGenerousMs);
 }
 
+// Types a set point into the strip's field as the operator would, in the field's locale.
+void TypeSetPoint(QWidget* field, double value) {
+    field->findChild<QLineEdit*>()->setText(field->locale().toString(value, 'f', 1));
+}
+
 void SwitchTelemetryOn(const Rig& rig, double period) {
     rig.Widget<QDoubleSpinBox>("spinTelemetryPeriod")->setValue(period);
     rig.Widget<QCheckBox>("cbTelemetry")->click();
@@ -91,7 +97,7 @@ void tst_MonitorChart::setPointLineStepsWhereTheDeviceReportedTheChange() {
     const double initial = rig.State().values.setPoint;
     const double before = CurvePoints(rig).last().key;
 
-    rig.Widget<QDoubleSpinBox>("edSetPoint")->setValue(initial + 5.0);
+    TypeSetPoint(rig.Widget<QWidget>("edSetPoint"), initial + 5.0);
     rig.Widget<QToolButton>("btSetPointSave")->click();
     QTRY_COMPARE_WITH_TIMEOUT(rig.State().values.setPoint, initial + 5.0, kGenerousMs);
     QVERIFY(StreamUntil(rig, 6));

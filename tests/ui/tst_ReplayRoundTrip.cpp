@@ -19,6 +19,7 @@
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -39,6 +40,11 @@ constexpr int kGenerousMs = 20000; // matters only when a test fails
 QString ReadAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// Types a set point into the strip's field as the operator would, in the field's locale.
+void TypeSetPoint(QWidget* field, double value) {
+    field->findChild<QLineEdit*>()->setText(field->locale().toString(value, 'f', 1));
 }
 
 // qm7350-sim with its control channel on standard input, its terminal behind `link`.
@@ -174,7 +180,7 @@ void tst_ReplayRoundTrip::RunSteps(WindowRun& run, SimServer& sim, const Waits& 
     Child<QToolButton>(run.window.get(), "AdvShapeButton1")->click();
     QVERIFY(run.WaitFor([&] { return run.Connected(); }));
 
-    run.Widget<QDoubleSpinBox>("edSetPoint")->setValue(30.0);
+    TypeSetPoint(run.Widget<QWidget>("edSetPoint"), 30.0);
     run.Widget<QToolButton>("btSetPointSave")->click();
     QVERIFY(run.WaitFor([&] { return run.Session().State().values.setPoint == 30.0; }));
 
@@ -265,7 +271,7 @@ void tst_ReplayRoundTrip::changedCommandIsReportedByTheReplay() {
     WindowRun run(dir_.path(), link, dir_.filePath(QStringLiteral("changed.log")));
     Child<QToolButton>(run.window.get(), "AdvShapeButton1")->click();
     QVERIFY(run.WaitFor([&] { return run.Connected(); }));
-    run.Widget<QDoubleSpinBox>("edSetPoint")->setValue(31.0);
+    TypeSetPoint(run.Widget<QWidget>("edSetPoint"), 31.0);
     run.Widget<QToolButton>("btSetPointSave")->click();
     // Answered as the log did: the device reports the recorded set point.
     QVERIFY(run.WaitFor([&] { return run.Session().State().values.setPoint == 30.0; }));
