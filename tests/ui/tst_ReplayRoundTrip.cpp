@@ -85,8 +85,10 @@ class WindowRun {
 public:
     WindowRun(const QString& folder, const QString& port, const QString& log)
         : driver_(false, port.toStdString()) {
-        window = std::make_unique<TfrmThermostat>(
-            WindowSettings{folder, AppStartup().EventLogFileName, false});
+        WindowSettings settings; // the rest as a window has it by default
+        settings.appDataPath = folder;
+        settings.eventLogFileName = AppStartup().EventLogFileName;
+        window = std::make_unique<TfrmThermostat>(settings);
         dm_ = std::make_unique<TDM>(*window, driver_.driver(), environment_);
         dm_->AppStorage.SetFileName(folder + QStringLiteral("/qm7350.cfg"));
         NXLInterface& link = Session().Link();
