@@ -110,5 +110,29 @@
         <source>Подключение…</source>
         <translation>Verbindung wird aufgebaut…</translation>
     </message>
+    <message>
+        <source>Время суток</source>
+        <translation>Uhrzeit</translation>
+    </message>
+    <message>
+        <source>Ось времени: время суток вместо секунд с включения термостата</source>
+        <translation>Zeitachse: Uhrzeit statt der Sekunden seit dem Einschalten des Thermostats</translation>
+    </message>
+    <message>
+        <source>Уставка</source>
+        <translation>Sollwert</translation>
+    </message>
+    <message>
+        <source>Показать уставку штриховой линией</source>
+        <translation>Sollwert als gestrichelte Linie zeigen</translation>
+    </message>
+    <message>
+        <source>Пределы</source>
+        <translation>Grenzen</translation>
+    </message>
+    <message>
+        <source>Показать пределы температуры светлой полосой</source>
+        <translation>Temperaturgrenzen als helles Band zeigen</translation>
+    </message>
 </context>
 </TS>

@@ -110,5 +110,29 @@
         <source>Подключение…</source>
         <translation>Connecting…</translation>
     </message>
+    <message>
+        <source>Время суток</source>
+        <translation>Time of day</translation>
+    </message>
+    <message>
+        <source>Ось времени: время суток вместо секунд с включения термостата</source>
+        <translation>Time axis: the time of day instead of the seconds since the thermostat was switched on</translation>
+    </message>
+    <message>
+        <source>Уставка</source>
+        <translation>Set point</translation>
+    </message>
+    <message>
+        <source>Показать уставку штриховой линией</source>
+        <translation>Show the set point as a dashed line</translation>
+    </message>
+    <message>
+        <source>Пределы</source>
+        <translation>Limits</translation>
+    </message>
+    <message>
+        <source>Показать пределы температуры светлой полосой</source>
+        <translation>Show the temperature limits as a faint band</translation>
+    </message>
 </context>
 </TS>

@@ -47,6 +47,22 @@
         <source>время %1   T %2 °C</source>
         <translation>Zeit %1   T %2 °C</translation>
     </message>
+    <message>
+        <source>время устройства, с</source>
+        <translation>Gerätezeit, s</translation>
+    </message>
+    <message>
+        <source>время суток</source>
+        <translation>Uhrzeit</translation>
+    </message>
+    <message>
+        <source>°C</source>
+        <translation>°C</translation>
+    </message>
+    <message>
+        <source>   уставка %1 °C</source>
+        <translation>   Sollwert %1 °C</translation>
+    </message>
 </context>
 <context>
     <name>qm::TelemetryMonitor</name>
@@ -106,6 +122,13 @@ Die Telemetrie wird weiter angezeigt, aber nicht gespeichert; beim nächsten Ein
     <message>
         <source>Очистить</source>
         <translation>Leeren</translation>
+    </message>
+</context>
+<context>
+    <name>qm::TimeOfDayTexts</name>
+    <message>
+        <source>день %1</source>
+        <translation>Tag %1</translation>
     </message>
 </context>
 </TS>

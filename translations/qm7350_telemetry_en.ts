@@ -47,6 +47,22 @@
         <source>время %1   T %2 °C</source>
         <translation>time %1   T %2 °C</translation>
     </message>
+    <message>
+        <source>время устройства, с</source>
+        <translation>device time, s</translation>
+    </message>
+    <message>
+        <source>время суток</source>
+        <translation>time of day</translation>
+    </message>
+    <message>
+        <source>°C</source>
+        <translation>°C</translation>
+    </message>
+    <message>
+        <source>   уставка %1 °C</source>
+        <translation>   set point %1 °C</translation>
+    </message>
 </context>
 <context>
     <name>qm::TelemetryMonitor</name>
@@ -106,6 +122,13 @@ Telemetry is still shown but not saved to disk; switching telemetry on again tri
     <message>
         <source>Очистить</source>
         <translation>Clear</translation>
+    </message>
+</context>
+<context>
+    <name>qm::TimeOfDayTexts</name>
+    <message>
+        <source>день %1</source>
+        <translation>day %1</translation>
     </message>
 </context>
 </TS>

@@ -20,7 +20,7 @@ struct ControlConditions {
 // Whether each regulation control is enabled, one member per control, named as its objectName
 // (the ribbon pages are handled apart).
 struct ControlStates {
-    bool Pager = false;
+    bool Pager = false; // the sheets of the pages; the monitor's shows recorded runs at any time
     bool cbTelemetry = false;
     bool spinTelemetryPeriod = false;
     bool btStart = false;

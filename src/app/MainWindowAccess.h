@@ -23,7 +23,7 @@ public:
     // The window itself: the parent of the data module's dialogs, the target of the alarm
     // colours and of the close that a language change asks for.
     virtual QWidget* Window() = 0;
-    // Enables or disables every page of the ribbon ToolBarPager.
+    // Enables or disables the pages of the ribbon ToolBarPager that need a session.
     virtual void SetRibbonPagesEnabled(bool enabled) = 0;
     // The regulation controls: what the operator set, and which of them may be used.
     virtual ControlInputs ReadControlInputs() const = 0;

@@ -222,6 +222,9 @@ void TDM::ReadFromAppStorage() {
     miTelemetryJournal->setChecked(AppStartup().TelemetryJournal);
     miResyncAfterReconnect->setChecked(ReadSetting(settings::kResyncAfterReconnectPath, 1) != 0);
     miAlerts->setChecked(ReadSetting(settings::kAlertsPath, 1) != 0);
+    actChartTimeOfDay->setChecked(ReadSetting(settings::kChartTimeOfDayPath, 0) != 0);
+    actChartSetPoint->setChecked(ReadSetting(settings::kChartSetPointPath, 1) != 0);
+    actChartLimits->setChecked(ReadSetting(settings::kChartLimitsPath, 1) != 0);
     ApplySessionSettings();
     MruList.Open();
     FillCommandBox();
@@ -236,6 +239,9 @@ void TDM::WriteToAppStorage() {
     AppStorage.WriteInteger(settings::kResyncAfterReconnectPath,
                             miResyncAfterReconnect->isChecked() ? 1 : 0);
     AppStorage.WriteInteger(settings::kAlertsPath, miAlerts->isChecked() ? 1 : 0);
+    AppStorage.WriteInteger(settings::kChartTimeOfDayPath, actChartTimeOfDay->isChecked() ? 1 : 0);
+    AppStorage.WriteInteger(settings::kChartSetPointPath, actChartSetPoint->isChecked() ? 1 : 0);
+    AppStorage.WriteInteger(settings::kChartLimitsPath, actChartLimits->isChecked() ? 1 : 0);
 }
 
 bool TDM::ResyncAfterReconnect() const {

@@ -26,6 +26,11 @@ inline const QString kHintPausePath = QStringLiteral("Parameters\\ApplicationHin
 inline const QString kResyncAfterReconnectPath =
     Path(kParameters, QStringLiteral("ResyncAfterReconnect"));
 inline const QString kAlertsPath = Path(kParameters, QStringLiteral("Alerts"));
+// The monitor chart's view, 0 or 1: the time of day on its time axis (off when missing), the
+// set point and the limits drawn (on when missing).
+inline const QString kChartTimeOfDayPath = Path(kParameters, QStringLiteral("ChartTimeOfDay"));
+inline const QString kChartSetPointPath = Path(kParameters, QStringLiteral("ChartSetPoint"));
+inline const QString kChartLimitsPath = Path(kParameters, QStringLiteral("ChartLimits"));
 
 // The main window's placement.
 inline const QString kLeftPath = QStringLiteral("Main\\Left");

@@ -23,6 +23,7 @@ TDM::TDM(MainWindowAccess& window, Driver& driver, const LinkEnvironment& env, Q
     setObjectName(QStringLiteral("DM"));
     SetDefaultDialogs();
     CreateActions();
+    CreateChartSwitches();
     CreateOptionsMenu();
     CreateClearMenu();
     CreateSession();
@@ -72,6 +73,25 @@ void TDM::CreateActions() {
     actDeviceStop = make("actDeviceStop", &TDM::actDeviceStopExecute);
     actErrorPaint = make("actErrorPaint", &TDM::actErrorPaintExecute);
     actEnableControls = make("actEnableControls", &TDM::actEnableControlsExecute);
+}
+
+void TDM::CreateChartSwitches() {
+    const auto make = [this](const char* name, const QString& text, const QString& hint,
+                             bool checked) {
+        auto* action = new QAction(text, this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setToolTip(hint);
+        action->setCheckable(true);
+        action->setChecked(checked);
+        return action;
+    };
+    actChartTimeOfDay =
+        make("actChartTimeOfDay", tr("Время суток"),
+             tr("Ось времени: время суток вместо секунд с включения термостата"), false);
+    actChartSetPoint =
+        make("actChartSetPoint", tr("Уставка"), tr("Показать уставку штриховой линией"), true);
+    actChartLimits = make("actChartLimits", tr("Пределы"),
+                          tr("Показать пределы температуры светлой полосой"), true);
 }
 
 void TDM::CreateSession() {

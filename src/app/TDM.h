@@ -72,6 +72,10 @@ public:
     QAction* actDeviceStop = nullptr;
     QAction* actErrorPaint = nullptr;
     QAction* actEnableControls = nullptr;
+    // The monitor chart's view switches, on its tool bar; kept in the settings.
+    QAction* actChartTimeOfDay = nullptr; // the time axis shows the time of day
+    QAction* actChartSetPoint = nullptr;  // the set point is drawn
+    QAction* actChartLimits = nullptr;    // the limits are drawn
 
     // What would otherwise open a dialog or a process; tests replace them.
     // Returns the entered text, or nothing when the dialog was cancelled.
@@ -116,6 +120,7 @@ signals:
 private:
     // Actions and the session (TDM.cpp)
     void CreateActions();
+    void CreateChartSwitches();
     void CreateSession();
     void actDeviceStartExecute();
     // In the device caption; a refused permission also in the exchange log.

@@ -240,8 +240,10 @@ void TfrmThermostat::FormShow() {
                                AppFormatSettings().LongTimeFormat);
 }
 
+// The monitor page opens recorded runs at any time, so a journal can be reviewed at a desk.
 void TfrmThermostat::SetRibbonPagesEnabled(bool enabled) {
     ToolBarPager->SetPagesEnabled(enabled);
+    ToolBarPager->SetPageEnabled(ToolBarPager->IndexOf(Monitor), true);
 }
 
 ControlInputs TfrmThermostat::ReadControlInputs() const {
@@ -249,7 +251,8 @@ ControlInputs TfrmThermostat::ReadControlInputs() const {
 }
 
 void TfrmThermostat::ApplyControlStates(const ControlStates& states) {
-    Pager->setEnabled(states.Pager);
+    for (int i = 0; i < Pager->count(); ++i)
+        Pager->widget(i)->setEnabled(states.Pager || Pager->widget(i) == TabMonitor);
     Strip->cbTelemetry->setEnabled(states.cbTelemetry);
     Strip->spinTelemetryPeriod->setEnabled(states.spinTelemetryPeriod);
     Strip->btStart->setEnabled(states.btStart);

@@ -59,6 +59,8 @@ void TfrmThermostat::CreateTelemetryPages(TDM& dm, ThermostatSession& session) {
         TelemetryMonitor::WindowParts{ToolBarPager, Monitor, Terminal, TabMonitor,
                                       Strip->cbTelemetry, Strip->spinTelemetryPeriod},
         session, settings_.appDataPath, this);
+    telemetry_->Charts().AddViewSwitches(
+        {dm.actChartTimeOfDay, dm.actChartSetPoint, dm.actChartLimits});
     terminal_ = std::make_unique<TerminalPage>(
         TabTerminal, telemetry_->Charts().Chart1, session,
         [this](const QString& command) {

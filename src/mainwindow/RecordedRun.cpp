@@ -31,9 +31,13 @@ QByteArrayView WithoutCr(QByteArrayView line) {
     return line.endsWith('\r') ? line.chopped(1) : line;
 }
 
+constexpr int kSecondsPerDay = 86400;
+
 // Where a header's point values are, or nothing for a line that is no known header.
 struct Columns {
     QList<QByteArray> names;
+    qsizetype date = -1; // the export has none
+    qsizetype clock = 0;
     qsizetype time = 0;
     qsizetype temperature = 0;
 };
@@ -45,6 +49,8 @@ std::optional<Columns> ColumnsOf(QByteArrayView header) {
             continue;
         Columns columns;
         columns.names = known.chopped(2).split(';');
+        columns.date = columns.names.indexOf("DATE");
+        columns.clock = columns.names.indexOf("TIME");
         columns.time = columns.names.indexOf("DEVICE_TIME");
         columns.temperature = columns.names.indexOf("T_MAIN");
         if (columns.temperature < 0)
@@ -65,17 +71,52 @@ int DigitsAt(QByteArrayView field, qsizetype at, qsizetype count) {
     return value;
 }
 
-bool IsDate(QByteArrayView field) { // yyyy-MM-dd
+QDate DateOf(QByteArrayView field) { // yyyy-MM-dd; invalid for anything else
     if (field.size() != 10 || field[4] != '-' || field[7] != '-')
-        return false;
+        return {};
     const int year = DigitsAt(field, 0, 4);
-    return year >= 0 && QDate(year, DigitsAt(field, 5, 2), DigitsAt(field, 8, 2)).isValid();
+    return year < 0 ? QDate() : QDate(year, DigitsAt(field, 5, 2), DigitsAt(field, 8, 2));
+}
+
+bool IsDate(QByteArrayView field) {
+    return DateOf(field).isValid();
 }
 
 bool IsTime(QByteArrayView field) { // hh:mm:ss
     return field.size() == 8 && field[2] == ':' && field[5] == ':' &&
            QTime::isValid(DigitsAt(field, 0, 2), DigitsAt(field, 3, 2), DigitsAt(field, 6, 2));
 }
+
+int SecondOfDay(QByteArrayView time) { // a field IsTime took
+    return DigitsAt(time, 0, 2) * 3600 + DigitsAt(time, 3, 2) * 60 + DigitsAt(time, 6, 2);
+}
+
+// The local times of a run's rows on one rising clock: seconds from midnight of its first day.
+class RunClock {
+public:
+    explicit RunClock(RecordedRun& run) : run_(run) {}
+    double SecondsOf(const QList<QByteArrayView>& fields, const Columns& columns) {
+        const int second = SecondOfDay(fields[columns.clock]);
+        if (columns.date >= 0)
+            return SecondsOnDate(DateOf(fields[columns.date]), second);
+        // Rows come in arrival order: a clock that goes far back has passed midnight.
+        if (second < previous_ - kSecondsPerDay / 2)
+            ++day_;
+        previous_ = second;
+        return static_cast<double>(day_) * kSecondsPerDay + second;
+    }
+
+private:
+    double SecondsOnDate(const QDate& date, int second) {
+        if (!run_.firstDay.isValid())
+            run_.firstDay = date;
+        return static_cast<double>(run_.firstDay.daysTo(date)) * kSecondsPerDay + second;
+    }
+
+    RecordedRun& run_;
+    qint64 day_ = 0;
+    int previous_ = 0;
+};
 
 bool FieldReads(const QByteArray& name, QByteArrayView field) {
     if (name == "DATE")
@@ -90,14 +131,15 @@ bool FieldReads(const QByteArray& name, QByteArrayView field) {
     return ok;
 }
 
-std::optional<RecordedPoint> PointOf(const Columns& columns, QByteArrayView line) {
+std::optional<RecordedPoint> PointOf(const Columns& columns, QByteArrayView line, RunClock& clock) {
     const QList<QByteArrayView> fields = Pieces(line, ';');
     if (fields.size() != columns.names.size())
         return std::nullopt;
     for (qsizetype i = 0; i < fields.size(); ++i)
         if (!FieldReads(columns.names[i], fields[i]))
             return std::nullopt;
-    return RecordedPoint{fields[columns.time].toDouble(), fields[columns.temperature].toDouble()};
+    return RecordedPoint{fields[columns.time].toDouble(), fields[columns.temperature].toDouble(),
+                         clock.SecondsOf(fields, columns)};
 }
 
 QString Shown(QByteArrayView line) {
@@ -145,10 +187,11 @@ RecordedRun ReadRecordedRun(const QByteArray& text) {
     if (!columns)
         return Refused(header);
     RecordedRun run;
+    RunClock clock(run);
     run.points.reserve(static_cast<std::size_t>(lines.size()));
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QByteArrayView line = WithoutCr(lines[i]);
-        if (const std::optional<RecordedPoint> point = PointOf(*columns, line))
+        if (const std::optional<RecordedPoint> point = PointOf(*columns, line, clock))
             run.points.push_back(*point);
         else if (!(lastCut && i == lines.size() - 1))
             NoteSkipped(run, i + 1, line);

@@ -1,8 +1,9 @@
 #pragma once
 // Reading a recorded run back: a telemetry journal file or a CSV file of the export, as the
-// points of the monitor chart (device time, main temperature).
+// points of the monitor chart (device time, main temperature, and the time of day it arrived).
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 
 #include <vector>
@@ -10,13 +11,17 @@
 namespace qm {
 
 struct RecordedPoint {
-    double time = 0.0;
+    double time = 0.0; // device time
     double temperature = 0.0;
+    double clock = 0.0; // local time of arrival, in seconds from midnight of the run's first day
     bool operator==(const RecordedPoint&) const = default;
 };
 
 struct RecordedRun {
     std::vector<RecordedPoint> points;
+    // The date of the first point; invalid for a CSV export, which keeps the time of day only:
+    // there a time more than 12 hours earlier than the one before is on the next day.
+    QDate firstDay;
     // The first line that could not be read, counted from 1, and its text (shortened, control
     // characters shown as '?'); 0 when every line was read.
     int badLine = 0;

@@ -1,7 +1,10 @@
 #include "TelemetryCharts.h"
 
+#include "FormatSettings.h"
+
 #include <qcustomplot.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -9,9 +12,25 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include <algorithm>
+#include <cmath>
 
 namespace qm {
+
+// Nice steps of seconds, minutes and hours; labels that name the day where the run needs it.
+class TimeOfDayTicker : public QCPAxisTickerTime {
+public:
+    void SetDays(const DayAxis& days) { days_ = days; }
+
+protected:
+    QVector<QString> createLabelVector(const QVector<double>& ticks, const QLocale&, QChar,
+                                       int) override {
+        return TimeOfDayLabels(ticks, days_);
+    }
+
+private:
+    DayAxis days_;
+};
+
 namespace {
 
 const QColor kPurple(128, 0, 128);
@@ -19,10 +38,19 @@ const QColor kMonitorColours[TelemetryCharts::kGraphCount] = {Qt::blue, Qt::red,
                                                               kPurple};
 const QColor kTerminalColours[TelemetryCharts::kGraphCount] = {Qt::blue, Qt::red, Qt::darkGreen,
                                                                kPurple};
+const QColor kSetPointColour(200, 90, 0);
+const QColor kLimitColour(0, 140, 70);
+const QLatin1String kBandLayer("band");
+
+QString TimeAxisTitle(TimeBase base) {
+    return base == TimeBase::DeviceSeconds ? TelemetryCharts::tr("время устройства, с")
+                                           : TelemetryCharts::tr("время суток");
+}
 
 } // namespace
 
-TelemetryCharts::TelemetryCharts(QWidget* monitorSheet, QObject* parent) : QObject(parent) {
+TelemetryCharts::TelemetryCharts(QWidget* monitorSheet, QObject* parent)
+    : QObject(parent), deviceTicker_(new QCPAxisTicker), timeOfDayTicker_(new TimeOfDayTicker) {
     Chart1 = CreateChart("Chart1", kTerminalColours);
     Chart2 = CreateChart("Chart2", kMonitorColours);
     terminal_.plot = Chart1;
@@ -46,6 +74,7 @@ TelemetryCharts::TelemetryCharts(QWidget* monitorSheet, QObject* parent) : QObje
     recordedGraph_ = Chart2->addGraph();
     recordedGraph_->setPen(QPen(kMonitorColours[0]));
     recordedGraph_->setVisible(false);
+    CreateDeviceValueGraphs();
 
     CreateToolBar();
     auto* column = new QVBoxLayout(monitorSheet);
@@ -66,10 +95,33 @@ QCustomPlot* TelemetryCharts::CreateChart(const char* name, const QColor (&colou
     plot->setObjectName(QLatin1String(name));
     plot->setBackground(Qt::white);
     plot->legend->setVisible(false);
-    plot->xAxis->setLabel(QStringLiteral("time"));
+    plot->xAxis->setLabel(TimeAxisTitle(TimeBase::DeviceSeconds));
+    plot->yAxis->setLabel(tr("°C"));
     for (const QColor& colour : colours)
         plot->addGraph()->setPen(QPen(colour));
     return plot;
+}
+
+// Under the curves: the limits as a faint band, the set point as a dashed step line. Each step
+// holds its value until the next one.
+void TelemetryCharts::CreateDeviceValueGraphs() {
+    Chart2->addLayer(kBandLayer, Chart2->layer(QStringLiteral("main")), QCustomPlot::limBelow);
+    const auto add = [this](const QPen& pen) {
+        QCPGraph* graph = Chart2->addGraph();
+        graph->setLayer(kBandLayer);
+        graph->setLineStyle(QCPGraph::lsStepLeft);
+        graph->setPen(pen);
+        return graph;
+    };
+    QColor edge = kLimitColour;
+    edge.setAlpha(90);
+    lowerGraph_ = add(QPen(edge));
+    upperGraph_ = add(QPen(edge));
+    QColor band = kLimitColour;
+    band.setAlpha(22);
+    upperGraph_->setBrush(band);
+    upperGraph_->setChannelFillGraph(lowerGraph_);
+    setPointGraph_ = add(QPen(kSetPointColour, 1.5, Qt::DashLine));
 }
 
 void TelemetryCharts::CreateToolBar() {
@@ -100,7 +152,7 @@ void TelemetryCharts::CreateToolBar() {
     TeeCommander1Live->setEnabled(false);
     TeeCommander1Label = new QLabel;
     TeeCommander1Label->setObjectName(QStringLiteral("TeeCommander1Label"));
-    TeeCommander1->addSeparator();
+    readOutSeparator_ = TeeCommander1->addSeparator();
     TeeCommander1->addWidget(TeeCommander1Label);
 
     connect(TeeCommander1Copy, &QAction::triggered, this, &TelemetryCharts::CopyImage);
@@ -110,26 +162,55 @@ void TelemetryCharts::CreateToolBar() {
     connect(TeeCommander1Live, &QAction::triggered, this, &TelemetryCharts::ShowLive);
 }
 
-void TelemetryCharts::AddPoint(double origin, double time, double temperature,
-                               bool toTerminalChart) {
-    if (toTerminalChart)
-        AddTo(terminal_, origin, time, temperature);
-    AddTo(monitor_, origin, time, temperature);
+// Before the read-out, which may grow wide.
+void TelemetryCharts::AddViewSwitches(const ViewSwitches& switches) {
+    switches_ = switches;
+    TeeCommander1->insertActions(readOutSeparator_,
+                                 {switches.timeOfDay, switches.setPoint, switches.limits});
+    connect(switches.timeOfDay, &QAction::toggled, this,
+            [this](bool on) { SetTimeBase(on ? TimeBase::TimeOfDay : TimeBase::DeviceSeconds); });
+    for (QAction* shown : {switches.setPoint, switches.limits})
+        connect(shown, &QAction::toggled, this, [this] { Replot(monitor_); });
+    SetTimeBase(Switched(switches.timeOfDay) ? TimeBase::TimeOfDay : TimeBase::DeviceSeconds);
 }
 
-void TelemetryCharts::AddTo(ChartState& chart, double origin, double time, double temperature) {
-    chart.plot->graph(0)->addData(time, temperature);
-    chart.live.values.Add(temperature);
-    chart.live.origin = origin;
-    chart.live.newest = time;
+bool TelemetryCharts::Switched(const QAction* action) const {
+    return action && action->isChecked();
+}
+
+void TelemetryCharts::AddPoint(const Point& point, bool toTerminalChart) {
+    if (toTerminalChart)
+        AddTo(terminal_, point);
+    AddTo(monitor_, point);
+}
+
+void TelemetryCharts::AddTo(ChartState& chart, const Point& point) {
+    chart.trace.Add({point.time, chart.day.SecondsOf(point.arrived)}, point.temperature,
+                    point.period);
+    chart.origin = point.origin;
+    const std::vector<CurvePoint>& curve = chart.trace.Curve();
+    chart.plot->graph(0)->data()->add(CurveLine(curve, BaseOf(chart), curve.size() - 1));
     if (!chart.replotTimer.isActive())
         chart.replotTimer.start();
+}
+
+void TelemetryCharts::BreakLines() {
+    terminal_.trace.Break();
+    monitor_.trace.Break();
+}
+
+void TelemetryCharts::SetSetPoint(double value, const QDateTime& at) {
+    monitor_.trace.SetSetPoint(value, monitor_.day.SecondsOf(at));
+}
+
+void TelemetryCharts::SetLimits(double lower, double upper, const QDateTime& at) {
+    monitor_.trace.SetLimits(lower, upper, monitor_.day.SecondsOf(at));
 }
 
 void TelemetryCharts::ClearTerminalChart() {
     for (int i = 0; i < kGraphCount; ++i)
         Chart1->graph(i)->data()->clear();
-    terminal_.live.values.Clear();
+    terminal_.trace = ChartTrace();
     Replot(terminal_);
 }
 
@@ -143,60 +224,111 @@ void TelemetryCharts::ReplotNow() {
     Replot(monitor_);
 }
 
-void TelemetryCharts::ShowRecordedRun(const std::vector<RecordedPoint>& points,
-                                      const QString& name) {
-    QVector<double> times;
-    QVector<double> temperatures;
-    times.reserve(static_cast<qsizetype>(points.size()));
-    temperatures.reserve(static_cast<qsizetype>(points.size()));
-    recorded_ = Extent{};
-    for (const RecordedPoint& point : points) {
-        times.append(point.time);
-        temperatures.append(point.temperature);
-        recorded_.values.Add(point.temperature);
-    }
-    if (!points.empty()) {
-        const auto [first, last] = std::minmax_element(times.cbegin(), times.cend());
-        recorded_.origin = *first;
-        recorded_.newest = *last;
-    }
-    recordedGraph_->setData(times, temperatures);
+void TelemetryCharts::ShowRecordedRun(const RecordedRun& run, const QString& name) {
+    recorded_ = ChartTrace();
+    // A file keeps no period: a jump against the step before breaks the curve.
+    for (const RecordedPoint& point : run.points)
+        recorded_.Add({point.time, point.clock}, point.temperature, 0.0);
+    recordedDay_ = run.firstDay;
+    recordedName_ = name;
     showingRecorded_ = true;
     recordedGraph_->setVisible(true);
     Chart2->graph(0)->setVisible(false);
-    Chart2->xAxis->setLabel(QStringLiteral("time: ") + name);
     TeeCommander1Live->setEnabled(true);
-    FollowNewest();
+    ShowTimeBase();
 }
 
 void TelemetryCharts::ShowLive() {
     showingRecorded_ = false;
+    recorded_ = ChartTrace();
     recordedGraph_->data()->clear();
     recordedGraph_->setVisible(false);
     Chart2->graph(0)->setVisible(true);
-    Chart2->xAxis->setLabel(QStringLiteral("time"));
     TeeCommander1Live->setEnabled(false);
+    ShowTimeBase();
+}
+
+void TelemetryCharts::SetTimeBase(TimeBase base) {
+    base_ = base;
+    ShowTimeBase();
+}
+
+// The monitor's curves, axis and title in its time base, following the newest point.
+void TelemetryCharts::ShowTimeBase() {
+    Chart2->graph(0)->data()->set(CurveLine(monitor_.trace.Curve(), base_));
+    if (showingRecorded_)
+        recordedGraph_->data()->set(CurveLine(recorded_.Curve(), base_));
+    if (base_ == TimeBase::DeviceSeconds)
+        Chart2->xAxis->setTicker(deviceTicker_);
+    else
+        Chart2->xAxis->setTicker(timeOfDayTicker_);
+    QString title = TimeAxisTitle(base_);
+    if (showingRecorded_)
+        title += QStringLiteral(": ") + recordedName_;
+    Chart2->xAxis->setLabel(title);
     FollowNewest();
+}
+
+// The live set point and limits, where their switches are on.
+void TelemetryCharts::ShowDeviceValues() {
+    const ChartTrace& live = monitor_.trace;
+    const double end = live.Empty() ? 0.0 : live.Times(base_).Max();
+    const bool limits = !showingRecorded_ && Switched(switches_.limits);
+    const bool setPoint = !showingRecorded_ && Switched(switches_.setPoint);
+    lowerGraph_->setVisible(limits);
+    upperGraph_->setVisible(limits);
+    setPointGraph_->setVisible(setPoint);
+    if (limits) {
+        lowerGraph_->data()->set(StepLine(live.Lower(), base_, end));
+        upperGraph_->data()->set(StepLine(live.Upper(), base_, end));
+    }
+    if (setPoint)
+        setPointGraph_->data()->set(StepLine(live.SetPoint(), base_, end));
 }
 
 void TelemetryCharts::Replot(ChartState& chart) {
     chart.replotTimer.stop();
+    if (&chart == &monitor_) {
+        ShowDeviceValues();
+        timeOfDayTicker_->SetDays(ShownDays());
+    }
     if (chart.following)
         ApplyAxes(chart);
     chart.plot->replot();
 }
 
-const TelemetryCharts::Extent& TelemetryCharts::Shown(const ChartState& chart) const {
-    return &chart == &monitor_ && ShowingRecordedRun() ? recorded_ : chart.live;
+TimeBase TelemetryCharts::BaseOf(const ChartState& chart) const {
+    return &chart == &monitor_ ? base_ : TimeBase::DeviceSeconds;
+}
+
+const ChartTrace& TelemetryCharts::Shown(const ChartState& chart) const {
+    return &chart == &monitor_ && ShowingRecordedRun() ? recorded_ : chart.trace;
+}
+
+DayAxis TelemetryCharts::ShownDays() const {
+    const ChartTrace& shown = Shown(monitor_);
+    const RunningMinMax& times = shown.Times(TimeBase::TimeOfDay);
+    DayAxis days;
+    days.firstDay = showingRecorded_ ? recordedDay_ : monitor_.day.FirstDay();
+    days.spansDays = !times.Empty() && SpansDays(times.Min(), times.Max());
+    days.dateFormat = AppFormatSettings().ShortDateFormat;
+    return days;
 }
 
 void TelemetryCharts::ApplyAxes(ChartState& chart) {
-    const Extent& extent = Shown(chart);
-    const AxisRange left = TemperatureAxis(extent.values);
+    const ChartTrace& shown = Shown(chart);
+    const TimeBase base = BaseOf(chart);
+    RunningMinMax values = shown.Temperatures();
+    if (&chart == &monitor_ && !showingRecorded_ && Switched(switches_.setPoint))
+        values.Add(shown.SetPoint().Values());
+    const AxisRange left = TemperatureAxis(values);
     settingAxes_ = true;
     chart.plot->yAxis->setRange(left.lower, left.upper);
-    if (!extent.values.Empty()) {
-        const AxisRange bottom = TimeAxis(extent.origin, extent.newest);
+    if (!shown.Empty()) {
+        const RunningMinMax& times = shown.Times(base);
+        // The live time axis starts at the stream's earliest device time, as it always has.
+        const bool streamOrigin = base == TimeBase::DeviceSeconds && &shown == &chart.trace;
+        const AxisRange bottom = TimeAxis(streamOrigin ? chart.origin : times.Min(), times.Max());
         chart.plot->xAxis->setRange(bottom.lower, bottom.upper);
     }
     settingAxes_ = false;
@@ -213,9 +345,13 @@ void TelemetryCharts::ShowValuesUnder(QMouseEvent* event) {
     const double time = Chart2->xAxis->pixelToCoord(at.x());
     const double temperature = Chart2->yAxis->pixelToCoord(at.y());
     const QLocale locale = QLocale::system();
-    TeeCommander1Label->setText(
-        tr("время %1   T %2 °C")
-            .arg(locale.toString(time, 'f', 0), locale.toString(temperature, 'f', 1)));
+    const QString timeText = base_ == TimeBase::DeviceSeconds ? locale.toString(time, 'f', 0)
+                                                              : TimeOfDayText(time, ShownDays());
+    QString text = tr("время %1   T %2 °C").arg(timeText, locale.toString(temperature, 'f', 1));
+    const double setPoint = StepValueAt(monitor_.trace.SetPoint(), base_, time);
+    if (setPointGraph_->visible() && !std::isnan(setPoint))
+        text += tr("   уставка %1 °C").arg(locale.toString(setPoint, 'f', 1));
+    TeeCommander1Label->setText(text);
 }
 
 void TelemetryCharts::CopyImage() {

@@ -27,6 +27,7 @@ TelemetryMonitor::TelemetryMonitor(const WindowParts& parts, ThermostatSession& 
     // The operator's click only: the box also follows the device, which must send nothing.
     connect(parts_.cbTelemetry, &QCheckBox::clicked, this, &TelemetryMonitor::cbTelemetryClick);
     connect(&session_, &ThermostatSession::telemetryReceived, this, &TelemetryMonitor::OnTelemetry);
+    connect(&session_, &ThermostatSession::stateChanged, this, &TelemetryMonitor::OnDeviceState);
     // A new run: the tables hold the lines since telemetry was last switched on.
     connect(&session_, &ThermostatSession::telemetryRunStarted, this, [this] { tables_.Clear(); });
     connect(&session_, &ThermostatSession::journalFailed, this,
@@ -72,9 +73,26 @@ bool TelemetryMonitor::TerminalShown() const {
 }
 
 void TelemetryMonitor::OnTelemetry(const TelemetrySample& sample) {
-    charts_.AddPoint(sample.timeOrigin, sample.record.deviceTime, sample.record.tMain,
-                     TerminalShown());
+    TelemetryCharts::Point point;
+    point.origin = sample.timeOrigin;
+    point.time = sample.record.deviceTime;
+    point.arrived = sample.arrived;
+    point.temperature = sample.record.tMain;
+    point.period = session_.State().telemetryPeriodTenths / 10.0;
+    charts_.AddPoint(point, TerminalShown());
     tables_.Append(sample.arrived.time(), sample.record);
+}
+
+// The curves break where no line can come; the set point and limits are drawn where they
+// changed.
+void TelemetryMonitor::OnDeviceState(const DeviceState& state) {
+    if (!state.Connected() || !state.telemetryOn)
+        charts_.BreakLines();
+    // A new session knows nothing yet: the last one's values are not drawn on its first lines.
+    const QDateTime now = QDateTime::currentDateTime();
+    charts_.SetSetPoint(state.statusKnown ? state.values.setPoint : kUnknown, now);
+    charts_.SetLimits(state.limitsKnown ? state.values.minLimit : kUnknown,
+                      state.limitsKnown ? state.values.maxLimit : kUnknown, now);
 }
 
 // From the event loop: the box is modal, and opened inside the session's drain it would let a
@@ -144,7 +162,7 @@ void TelemetryMonitor::ShowRecordedRun(const QString& path, const LoadedRun& loa
     reading_ = false;
     QApplication::restoreOverrideCursor();
     if (loaded.openError.isEmpty() && !loaded.run.points.empty())
-        charts_.ShowRecordedRun(loaded.run.points, QFileInfo(path).fileName());
+        charts_.ShowRecordedRun(loaded.run, QFileInfo(path).fileName());
     const QString problem = ProblemOf(path, loaded);
     if (!problem.isEmpty())
         ErrorBox(problem);

@@ -26,6 +26,7 @@ namespace qm {
 
 class Ribbon;
 class ThermostatSession;
+struct DeviceState;
 struct TelemetrySample;
 
 class TelemetryMonitor : public QObject {
@@ -48,6 +49,8 @@ public:
 
     // A telemetry line: one point on the charts, one row in each table.
     void OnTelemetry(const TelemetrySample& sample);
+    // The link, the telemetry switch, the set point and the limits, as the charts draw them.
+    void OnDeviceState(const DeviceState& state);
     // The operator's click on the telemetry box: the switch goes to the device.
     void cbTelemetryClick();
     // The monitor chart's save button: writes the table that fits the device's layout.

@@ -9,6 +9,7 @@ namespace {
 constexpr double kTemperatureMargin = 2.0;
 constexpr double kEmptyAxisMax = 50.0;
 constexpr double kTimeLead = 100.0;
+constexpr double kGapPeriods = 3.0;
 
 } // namespace
 
@@ -22,6 +23,13 @@ void RunningMinMax::Add(double value) {
     max_ = std::max(max_, value);
 }
 
+void RunningMinMax::Add(const RunningMinMax& other) {
+    if (other.Empty())
+        return;
+    Add(other.Min());
+    Add(other.Max());
+}
+
 AxisRange TemperatureAxis(const RunningMinMax& values) {
     if (values.Empty())
         return {0.0, kEmptyAxisMax};
@@ -30,6 +38,10 @@ AxisRange TemperatureAxis(const RunningMinMax& values) {
 
 AxisRange TimeAxis(double origin, double newest) {
     return {origin, newest + kTimeLead};
+}
+
+bool IsGap(double step, double period) {
+    return step < 0.0 || (period > 0.0 && step > kGapPeriods * period);
 }
 
 } // namespace qm

@@ -1,5 +1,5 @@
 #pragma once
-// The axis ranges of the live telemetry charts.
+// The pure rules of the telemetry charts: their axis ranges and where a curve has a gap.
 
 namespace qm {
 
@@ -14,6 +14,8 @@ struct AxisRange {
 class RunningMinMax {
 public:
     void Add(double value);
+    // Takes in what `other` has seen.
+    void Add(const RunningMinMax& other);
     void Clear() { empty_ = true; }
     bool Empty() const { return empty_; }
     double Min() const { return min_; }
@@ -29,5 +31,11 @@ private:
 AxisRange TemperatureAxis(const RunningMinMax& values);
 // Bottom axis: from the earliest device time to 100 time units beyond the newest point.
 AxisRange TimeAxis(double origin, double newest);
+
+// Whether a step of the device time from one point to the next leaves a gap in the curve: the
+// time goes back (the device was switched off and on), or it jumps by more than three reporting
+// periods. `period` is the device's reporting period, or the step before when that is longer or
+// the period is not known (a recorded run); 0 when neither is known.
+bool IsGap(double step, double period);
 
 } // namespace qm

@@ -79,13 +79,16 @@ bool Ribbon::IsPageVisible(int index) const {
 }
 
 void Ribbon::SetPagesEnabled(bool enabled) {
+    for (int i = 0; i < PageCount(); ++i)
+        SetPageEnabled(i, enabled);
+}
+
+void Ribbon::SetPageEnabled(int index, bool enabled) {
     {
         // The tab bar also moves its current tab off a disabled one.
         const QSignalBlocker blocker(tabs_);
-        for (int i = 0; i < PageCount(); ++i) {
-            tabs_->setTabEnabled(i, enabled);
-            Page(i)->setEnabled(enabled);
-        }
+        tabs_->setTabEnabled(index, enabled);
+        Page(index)->setEnabled(enabled);
     }
     SyncTabBar();
 }

@@ -39,6 +39,7 @@ public:
     void SetPageVisible(int index, bool visible);
     bool IsPageVisible(int index) const;
     void SetPagesEnabled(bool enabled);
+    void SetPageEnabled(int index, bool enabled);
 
     int ActivePageIndex() const { return active_; }
     QWidget* ActivePage() const { return Page(active_); }

@@ -279,12 +279,19 @@ private slots:
         QVERIFY(Item("miTelemetryJournal")->isChecked());
         QVERIFY(dm_->ResyncAfterReconnect());
         QVERIFY(dm_->AlertsOn());
+        QVERIFY(!dm_->actChartTimeOfDay->isChecked()); // the device's seconds
+        QVERIFY(dm_->actChartSetPoint->isChecked());
+        QVERIFY(dm_->actChartLimits->isChecked());
         QVERIFY(!QFile::exists(SettingsFile())); // nothing is written before the end
     }
 
     void settingsAreReadAndWrittenBack() {
         StartDataModule("[parameters]\nApplicationShowHint=0\nApplicationHintPause=$FA0\n"
-                        "ResyncAfterReconnect=0\n");
+                        "ResyncAfterReconnect=0\nChartTimeOfDay=1\nChartLimits=0\n");
+        QVERIFY(dm_->actChartTimeOfDay->isChecked());
+        QVERIFY(dm_->actChartSetPoint->isChecked()); // missing: on
+        QVERIFY(!dm_->actChartLimits->isChecked());
+        dm_->actChartSetPoint->trigger();
         QVERIFY(!dm_->ToolTips().Shown());
         QVERIFY(!dm_->ResyncAfterReconnect());
         QVERIFY(dm_->AlertsOn()); // missing: on
@@ -306,6 +313,9 @@ private slots:
         QCOMPARE(written.ReadInteger("Parameters", "TelemetryJournal", -1), 0);
         QCOMPARE(written.ReadInteger("Parameters", "ResyncAfterReconnect", -1), 0);
         QCOMPARE(written.ReadInteger("Parameters", "Alerts", -1), 0);
+        QCOMPARE(written.ReadInteger("Parameters", "ChartTimeOfDay", -1), 1);
+        QCOMPARE(written.ReadInteger("Parameters", "ChartSetPoint", -1), 0);
+        QCOMPARE(written.ReadInteger("Parameters", "ChartLimits", -1), 0);
     }
 
     // A file in place of the data folder: not even root can write there.

@@ -337,7 +337,7 @@ void tst_MainWindow::englishCatalogueTranslatesTheWindow() {
 void tst_MainWindow::controlStatesReachTheirControls() {
     Session s(settingsFile());
     const std::pair<bool ControlStates::*, QWidget*> controls[] = {
-        {&ControlStates::Pager, s.widget("Pager")},
+        {&ControlStates::Pager, s.widget("TabProgram")},
         {&ControlStates::cbTelemetry, s.widget("cbTelemetry")},
         {&ControlStates::spinTelemetryPeriod, s.widget("spinTelemetryPeriod")},
         {&ControlStates::btStart, s.widget("btStart")},
@@ -359,6 +359,15 @@ void tst_MainWindow::controlStatesReachTheirControls() {
             QVERIFY2(otherControl->isEnabled() == (other == member),
                      qPrintable(control->objectName() + " / " + otherControl->objectName()));
     }
+
+    // Every sheet follows the session but the monitor's, which shows recorded runs at any time.
+    s.window->ApplyControlStates(ControlStates{});
+    for (const char* sheet : {"TabProgram", "TabConfig", "TabRegulation", "TabTerminal", "TabLog"})
+        QVERIFY2(!s.widget(sheet)->isEnabled(), sheet);
+    QVERIFY(s.widget("TabMonitor")->isEnabled());
+    s.window->SetRibbonPagesEnabled(false);
+    QVERIFY(s.widget("Monitor")->isEnabled());
+    QVERIFY(!s.widget("LogTab")->isEnabled());
 
     Child<QRadioButton>(s.window.get(), "rbProg")->setChecked(true);
     QVERIFY(s.window->ReadControlInputs().progChecked);

@@ -119,8 +119,10 @@ void TelemetryJournalTest::recordedRunsAreRead_data() {
     const QByteArray rows = "2026-12-14;07:05:09;1200;22.5;25;31;0;0;0\r\n"
                             "2026-12-14;07:05:10;1201;22.5;25.5;31;0;0;0\r\n";
     const QByteArray journal = JournalHeaderLine() + rows;
-    const Points two{{1200, 25.0}, {1201, 25.5}};
-    const Points four{{1200, 25.0}, {1201, 25.5}, {1200, 25.0}, {1201, 25.5}};
+    // The time of day as seconds from midnight of the first row's day.
+    const Points two{{1200, 25.0, 25509}, {1201, 25.5, 25510}};
+    const Points four{
+        {1200, 25.0, 25509}, {1201, 25.5, 25510}, {1200, 25.0, 25509}, {1201, 25.5, 25510}};
     QTest::newRow("journal") << journal << two << 0 << QString() << 0;
     QTest::newRow("journal, last line cut by a crash")
         << journal + "2026-12-14;07:05:11;12" << two << 0 << QString() << 0;
@@ -130,12 +132,24 @@ void TelemetryJournalTest::recordedRunsAreRead_data() {
         << journal.chopped(2) << two << 0 << QString() << 0;
     QTest::newRow("journal with LF line ends")
         << QByteArray(journal).replace("\r\n", "\n") << two << 0 << QString() << 0;
-    QTest::newRow("simple CSV") << QByteArray("TIME;DEVICE_TIME;TEMPERATURE\r\n"
-                                              "23:59:59;1000;24\r\n00:00:00;1001;-1E-6\r\n")
-                                << Points{{1000, 24.0}, {1001, -1e-6}} << 0 << QString() << 0;
+    QTest::newRow("journal across midnight")
+        << JournalHeaderLine() + "2026-12-14;23:59:59;1;22;25;31;0;0;0\r\n"
+                                 "2026-12-15;00:00:01;3;22;25;31;0;0;0\r\n"
+                                 "2026-12-17;00:00:00;172802;22;25;31;0;0;0\r\n"
+        << Points{{1, 25.0, 86399}, {3, 25.0, 86401}, {172802, 25.0, 3 * 86400}} << 0 << QString()
+        << 0;
+    // The export keeps no date: a clock that goes back by more than 12 hours is the next day.
+    QTest::newRow("simple CSV across midnight")
+        << QByteArray("TIME;DEVICE_TIME;TEMPERATURE\r\n"
+                      "23:59:59;1000;24\r\n00:00:00;1001;-1E-6\r\n23:59:00;1002;1\r\n")
+        << Points{{1000, 24.0, 86399}, {1001, -1e-6, 86400}, {1002, 1.0, 86400 + 86340}} << 0
+        << QString() << 0;
+    QTest::newRow("simple CSV, clock put back an hour")
+        << QByteArray("TIME;DEVICE_TIME;TEMPERATURE\r\n03:00:00;1;24\r\n02:00:01;2;24\r\n")
+        << Points{{1, 24.0, 10800}, {2, 24.0, 7201}} << 0 << QString() << 0;
     QTest::newRow("extended CSV") << CsvHeaderLine(CsvLayout::Advanced) +
                                          "07:05:09;1200;22.5;25;31;101.5;103.25;102\r\n"
-                                  << Points{{1200, 25.0}} << 0 << QString() << 0;
+                                  << Points{{1200, 25.0, 25509}} << 0 << QString() << 0;
     QTest::newRow("header only") << JournalHeaderLine() << Points{} << 0 << QString() << 0;
     // Damaged rows are skipped and counted; the first one is named.
     QTest::newRow("bad number in the middle")
@@ -180,14 +194,16 @@ void TelemetryJournalTest::journalWrittenByTheWriterReadsBackAsItsPoints() {
     TelemetryJournalFile journal;
     QVERIFY(journal.Open(path, &error));
     std::vector<RecordedPoint> expected;
+    const QDateTime start(QDate(2026, 12, 14), QTime(23, 59)); // the run crosses midnight
     for (int i = 0; i < 100; ++i) {
         const TelemetryRecord record{1000 + i, 20.0, 30.0, -10.0 + i * 0.125, 0, 0, 0};
-        QVERIFY(journal.Append(JournalLine(kArrived.addSecs(i), record), &error));
-        expected.push_back({record.deviceTime * 1.0, record.tMain});
+        QVERIFY(journal.Append(JournalLine(start.addSecs(i), record), &error));
+        expected.push_back({record.deviceTime * 1.0, record.tMain, 86340.0 + i});
     }
     journal.Close();
     const RecordedRun run = ReadRecordedRun(ReadFile(path));
     QCOMPARE(run.badLine, 0);
+    QCOMPARE(run.firstDay, start.date());
     QVERIFY(run.points == expected);
 }
 

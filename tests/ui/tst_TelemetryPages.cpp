@@ -1,6 +1,7 @@
 // The monitor and terminal pages in the real window offscreen, with the data module's link on a
 // scripted driver: points, axes, the telemetry switch, the CSV export and the terminal.
 
+#include "ChartTrace.h"
 #include "FakeDriver.h"
 #include "FakeEnvironment.h"
 #include "Ribbon.h"
@@ -175,6 +176,8 @@ private slots:
     void openedRunReplacesTheLiveCurveUntilLiveIsChosen();
     void fileThatIsNoRunNamesItsLine();
     void runWithDamagedLinesIsShownAndTheSkipIsSaid();
+    void timeOfDayRedrawsTheLiveCurve();
+    void timeOfDayShowsARecordedRunAcrossMidnightWithItsGap();
 
 private:
     QTemporaryDir dir_;
@@ -224,7 +227,8 @@ void TelemetryPagesTest::firstPointSetsBothAxes() {
     QCOMPARE(f.chart("Chart2")->xAxis->range().upper, 1120.0);
     QCOMPARE(f.chart("Chart2")->yAxis->range().lower, 18.0);
     QCOMPARE(f.chart("Chart2")->yAxis->range().upper, 32.0);
-    QCOMPARE(f.chart("Chart2")->xAxis->label(), QStringLiteral("time"));
+    QCOMPARE(f.chart("Chart2")->xAxis->label(), QStringLiteral("время устройства, с"));
+    QCOMPARE(f.chart("Chart2")->yAxis->label(), QStringLiteral("°C"));
 }
 
 void TelemetryPagesTest::monitorStopsFollowingWhenZoomedUntilAskedAgain() {
@@ -756,7 +760,7 @@ void TelemetryPagesTest::openedRunReplacesTheLiveCurveUntilLiveIsChosen() {
     QVERIFY(chart->graph(0)->visible());
     QCOMPARE(charts.RecordedGraph()->dataCount(), 0);
     QCOMPARE(chart->yAxis->range().upper, 101.0);
-    QCOMPARE(chart->xAxis->label(), QStringLiteral("time"));
+    QCOMPARE(chart->xAxis->label(), QStringLiteral("время устройства, с"));
     QVERIFY(!charts.TeeCommander1Live->isEnabled());
 }
 
@@ -808,6 +812,87 @@ void TelemetryPagesTest::runWithDamagedLinesIsShownAndTheSkipIsSaid() {
     QVERIFY2(messages[0].contains(path) && messages[0].contains(QStringLiteral(": 2,")) &&
                  messages[0].contains(QStringLiteral(" 3:\n10:00:01;50?1;2")),
              qPrintable(messages[0]));
+}
+
+namespace {
+
+QStringList Shape(const QCPGraph* graph) {
+    QStringList shape;
+    for (auto it = graph->data()->constBegin(); it != graph->data()->constEnd(); ++it)
+        shape << (std::isnan(it->value) ? QStringLiteral("gap@%1").arg(it->key)
+                                        : QStringLiteral("%1=%2").arg(it->key).arg(it->value));
+    return shape;
+}
+
+} // namespace
+
+// The switch on the tool bar redraws the points at the local time they arrived, and back.
+void TelemetryPagesTest::timeOfDayRedrawsTheLiveCurve() {
+    Fixture f;
+    QVERIFY(f.ok);
+    f.ShowInSession();
+    f.activate("Monitor");
+    TelemetryCharts& charts = f.telemetry().Charts();
+    QAction* timeOfDay = f.dm->actChartTimeOfDay;
+    QVERIFY(charts.TeeCommander1->actions().contains(timeOfDay));
+    QVERIFY(!timeOfDay->isChecked()); // the device's seconds unless the settings say otherwise
+    DayClock clock;
+    const double before = clock.SecondsOf(QDateTime::currentDateTime());
+    QVERIFY(f.Telemetry(1000, 25.0));
+    QVERIFY(f.Telemetry(1001, 26.0));
+    const double after = clock.SecondsOf(QDateTime::currentDateTime());
+
+    timeOfDay->trigger();
+    QCOMPARE(charts.MonitorTimeBase(), TimeBase::TimeOfDay);
+    QCustomPlot* chart = f.chart("Chart2");
+    const QCPGraph* curve = chart->graph(0);
+    QCOMPARE(curve->dataCount(), 2);
+    const double first = curve->data()->at(0)->key;
+    QVERIFY2(first >= std::floor(before) && first <= after,
+             qPrintable(QStringLiteral("%1 not in [%2, %3]").arg(first).arg(before).arg(after)));
+    QCOMPARE(curve->data()->at(1)->value, 26.0);
+    QCOMPARE(chart->xAxis->label(), QStringLiteral("время суток"));
+    QCOMPARE(chart->xAxis->range().lower, first);
+    QCOMPARE(chart->xAxis->range().upper, curve->data()->at(1)->key + 100.0);
+    chart->replot();
+    const QRegularExpression clockLabel(QStringLiteral("^\\d\\d:\\d\\d(:\\d\\d)?(\n.+)?$"));
+    QVERIFY(!chart->xAxis->tickVectorLabels().isEmpty());
+    for (const QString& label : chart->xAxis->tickVectorLabels())
+        QVERIFY2(clockLabel.match(label).hasMatch(), qPrintable(label));
+
+    timeOfDay->trigger();
+    QCOMPARE(Shape(curve), QStringList({"1000=25", "1001=26"}));
+    QCOMPARE(chart->xAxis->label(), QStringLiteral("время устройства, с"));
+}
+
+// An export keeps no date: the second day is counted. The device time jumps by 40 s there,
+// and the curve is not joined across it.
+void TelemetryPagesTest::timeOfDayShowsARecordedRunAcrossMidnightWithItsGap() {
+    Fixture f;
+    f.dm->actChartTimeOfDay->trigger();
+    const QString path = dir_.filePath(QStringLiteral("midnight.csv"));
+    WriteFile(path, "TIME;DEVICE_TIME;TEMPERATURE\r\n23:59:58;5000;20\r\n23:59:59;5001;21\r\n"
+                    "00:00:00;5002;22\r\n00:00:40;5042;23\r\n");
+    QSignalSpy read(&f.telemetry(), &TelemetryMonitor::recordedRunRead);
+    f.telemetry().FileOpen = [&] { return path; };
+    f.telemetry().TeeCommander1OpenClick();
+    QVERIFY(read.wait(kGenerousMs));
+    TelemetryCharts& charts = f.telemetry().Charts();
+    QCOMPARE(Shape(charts.RecordedGraph()),
+             QStringList({"86398=20", "86399=21", "86400=22", "gap@86420", "86440=23"}));
+    QCustomPlot* chart = f.chart("Chart2");
+    QCOMPARE(chart->xAxis->label(), QStringLiteral("время суток: midnight.csv"));
+    chart->replot();
+    QVERIFY2(chart->xAxis->tickVectorLabels().join(u' ').contains(QStringLiteral("\nдень 2")),
+             qPrintable(chart->xAxis->tickVectorLabels().join(u' ')));
+    // The set point and limits belong to the live curve.
+    QVERIFY(!charts.SetPointGraph()->visible());
+    QVERIFY(!charts.UpperLimitGraph()->visible());
+
+    f.dm->actChartTimeOfDay->trigger();
+    QCOMPARE(Shape(charts.RecordedGraph()),
+             QStringList({"5000=20", "5001=21", "5002=22", "gap@5022", "5042=23"}));
+    QCOMPARE(chart->xAxis->label(), QStringLiteral("время устройства, с: midnight.csv"));
 }
 
 QTEST_MAIN(TelemetryPagesTest)
