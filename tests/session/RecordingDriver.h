@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 #include <mutex>
 #include <string>
@@ -44,6 +45,21 @@ private:
 inline QStringList CommandsAfterIdentity(QStringList commands) {
     const qsizetype identity = commands.lastIndexOf(QStringLiteral("03"));
     return identity < 0 ? commands : commands.mid(identity + 1);
+}
+
+// Waits up to `waitMs` until `count` commands after the identity query are out; gives them and
+// forgets what `sent` gathered, so the next call starts afresh.
+inline QStringList TakeCommandsAfterIdentity(RecordingDriver& driver, QStringList& sent,
+                                             qsizetype count, int waitMs) {
+    (void)QTest::qWaitFor(
+        [&] {
+            sent += driver.TakeCommands();
+            return CommandsAfterIdentity(sent).size() >= count;
+        },
+        waitMs);
+    const QStringList result = CommandsAfterIdentity(sent);
+    sent.clear();
+    return result;
 }
 
 } // namespace qm::test

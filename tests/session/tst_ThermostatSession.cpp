@@ -51,15 +51,7 @@ struct Rig {
     }
     // The commands written since the last call, once `count` are out.
     QStringList Sent(qsizetype count) {
-        (void)QTest::qWaitFor(
-            [&] {
-                sent += driver.TakeCommands();
-                return CommandsAfterIdentity(sent).size() >= count;
-            },
-            kGenerousMs);
-        const QStringList result = CommandsAfterIdentity(sent);
-        sent.clear();
-        return result;
+        return TakeCommandsAfterIdentity(driver, sent, count, kGenerousMs);
     }
     // Waits until the queue has handed everything to the device.
     void Settle() {

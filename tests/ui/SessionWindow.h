@@ -93,15 +93,7 @@ struct SessionWindow {
     }
     // The commands written after the identity query, once `count` of them are out.
     QStringList SentAfterIdentity(qsizetype count) {
-        (void)QTest::qWaitFor(
-            [&] {
-                sent += driver.TakeCommands();
-                return CommandsAfterIdentity(sent).size() >= count;
-            },
-            kGenerousMs);
-        const QStringList result = CommandsAfterIdentity(sent);
-        sent.clear();
-        return result;
+        return TakeCommandsAfterIdentity(driver, sent, count, kGenerousMs);
     }
     // Whether the command went out since the last TakeCommands; safe to ask repeatedly.
     bool WasSent(const QString& text) {

@@ -97,6 +97,12 @@ struct Fixture {
         window->show();
         dm->actEnableControls->trigger();
     }
+    // The window in session with the terminal page shown (F9 shows its tab).
+    void ShowTerminalInSession() const {
+        ShowInSession();
+        window->ApplicationEvents1ShortCut();
+        activate("Terminal");
+    }
 
     // The device sends `bytes` holding `count` lines; the session hands them on.
     bool Receive(std::string_view bytes, int count) {
@@ -484,9 +490,7 @@ void TelemetryPagesTest::overlongCommandIsRefusedVisibly() {
     QSettings(QStringLiteral("NXL"), QStringLiteral("QM7350")).clear();
     Fixture f;
     QVERIFY(f.ok);
-    f.ShowInSession();
-    f.window->ApplicationEvents1ShortCut();
-    f.activate("Terminal");
+    f.ShowTerminalInSession();
     auto* box = f.widget<QComboBox>("edSendCommand");
     auto* message = f.widget<QLabel>("lbCommandMessage");
     const QString longCommand(32, u'7');
@@ -541,9 +545,7 @@ void TelemetryPagesTest::textAreaKeepsTheNewestLines() {
 void TelemetryPagesTest::textAreaFollowsNewLinesUnlessScrolledUp() {
     Fixture f;
     QVERIFY(f.ok);
-    f.ShowInSession();
-    f.window->ApplicationEvents1ShortCut();
-    f.activate("Terminal");
+    f.ShowTerminalInSession();
     TerminalPage& terminal = f.terminal();
     QScrollBar* bar = f.widget<QPlainTextEdit>("Memo1")->verticalScrollBar();
     int next = 0;
@@ -596,9 +598,7 @@ void TelemetryPagesTest::longCommandMessageDoesNotWidenTheWindow() {
     QSettings(QStringLiteral("NXL"), QStringLiteral("QM7350")).clear();
     Fixture f;
     QVERIFY(f.ok);
-    f.ShowInSession();
-    f.window->ApplicationEvents1ShortCut();
-    f.activate("Terminal");
+    f.ShowTerminalInSession();
     QTest::qWait(20);
     const QSize size = f.window->size();
     auto* box = f.widget<QComboBox>("edSendCommand");
