@@ -89,6 +89,7 @@ private slots:
     void endCutsAStartThatWaitsForASilentDeviceShort();
     void statusReportsGiveTheLookTheTextsAndAJournalRow_data();
     void statusReportsGiveTheLookTheTextsAndAJournalRow();
+    void anErrorReplyIsToldBeforeTheStatusThatCameWithIt_data();
     void anErrorReplyIsToldBeforeTheStatusThatCameWithIt();
     void commandsGoOutOneAfterTheOtherAndNoneIsReplaced();
     void commandsAreRefusedWithAReasonWhileTheLinkIsDown();
@@ -200,8 +201,20 @@ void tst_ThermostatSession::statusReportsGiveTheLookTheTextsAndAJournalRow() {
     QCOMPARE(row.T_mainText, QString::fromStdString(state.values.tMainText));
 }
 
+// Replies wake the session themselves: with a tick that never comes, the start's replies, the
+// error and the report held back behind it still arrive.
+void tst_ThermostatSession::anErrorReplyIsToldBeforeTheStatusThatCameWithIt_data() {
+    QTest::addColumn<int>("tickMs");
+    QTest::newRow("fast tick") << 10;
+    QTest::newRow("no tick") << 3600 * 1000;
+}
+
 void tst_ThermostatSession::anErrorReplyIsToldBeforeTheStatusThatCameWithIt() {
+    QFETCH(int, tickMs);
     Rig rig;
+    ThermostatSession::Timing timing = rig.session.GetTiming();
+    timing.tickMs = tickMs;
+    rig.session.SetTiming(timing);
     QVERIFY(rig.Start());
     QTRY_VERIFY(rig.session.State().statusKnown);
     QStringList order;
