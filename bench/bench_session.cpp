@@ -26,6 +26,7 @@
 #include "ThermostatSession.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -86,9 +87,11 @@ Usage UsageOf(int who) {
     return {Seconds(usage.ru_utime) + Seconds(usage.ru_stime), usage.ru_nvcsw};
 }
 
+// Its own timer ends the wait: the session's tick no longer wakes the loop every 50 ms.
 void RunFor(int ms) {
-    const auto end = Clock::now() + std::chrono::milliseconds(ms);
-    RunUntil([end] { return Clock::now() >= end; }, ms + 1000);
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 // The window and its data module on the virtual thermostat, joined as start-up joins them.

@@ -92,14 +92,16 @@ void TfrmThermostat::ConnectSession(ThermostatSession& session) {
     ShowDeviceInTitle(session.State());
 }
 
-// The look first (silver under local control, blue under the computer's), then the decoding,
-// which may paint the alarm look over it, then the status lines and the status bar.
+// The journal row first, so it waits on no restyling; then the look (silver under local
+// control, blue under the computer's), then the decoding, which may paint the alarm look over
+// it, then the status lines and the status bar.
 void TfrmThermostat::OnStatusReported(const DeviceState& state, const JournalRow& row) {
+    statusView_->JournalReport(row);
     if (state.values.IsLocalControl())
         ApplyLook(Styler::kToolbarSilver, Styler::kPanelSilver, Styler::kStatusBarSilver);
     else
         ApplyLook(Styler::kToolbarLuna, Styler::kPanelLuna, Styler::kStatusBarLuna);
-    statusView_->DecodeStatus(state, row);
+    statusView_->DecodeStatus(state);
     statusView_->UpdateStatusLines(state.values);
     sessionView_->ShowStatusReport(state);
 }

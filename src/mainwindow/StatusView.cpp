@@ -41,7 +41,15 @@ StatusView::StatusView(RegulationStrip& strip, Ribbon& ribbon, Journal& journal,
     setObjectName(QStringLiteral("StatusView"));
 }
 
-void StatusView::DecodeStatus(const DeviceState& state, const JournalRow& row) {
+void StatusView::JournalReport(const JournalRow& row) {
+    if (Log* log = actions_.eventLog()) {
+        const QChar timeSeparator = TimeSeparatorOf(QLocale::system());
+        log->WriteLine(EventLogLine(row, timeSeparator).toUtf8().toStdString());
+    }
+    journal_.Append(row);
+}
+
+void StatusView::DecodeStatus(const DeviceState& state) {
     const DeviceValues& v = state.values;
     for (int i = 0; i < state.decoded.alarmPaints; ++i)
         actions_.errorPaint();
@@ -54,11 +62,6 @@ void StatusView::DecodeStatus(const DeviceState& state, const JournalRow& row) {
         const QSignalBlocker prog(strip_.rbProg);
         (v.mode == 0 ? strip_.rbTemp : strip_.rbProg)->setChecked(true);
     }
-    if (Log* log = actions_.eventLog()) {
-        const QChar timeSeparator = TimeSeparatorOf(QLocale::system());
-        log->WriteLine(EventLogLine(row, timeSeparator).toUtf8().toStdString());
-    }
-    journal_.Append(row);
     Follow(strip_.edSetPoint, v.setPoint, shownSetPoint_);
     actions_.enableControls();
 }

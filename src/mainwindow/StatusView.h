@@ -41,8 +41,10 @@ public:
     StatusView(RegulationStrip& strip, Ribbon& ribbon, Journal& journal, Actions actions,
                QObject* parent = nullptr);
 
-    // One status report: captions, labels, mode buttons, the journal row and its log line.
-    void DecodeStatus(const DeviceState& state, const JournalRow& row);
+    // One status report's journal row and its log line.
+    void JournalReport(const JournalRow& row);
+    // One status report: captions, labels and mode buttons.
+    void DecodeStatus(const DeviceState& state);
     // Line1 and Line2 from the values; in program mode also the program number field.
     void UpdateStatusLines(const DeviceValues& values);
     // Limits, program state, the telemetry switch and the freshness of what is shown.

@@ -9,14 +9,14 @@
 namespace qm {
 
 void ThermostatSession::OnTick() {
-    HandleReports();
     CheckConnection();
     UpdateFreshness();
     Observe(false);
 }
 
 // One pass over the report signals, in the order the window has always shown them. An error
-// reply is shown alone; what came with it waits for the next pass, so the operator sees it.
+// reply is shown alone; what came with it waits for a pass a little later, so the operator
+// sees it.
 void ThermostatSession::HandleReports() {
     if (!state_.sessionRunning)
         return;
@@ -32,6 +32,7 @@ void ThermostatSession::HandleReports() {
         state_.values = link_.GetValues();
         Publish();
         emit errorReplied(state_.errorText);
+        afterError_.start();
         return;
     }
     if (link_.hStatusLocal.IsSet()) {

@@ -34,6 +34,9 @@ ThermostatSession::ThermostatSession(Driver& driver, const LinkEnvironment& envi
     clock_ = [steady] { return steady->elapsed(); };
     tick_.setInterval(timing_.tickMs);
     connect(&tick_, &QTimer::timeout, this, &ThermostatSession::OnTick);
+    afterError_.setSingleShot(true);
+    afterError_.setInterval(timing_.afterErrorMs);
+    connect(&afterError_, &QTimer::timeout, this, &ThermostatSession::HandleReports);
     connect(&transfer_, &ProgramTransfer::started, this, &ThermostatSession::transferStarted);
     connect(&transfer_, &ProgramTransfer::progress, this, &ThermostatSession::transferProgress);
     connect(&transfer_, &ProgramTransfer::finished, this, &ThermostatSession::transferFinished);
@@ -64,6 +67,7 @@ ThermostatSession::~ThermostatSession() {
 void ThermostatSession::SetTiming(const Timing& timing) {
     timing_ = timing;
     tick_.setInterval(timing_.tickMs);
+    afterError_.setInterval(timing_.afterErrorMs);
     queue_.SetWriteDeadlineMs(timing_.writeDeadlineMs);
     transfer_.SetWaits(timing_.transfer);
 }
@@ -198,6 +202,7 @@ void ThermostatSession::End() {
     ++generation_;
     CancelPendingOpen();
     tick_.stop();
+    afterError_.stop();
     transfer_.Abort();
     queue_.Clear();
     journal_->Close();

@@ -8,7 +8,9 @@
 //
 // Threads:
 //  - The session's thread (the one that created it): every public call and every signal; the
-//    command queue, the tick, the drain of received lines and all state live here.
+//    command queue, the tick, the drain of received lines and all state live here. Replies
+//    wake it through the link's report callback; the tick is only for what comes with time
+//    (the connection check, the freshness, the alert for a link that stays lost).
 //  - The worker (LinkWorker): Open with its identity window, Close and the reopen attempts, one
 //    at a time; their results come back to the session's thread as queued calls. While a job
 //    runs, the session does not touch the link's open state (no connection check, no Open).
@@ -66,7 +68,9 @@ class ThermostatSession : public QObject {
 public:
     struct Timing {
         int replyWaitMs = 400;        // each request of a start or a re-sync, and user commands
-        int tickMs = 50;              // the polling tick, only while a session runs
+        int tickMs = 1000;            // the connection check and deadlines, while open
+        int afterErrorMs = 50;        // what came with an error reply waits so long, so the
+                                      // error is seen
         int reopenPauseMs = 50;       // between two reopen attempts
         int writeDeadlineMs = 2000;   // a command the device has not taken by then is withdrawn
         int statusIntervalMs = 10000; // the device's steady status report
@@ -202,6 +206,7 @@ private:
     Timing timing_;
     SteadyClock clock_;
     QTimer tick_;
+    QTimer afterError_; // a pass over the reports held back by an error reply
     DeviceState state_;
     bool resync_ = true;
     int generation_ = 0;   // every Start and End makes the results of older jobs stale

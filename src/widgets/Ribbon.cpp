@@ -130,7 +130,10 @@ void Ribbon::SetRightWidget(QWidget* widget) {
     LayOut();
 }
 
+// A repeated look would still re-polish the caption and repaint the whole ribbon.
 void Ribbon::SetColors(const StylerColors& colors) {
+    if (colors == colors_)
+        return;
     colors_ = colors;
     caption_->setStyleSheet(
         QStringLiteral("color: %1; font-weight: bold;").arg(colors.text.name()));

@@ -107,12 +107,17 @@ void SetStyleSheetIfChanged(QWidget* widget, const QString& sheet) {
         widget->setStyleSheet(sheet);
 }
 
-void Styler::SetStyle(int style) {
+bool Styler::SetStyle(int style) {
     if (auto colors = KnownColors(kind_, style))
         colors_ = *colors;
+    if (committed_ && style == style_ && colors_ == committedColors_)
+        return false;
     style_ = style;
+    committed_ = true;
+    committedColors_ = colors_;
     if (onChange_)
         onChange_();
+    return true;
 }
 
 double ContrastRatio(const QColor& first, const QColor& second) {

@@ -19,6 +19,7 @@ struct StylerColors {
     QColor button; // glow buttons
     QColor buttonBorder;
     QColor text;
+    bool operator==(const StylerColors&) const = default;
 };
 
 class Styler {
@@ -36,20 +37,24 @@ public:
 
     explicit Styler(Kind kind);
 
-    // A known style number takes its colours; kCustom keeps the colours set by hand.
-    void SetStyle(int style);
+    // A known style number takes its colours; kCustom keeps the colours set by hand. True when
+    // the style or its colours differ from the last call's.
+    bool SetStyle(int style);
     int Style() const { return style_; }
     const StylerColors& Colors() const { return colors_; }
     StylerColors& CustomColors() { return colors_; }
 
-    // Called after every SetStyle: SetStyle is where a look is committed, so views painted
-    // from these colours (ribbon, status bar) follow both the looks and the alarm colours.
+    // Called after a SetStyle that changed the look: SetStyle is where a look is committed, so
+    // views painted from these colours (ribbon, status bar) follow both the looks and the alarm
+    // colours. Looks come with every status report and mostly repeat, hence only on a change.
     void SetChangeHandler(std::function<void()> handler) { onChange_ = std::move(handler); }
 
 private:
     Kind kind_;
     int style_ = kCustom;
     StylerColors colors_;
+    bool committed_ = false;
+    StylerColors committedColors_; // colors_ may be changed by hand before the next commit
     std::function<void()> onChange_;
 };
 

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace qm;
@@ -81,6 +82,7 @@ private slots:
     void endCutsAStartThatWaitsForASilentDeviceShort();
     void statusReportsGiveTheLookTheTextsAndAJournalRow_data();
     void statusReportsGiveTheLookTheTextsAndAJournalRow();
+    void anErrorReplyIsToldBeforeTheStatusThatCameWithIt_data();
     void anErrorReplyIsToldBeforeTheStatusThatCameWithIt();
     void commandsGoOutOneAfterTheOtherAndNoneIsReplaced();
     void commandsAreRefusedWithAReasonWhileTheLinkIsDown();
@@ -192,8 +194,20 @@ void tst_ThermostatSession::statusReportsGiveTheLookTheTextsAndAJournalRow() {
     QCOMPARE(row.T_mainText, QString::fromStdString(state.values.tMainText));
 }
 
+// Replies wake the session themselves: with a tick that never comes, the start's replies, the
+// error and the report held back behind it still arrive.
+void tst_ThermostatSession::anErrorReplyIsToldBeforeTheStatusThatCameWithIt_data() {
+    QTest::addColumn<int>("tickMs");
+    QTest::newRow("fast tick") << 10;
+    QTest::newRow("no tick") << 3600 * 1000;
+}
+
 void tst_ThermostatSession::anErrorReplyIsToldBeforeTheStatusThatCameWithIt() {
+    QFETCH(int, tickMs);
     Rig rig;
+    ThermostatSession::Timing timing = rig.session.GetTiming();
+    timing.tickMs = tickMs;
+    rig.session.SetTiming(timing);
     QVERIFY(rig.Start());
     QTRY_VERIFY(rig.session.State().statusKnown);
     QStringList order;
@@ -266,8 +280,14 @@ void tst_ThermostatSession::aCommandTheDeviceDoesNotTakeIsToldAndNeverSentLater(
 
 void tst_ThermostatSession::aSilentDeviceIsNotAnsweringAndALostLinkIsOld() {
     Rig rig;
+    QStringList lines;
+    QObject::connect(&rig.session, &ThermostatSession::lineReceived,
+                     [&](const QString& line, LineKind) { lines << line; });
     QVERIFY(rig.Start());
-    QTRY_VERIFY(rig.session.State().limitsKnown); // the start's last reply is in
+    // The start's last reply taken as a line: the limits may be known a pass earlier, and a line
+    // taken after the clock moves would count as heard then.
+    QTRY_VERIFY(std::any_of(lines.begin(), lines.end(),
+                            [](const QString& line) { return line.startsWith("<14"); }));
     QCOMPARE(rig.session.State().freshness, Freshness::Current);
     rig.device.setSilent(true);
     rig.steadyMs += 3 * sim::Thermostat::kStatusInterval + 1;

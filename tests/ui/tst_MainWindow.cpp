@@ -267,6 +267,14 @@ void tst_MainWindow::alarmLookIsReplacedByTheNextLook() {
     QCOMPARE(PixelOf(button, ButtonBackground(button)), silverButton);
     QCOMPARE(PixelOf(panel, panelPoint), silverPanel);
     QCOMPARE(s.ribbon().Colors().tab, silverTabs);
+
+    // The look the alarm painted over comes back when the next report brings it again.
+    s.dm->actErrorPaint->trigger();
+    QCOMPARE(PixelOf(panel, panelPoint), red);
+    s.window->ApplyLook(Styler::kToolbarSilver, Styler::kPanelSilver, Styler::kStatusBarSilver);
+    QCOMPARE(PixelOf(button, ButtonBackground(button)), silverButton);
+    QCOMPARE(PixelOf(panel, panelPoint), silverPanel);
+    QCOMPARE(s.ribbon().Colors().tab, silverTabs);
     // The round session button keeps its own look throughout.
     QVERIFY(s.widget("AdvShapeButton1")->styleSheet().contains("transparent"));
 }

@@ -463,7 +463,7 @@ void tst_Session::regulationControlsSendTheirCommands() {
 void tst_Session::typedSetPointGoesOutWholeOrNotAtAll() {
     Rig rig(dir_.path(), {}, 200, QLocale(QLocale::German, QLocale::Germany));
     QVERIFY(rig.Start());
-    QTRY_VERIFY(Rows(rig) >= 1);
+    QTRY_VERIFY(rig.Heard("<14")); // checked against the device's limits, not the field's
     auto* field = rig.Widget<NumberField>("edSetPoint");
     auto* message = rig.Widget<QLabel>("lbInputMessage");
     const auto save = [&](const QString& typed) {

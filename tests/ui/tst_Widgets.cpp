@@ -30,6 +30,7 @@ private slots:
     void hiddenRibbonPageKeepsItsIndex();
     void ribbonReportsOnlyRealPageChanges();
     void looksAreDistinctAndCustomColoursStay();
+    void onlyAChangedLookIsCommitted();
     void colouringReachesButtonsPanelsAndGrids();
     void readableTextTakesTheBetterOfBlackAndWhite();
     void ribbonCaptionStartsAfterTheQuickAccessButtons();
@@ -173,6 +174,33 @@ void tst_Widgets::looksAreDistinctAndCustomColoursStay() {
     QVERIFY(!panel.Colors().background.isValid());
     panel.SetStyle(Styler::kPanelLuna);
     QVERIFY(panel.Colors().background.isValid());
+}
+
+// Every report brings its look again; the views follow only a change.
+void tst_Widgets::onlyAChangedLookIsCommitted() {
+    Styler toolbar(Styler::Kind::Toolbar);
+    int changes = 0;
+    toolbar.SetChangeHandler([&] { ++changes; });
+    // 1: changed and told once, 0: no change and nothing told, -1: the two disagree.
+    const auto commit = [&](int style) {
+        const int before = changes;
+        const bool changed = toolbar.SetStyle(style);
+        if (changes - before != (changed ? 1 : 0))
+            return -1;
+        return changed ? 1 : 0;
+    };
+    QCOMPARE(commit(Styler::kToolbarLuna), 1);
+    QCOMPARE(commit(Styler::kToolbarLuna), 0);
+    QCOMPARE(commit(Styler::kCustom), 1); // the blue colours, under another number
+    QCOMPARE(commit(Styler::kCustom), 0);
+    toolbar.CustomColors().background = Qt::red;
+    QCOMPARE(commit(Styler::kCustom), 1);
+    QCOMPARE(commit(Styler::kCustom), 0);
+    QCOMPARE(commit(Styler::kToolbarLuna), 1);
+
+    // The first commit counts even when it keeps the colours a styler starts with.
+    Styler fresh(Styler::Kind::Panel);
+    QVERIFY(fresh.SetStyle(Styler::kCustom));
 }
 
 void tst_Widgets::colouringReachesButtonsPanelsAndGrids() {
