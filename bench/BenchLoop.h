@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the Qt benchmarks share: running the event loop until a condition holds, and the CPU
 // time of the calling thread.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The broker bridge with a lab's worth of thermostats: 50 virtual thermostats in process, each
 // with its DeviceBridge (session, telemetry journal, broker connection) as `qm7350ctl serve`
 // runs them, telemetry every second through a mosquitto on 127.0.0.1, and a subscriber to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qm7350ctl as a script calls it, wall time per run with the process start included:
 //   - `qm7350ctl --simulate status` (goal: at most 150 ms);
 //   - `qm7350ctl --port PTY program get 0` against qm7350-sim answering 5 ms late (goal: at

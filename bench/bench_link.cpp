@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints the link's figures:
 //  (a) the frame reader's throughput over a realistic mix of device traffic;
 //  (b) the latency from SendCommand to the wake-up byte reaching the driver;

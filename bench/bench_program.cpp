@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints the time to write and to read all eleven lines of a program through the session
 // library (ThermostatSession::WriteProgram and ReadProgram, the command queue, the link) against
 // the virtual thermostat in real time, with 0 and 5 ms of answer latency: from the call to the

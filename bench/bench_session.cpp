@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Session benchmarks in the real window, offscreen, on the virtual thermostat with the program's
 // own time constants:
 //  - latency from a status frame's last byte reaching the link to its journal row (1000 reports,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A week of one-second telemetry (604,800 lines) from a scripted device through the session
 // into the real window, offscreen, with the telemetry journal on and the monitor page shown.
 // Prints the window thread's CPU time per line (the session's drain, the journal, the charts,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # qm_add_test(NAME name SOURCES ... LIBS ... [LABELS ...])
 # One GoogleTest executable, registered with CTest test by test.
 function(qm_add_test)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the tests and the benchmarks optimised (Release, build/release-bench, ccache when
 # there) and runs each benchmark once, so that neither an optimised build nor a benchmark can
 # break unseen. Prints the figures; asserts no goal (the machine may be shared and noisy).

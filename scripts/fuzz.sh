@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets (clang-14, libFuzzer, AddressSanitizer + UndefinedBehaviorSanitizer)
 # and runs each for SECONDS (default 60) on a copy of its seed corpus in
 # tests/fuzz/corpus/<target>; the repository's corpus is never written. With -j N, N targets run

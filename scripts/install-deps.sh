@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the project needs. Quick when everything is there.
 # Who needs what, beyond the build: xvfb, x11-utils (xwininfo) and fonts-dejavu-core for the
 # smoke run; desktop-file-utils and appstream for the installation test; dpkg-dev, file and

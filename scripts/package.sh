@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package: installs what is missing, makes a release build without tests and
 # packs it with CPack. The package's dependencies are found from the binaries (dpkg-shlibdeps).
 # Then Debian's own checks (lintian) judge it: an error fails the script, warnings are printed.

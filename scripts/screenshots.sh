@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Remakes docs/screenshots/: the window at its first size in Russian, English and German, on
 # each page the operator reaches, and the journal after an alarm. The pictures are taken
 # offscreen by tst_WindowTexts, the test that finds texts cut at that size.

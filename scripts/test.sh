@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds and runs every test:
 #   1. everything under AddressSanitizer + UndefinedBehaviorSanitizer (unit, link, virtual
 #      thermostat and widget tests, the installation test, and the smoke run of the real window

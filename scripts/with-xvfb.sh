@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command on its own Xvfb display and ends the server afterwards, whatever happens.
 # Xvfb chooses a free display number itself and reports it (-displayfd), so runs that start at
 # the same time cannot race for one number (as `xvfb-run -a` can on a busy machine).

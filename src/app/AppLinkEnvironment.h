@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The link's view of the application: message texts of the active language and separators.
 // Thread note: the link's read thread calls LoadStr when it builds an error text; the texts are

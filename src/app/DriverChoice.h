@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The driver the program talks through, chosen once from the command line: the built-in
 // virtual thermostat, a fixed serial port, or the USB serial ports searched by description.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Number and date formats of the selected language, and the table of Windows language ids
 // that settings files and catalogue names use (1033 English, 1031 German, 1049 Russian, ...).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small INI reader/writer. Section and key names match without regard to case; values are
 // kept as text in the order of the file, and comment lines survive a load/save round trip. Of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Language catalogues beside the executable: "<executable>.ENU", or "<executable>.EN" when the
 // three-letter one is missing or unreadable; then the same names in the installed data folder

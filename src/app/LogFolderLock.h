@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Several windows on one data folder, each on its own thermostat. The first running window
 // holds the data folder's lock ("<data folder>/qm7350.lock") and keeps the data folder's logs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the data module may do to the main window. The window implements it; the data module
 // knows nothing else of it, so the two compile apart. Every control the data module reads or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command history of the terminal: at most ten entries, the most recent first, kept in the
 // per-user store QSettings("NXL", "QM7350"), group "MruList". Adding an entry that is already

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the operator reads when the thermostat does not open. A device that is there but that
 // this user may not open gets its own plain words with the fix; one that another program holds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options menu of the data module and the settings it keeps in AppStorage.
 
 #include "TDM.h"

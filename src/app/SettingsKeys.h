@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every key of the settings file, in one place. Paths for the settings storage are
 // "Section\\Key"; the early start-up reader takes section and key apart.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's settings while it runs: the settings file held in memory, addressed by paths
 // "Section\Key" (e.g. "Parameters\ApplicationShowHint", "Main\Left"). Changes stay in memory

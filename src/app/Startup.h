@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pieces of the program's start-up that do not need the main window, so that main.cpp
 // stays a short list of steps and the pieces can be tested.

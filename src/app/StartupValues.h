@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the program keeps its files and the three settings needed before any window exists.
 // Filled once at start-up, before the first window; afterwards only the options menu changes

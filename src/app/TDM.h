@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TDM: the main window's non-visual companion. It owns the thermostat's session (and with it
 // the device link), the window's stylers, the options menu with the settings storage, the command

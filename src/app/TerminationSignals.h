@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // SIGINT and SIGTERM end the program as the operator would: by closing the main window, so
 // that its close handling writes the settings and ends the session. The signal handler only

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tool tips for the whole application: shown or not, and how long they stay. An event filter
 // on the application takes every tool-tip request, so no widget needs to know the settings.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What qm7350ctl prints: the device's state and answers as JSON (keys in English, stable, listed
 // in the manual page) and as lines for a person (in the chosen language). Numbers always with

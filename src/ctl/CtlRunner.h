@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The life of one qm7350ctl run on the thermostat: the session starts (open, identity, the
 // start's requests) within --timeout, the command runs, and the run ends with the command's

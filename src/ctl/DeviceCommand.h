@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A command that talks to the thermostat through a running session. Whoever runs it (the
 // command line's runner, or a long-running face that keeps its sessions open) starts the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The commands that need no session: `list` names the serial ports from the enumeration
 // without opening any, each with the program that holds it as its lock file tells, and `program

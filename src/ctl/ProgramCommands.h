@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Programs through the session's transfers: `program get N` reads the 11 lines, `program put
 // N FILE` checks a program file by the device's rules, refuses it whole when a line is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the program rules and the program file found, in the operator's words, each naming the
 // line of the file it is about.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Follows a running session's states and tells when its link was lost, when it came back, and
 // when the re-sync after that is done, so that a face that keeps telemetry running can look at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The commands that ask the device once: status, the regulation commands, the telemetry
 // switch and a raw protocol command. Each prints what the device reported back.

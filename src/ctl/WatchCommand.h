@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // watch: the device's telemetry, line by line, until Ctrl+C, SIGTERM or --for. Telemetry is
 // switched on at the device's own period (or --period) when it is off, and switched off again

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qm7350ctl: the thermostat from a shell, a script or a cron job, on the session library. It
 // shares the window's settings (language, telemetry journal), data folder and catalogues, and
 // needs no display.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tells a DriverEvent whenever a descriptor has bytes to read. Its own thread sleeps in poll on
 // the descriptor and on a wake-up eventfd, so nothing runs while the line is quiet.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The device's last known values, as the read thread decoded them from its reports. The link
 // hands out copies taken under one lock, so the numbers and texts of one copy always come from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Manual-reset events with timed waits. The events of one link share an EventGroup (one mutex
 // and one condition variable), so a thread can wait for the first of several events. A driver

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Cuts the byte stream from the device into frames, byte by byte, as the read thread receives
 // it. Pure apart from the two flags it shares with the link; tests feed it chunks directly.

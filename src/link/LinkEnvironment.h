@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the link needs from the application without depending on it: the message texts of the
 // active language and two separators. The application implements it over its message table

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A log file that keeps one previous generation as "<name>.bak" and appends whole, flushed
 // lines ending in CR LF. Used for the event log and the device exchange log.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // NXLInterface: the program's one connection to the thermostat.
 //

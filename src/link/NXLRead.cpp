@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reply side: the read thread, reply queue, report decoding and telemetry parsing.
 
 #include "NXLInterface.h"

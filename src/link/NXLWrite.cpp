@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command side: SendCommand and the write thread.
 //
 // The device sleeps between commands. A command goes out in three steps shared with the read

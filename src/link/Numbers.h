@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Number parsing for device fields. A field that does not parse gives std::nullopt and the
 // caller takes the field's default; no field ever fails a frame.

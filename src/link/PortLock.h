@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One program at a time on a serial port, after the UUCP lock-file convention that Linux
 // terminal programs share: "<folder>/LCK..<device>" holds the owner's process id as ten

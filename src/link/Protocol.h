@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The thermostat's text protocol: command texts, the decoders of the frames the link reads
 // itself, error replies, telemetry lines and the identity reply. Pure functions of values.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A line the link received, with the kind the read thread gave it when it framed the line.
 // The kind is decided there and only there: by the time the line is taken, the framing state

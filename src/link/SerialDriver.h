@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The driver over real serial ports and pseudo-terminals. libserialport lists the USB serial
 // ports; an open port is driven through POSIX termios, which (unlike libserialport) also opens a

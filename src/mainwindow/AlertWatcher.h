@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's alerts: each alert the session raises goes to the notifier while the options
 // menu's "Alerts" switch is on. The session's alert rules decide what is news, so switching the

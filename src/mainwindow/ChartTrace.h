@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a telemetry chart shows, kept in both of its time bases so that the operator can switch
 // between the device's seconds and the time of day at any moment: the curve with its gaps, and

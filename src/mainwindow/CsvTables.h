@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two telemetry tables kept for the CSV export, and the text of their files.
 //

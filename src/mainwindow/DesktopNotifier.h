@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Desktop notifications through the freedesktop notification service on the D-Bus session
 // bus; where there is no bus, or the service refuses or is missing, the message goes to the

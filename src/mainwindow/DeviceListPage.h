@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The configuration page's device list: every device the driver knows, the thermostats marked,
 // each with the system name of its port as the enumeration gives it and the program that holds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Construction, first showing and the data module's hold on the window.
 #include "TfrmThermostat.h"
 

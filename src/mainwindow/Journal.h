@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The journal page: the model `mem` shown by the grid `DBGridEh2`, read-only, whole rows
 // selected, two-level column titles. Only new rows get their heights fitted, once per burst of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The journal rows' colours: light blue under computer control, the button face with grey text
 // under local control, the error colour for an alarm.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The event journal `mem`: one row per status report, kept until the program ends. Each row
 // keeps the texts received with it, so a value the device sent as a non-number (-999.0) shows

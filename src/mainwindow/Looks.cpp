@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's colour schemes: blue under computer control, silver under local control, and
 // the data module's red alarm look.
 #include "TfrmThermostat.h"

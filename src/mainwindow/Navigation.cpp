@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Navigation between the ribbon pages and their sheets, and the hidden terminal page.
 #include "TfrmThermostat.h"
 

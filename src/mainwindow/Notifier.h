@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shows a message to an operator who may not be looking at the window. The window's alerts go
 // through this; widget tests put a fake in its place.

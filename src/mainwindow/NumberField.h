@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A spin field that holds exactly what the operator typed: no keystroke is dropped and nothing
 // is corrected when the field loses the focus or takes Return, so the text can be checked, and

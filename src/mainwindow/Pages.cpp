@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pages of the window on the data module's session, and how the session's reports reach
 // them.
 #include "TfrmThermostat.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window placement and the active ribbon page, kept in the settings under "Main", and the
 // close handling that stores them.
 #include "TfrmThermostat.h"

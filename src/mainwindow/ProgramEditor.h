@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program editor: the program sheet (tab bar `PrgTab`, grid `DBGridEh1` over the table
 // `prg` with the two transfer buttons under it, the preview and the transfer's progress). Reads and

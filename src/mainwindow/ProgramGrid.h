@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The grid `DBGridEh1` and its cell editors: numeric cells take numbers only (or nothing, to
 // empty the field); a text that is not a number is refused and the cell stays in editing until

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The preview beside the program grid: the set point against time as the device would run the
 // program, the time of one pass, how the walk ends, and the lines it never reaches.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The table `prg`: the eleven lines of the program last read, as the grid shows and edits them.
 // Rows are never added or removed. Validity (`Ok`) follows the device's current limits, which

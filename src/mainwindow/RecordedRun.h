@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading a recorded run back: a telemetry journal file or a CSV file of the export, as the
 // points of the monitor chart (device time, main temperature, and the time of day it arrived).

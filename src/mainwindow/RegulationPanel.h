@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The regulation controls' handlers: each action becomes one command to the session; no reply
 // is awaited (the device's next status report brings the new state back). The set point and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The strip of regulation controls. It belongs to no ribbon page: the window moves it onto
 // whichever page is active, and every control keeps its position there. The set-point and

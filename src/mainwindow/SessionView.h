@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The session's face: the round session button, which starts and ends a session and cuts a
 // start short, with its hint; the connection lamp; and the status bar's panels 1 and 2, which

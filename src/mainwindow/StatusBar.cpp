@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The status bar: three rich-text panels. Panel 0 is as wide as its text, panel 2 at least
 // kLastPanelMinWidth and right-aligned, panel 1 takes the rest.
 #include "TfrmThermostat.h"

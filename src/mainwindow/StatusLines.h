@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two fixed-column status lines of the control panel, computed afresh from one copy of the
 // device values. Numbers use the given locale (the system's, not the language's).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The device's reports as the regulation strip, the ribbon caption and the journal show them. A
 // status report becomes the caption, the large temperature, the mode label, the mode buttons

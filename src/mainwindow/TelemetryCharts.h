@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two live telemetry charts: Chart2 on the monitor sheet, below its tool bar, and Chart1
 // for the terminal sheet. Each has four graphs; only the first receives points. A curve breaks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The telemetry side of the window: the operator's telemetry switch, the points of the live
 // charts, the two CSV tables and their export, and recorded runs shown again. The session keeps

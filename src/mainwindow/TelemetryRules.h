@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pure rules of the telemetry charts: their axis ranges and where a curve has a gap.
 

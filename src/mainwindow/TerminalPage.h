@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The terminal sheet: the command box with its history, the send and clear buttons, the text
 // area of every received line and, to its right, the terminal chart. Commands go to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's main window: a view of the thermostat's session. It builds the ribbon with its
 // pages, the page control whose sheets follow the ribbon, the regulation strip and the status

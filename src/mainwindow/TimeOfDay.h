@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The texts of the time-of-day axis: times are seconds from midnight of the run's first day
 // (DayClock), so a run that crosses midnight goes on rising and its labels name the day.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qm7350: start-up. Fixes the file locations (a further window on the same data folder gets a
 // log folder of its own) and creates the data folder, loads the language
 // before the first window, creates the main window and then the data module, reads the settings

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // When to alert the operator who is not watching the window: the alarm look, a link that stays
 // lost, the set point reached, a program run that ended. Each comes once per change, never once

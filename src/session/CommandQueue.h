@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // CommandQueue: the session's commands take their turn. The link holds one command at a time
 // and every command it takes purges what the device sent before, so a command handed over too

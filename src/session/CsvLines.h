@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The lines of the program's telemetry CSV files (the export's two layouts and the telemetry
 // journal), and the pieces of their file names. Values in, bytes out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // DeviceState: one value that says everything a face of the program shows of one thermostat -
 // the link, the device's last reports decoded into texts and looks, and how fresh they are.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One row of the event journal: a status report as the operator reads it, with the texts
 // received with its values, so a value the device sent as a non-number shows its own text.

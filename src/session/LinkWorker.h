@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // LinkWorker: the one thread on which a session's blocking link operations run - Open with its
 // identity window, Close with its wait for the device's prompt, and the reopen attempts - so

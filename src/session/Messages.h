@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The numbered message table (ids 1..36). The built-in texts are Russian; a loaded language
 // catalogue translates them under the context "Messages".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A program's lines as a semicolon-separated text file, "LINE;SETPOINT;TIME;NEXT;MODE": what
 // `qm7350ctl program get` writes and `program put` reads, so a program can be kept, edited and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules of a temperature program as the editor sees it: eleven rows, their validity, how a
 // program-line reply lands in them, which rows are written, and the walk the device would make

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The texts of the regulation commands. Numbers to the device always use '.', whatever the
 // locale shows in the fields.

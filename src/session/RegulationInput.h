@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the operator typed into the set-point and program-number fields, read before anything is
 // sent: the value the device is to get, or the reason it is refused. Nothing is rounded, cut or

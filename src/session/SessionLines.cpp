@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the session receives and sends: the drain of tagged lines, the telemetry stream, the
 // commands with their queue and the program transfers.
 #include "ThermostatSession.h"

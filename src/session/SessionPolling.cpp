@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The session's polling: the link's report signals carried into the state, the connection
 // check, the loss of the link with its reopen attempts on the worker, and the alert rules.
 #include "ThermostatSession.h"

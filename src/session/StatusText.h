@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The status word of a status report turned into what an operator reads: the status text, the
 // caption suffix, the alarm look and the journal row's flags. Colours are the window's.

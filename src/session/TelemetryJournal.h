@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The telemetry journal: every accepted telemetry line appended to a file as it arrives, so a
 // crash or a power cut keeps the run recorded so far.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The session's start and end: the link opens and closes on the worker, the start asks its
 // requests through the command queue.
 #include "ThermostatSession.h"

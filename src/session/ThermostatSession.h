@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // ThermostatSession: everything one thermostat's session does, for any face of the program (the
 // window, qm7350ctl, the broker bridge). It owns the link and does the start and its requests,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The virtual thermostat's sense of time. The model only ever asks a Clock, so tests drive it
 // with a ManualClock and the demo and qm7350-sim run on a ScaledClock.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The control channel of qm7350-sim: one command a line on its standard input, to try every
 // fault of the device against a real serial client. Pure functions.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading the link's device exchange log (Log/qm7350.log) back: the commands the link wrote and
 // the frames it received, with their times of day. Pure functions, and one that reads a file.

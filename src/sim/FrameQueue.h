@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The device's transmit queue: whole pieces of output (a frame with its line end, a prompt, an
 // echoed character), each readable from its due time on. Pure; the owner serialises the calls.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text of every frame the virtual thermostat sends. Pure functions.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The device's side of the serial hand-shake, shared by the virtual thermostat and the replay of
 // an exchange log: a CR on an empty line is a wake-up and is answered with the prompt alone;

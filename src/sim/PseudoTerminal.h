@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One pseudo-terminal for qm7350-sim, closed when destroyed.
 //

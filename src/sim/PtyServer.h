@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Serves a device (the virtual thermostat, or the replay of an exchange log) on a
 // pseudo-terminal, for qm7350-sim, with a control channel on standard input (ControlCommand.h)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The device's side of a recorded exchange log, served again (qm7350-sim --replay): so a
 // problem seen in the lab can be reproduced at a desk from the log alone.

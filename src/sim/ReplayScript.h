@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the replay of an exchange log answers, and what it sends unasked. Pure functions.
 //

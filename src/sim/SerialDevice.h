@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A device as its serial line sees it: bytes in, bytes out, on the device's own time. The
 // virtual thermostat and the replay of an exchange log are both one; the in-process driver and

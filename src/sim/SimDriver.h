@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The in-process driver over the virtual thermostat (or any SerialDevice, such as the replay of
 // an exchange log): the device list shows the thermostat's bridge and an unrelated USB serial

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the in-process driver tells its user that the virtual thermostat has output ready.
 #include "SimDriver.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qm7350-sim: the virtual thermostat, or the replay of an exchange log, on a pseudo-terminal.
 #include "Clock.h"
 #include "ExchangeLog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A first-order thermal model of the thermostat's block and its heat sink. Pure functions.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The virtual thermostat: a model of the instrument as it behaves on its serial line.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands the thermostat understands, each answered with one reply frame.
 #include "CommandText.h"
 #include "Frames.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the thermostat sends, and when it reports on its own.
 #include "Frames.h"
 #include "Thermostat.h"

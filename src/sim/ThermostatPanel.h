@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The control channel's switches on the virtual thermostat: front panel and faults.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The thermostat left to itself: the thermal model, program execution and the timed reports.
 #include "Frames.h"
 #include "StatusWord.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The virtual thermostat ready to use: a model on a scaled steady clock behind its driver.
 // The application hands driver() to its link instead of the serial driver (--simulate) and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A round lamp with an on and an off state and a waiting colour (the connection lamp: the link is
 // open, but the device says nothing).

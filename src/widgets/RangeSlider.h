@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A horizontal slider with two thumbs (a lower and an upper position) and a track label that
 // shows both positions.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A ribbon: a caption row (round session button at the left, quick-access tool bar, caption
 // centred in the room after the bar's buttons, one widget at the right), a row of page tabs, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's colour schemes. A styler holds a style number and the colours that number stands
 // for; the main window (ApplyLook) and the data module (the red alarm look) restyle the window's

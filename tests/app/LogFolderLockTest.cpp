@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Several windows on one data folder: which log folder each takes, a lock left by a killed
 // window, and which window is the last. A window here is a LogFolderLock; the locks hold per
 // open descriptor, so two of them in one process exclude each other as two programs do.

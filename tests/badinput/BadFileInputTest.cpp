@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files that go wrong: a settings file that is not one, a disk that fills during the CSV
 // export, and the program killed while it writes the CSV file.
 

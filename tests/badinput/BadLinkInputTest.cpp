@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frames cut off by the device: by the next frame, or by the device vanishing mid-frame.
 
 #include "FrameReader.h"

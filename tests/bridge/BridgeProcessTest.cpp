@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qm7350ctl serve as a lab runs it: virtual thermostats on qm7350-sim's pseudo-terminals, a
 // mosquitto of the test's own with users and an ACL, and a probe that reads and writes topics.
 #include "BrokerProcess.h"

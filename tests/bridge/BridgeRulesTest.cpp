@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The broker bridge's pure parts: the broker's address and the reconnect pause, the
 // credentials file, device ids and topics, the payloads, command payloads read before anything
 // is sent, the config file, and serve's command line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A broker of the test's own: mosquitto on 127.0.0.1 at a free port, with a password file and
 // an ACL, killed at the end (and on demand, to be started again on the same port); and a probe,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line of qm7350ctl: every command with its arguments, and every mistake told
 // before anything is opened.
 #include "CtlArguments.h"

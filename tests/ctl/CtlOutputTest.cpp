@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What qm7350ctl prints, without a device: the JSON keys scripts rely on, missing values as
 // null, and the program check with its walk.
 #include "CtlOutput.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // qm7350ctl as a process, for tests of the whole program: a copy of it in a folder of its own
 // (so its data folder, settings and telemetry journal are the test's), run without a display,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qm7350ctl as a user runs it: every command against the in-process virtual thermostat
 // (--simulate) and against qm7350-sim on a pseudo-terminal, bad arguments that send nothing,
 // a missing port, a silent device, the signals, and no display.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A plain widget that stands in for the main window: it records what the data module does to
 // it, answers with what the test set, and closes the way the main window does (settings first,

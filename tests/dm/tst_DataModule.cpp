@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data module against a stand-in main window: actions, options menu, settings, command
 // history and the start-up steps that involve it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A thermostat that is plugged in but that this user may not open: the device caption and the
 // exchange log say so and name the fix, instead of "not found". One that another program holds:
 // the caption names the port and the holder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the virtual thermostat reads typed commands, and how qm7350-sim reads its control lines.
 // Any text: the words of a command are its non-blank runs, a number read from any word reads
 // back from its plain form, a control line that reads has values in range, and control lines

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exchange log read back for a replay. Any text:
 //   - every entry is a command or a frame that opens with a frame character;
 //   - the entries written out again as log lines read back the same, at the same times of day

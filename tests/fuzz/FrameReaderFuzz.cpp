@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame reader on any byte stream, cut into reads in three ways: as the input's own plan
 // says, one read per burst, and one byte per read (the bursts begin at the same bytes in all
 // three). No frame may exceed the limit, every frame opens and closes with a delimiter, and

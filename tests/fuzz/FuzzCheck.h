@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A property that does not hold is a finding: say which one and abort, so libFuzzer keeps the
 // input that broke it.

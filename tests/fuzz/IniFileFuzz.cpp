@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings reader on any file.
 // Any text: writing out what was read and reading that again changes nothing, and an integer
 // read from any text reads back from its decimal and its hexadecimal forms. Values written into

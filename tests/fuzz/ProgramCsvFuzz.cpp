@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program file: any text reads without a crash into at most eleven lines, each line number
 // once, problems on lines of the text; a file that reads is written and read again to the
 // same lines, and that text is stable from then on; the rules' faults agree with RowOk.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program editor's reading of program-line replies, and the walk through what it stored.
 // Any text, one reply a line: the reply reads the same with either decimal separator when it
 // holds no ',', "all read" means no field took its sentinel, and the program's walk stays

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The short replies: telemetry switch, program-line test, error replies, the identity and the
 // exchange-log messages.
 // Any text: an error reply's text names exactly the bits of its code, and the code is the hex

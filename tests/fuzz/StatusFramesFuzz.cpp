@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decoders of the status, program-state and limits frames.
 // Any text: no field's kept text is wider than the field, and a frame without ',' reads the
 // same with either decimal separator. Device values: what the virtual thermostat's frame

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Telemetry lines in both layouts.
 // Any text: every value is finite, and a line without ',' reads the same with either decimal
 // separator. Device values: the virtual thermostat's lines, simple and extended, read back to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The virtual thermostat's command handling, through its serial line: the input is any typed
 // text, one command per CR. Every command is echoed (its printable characters, as far as the
 // device holds them) and answered with one reply frame, followed only by whole notifications;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installed program: `cmake --install` into a throw-away DESTDIR, then
 #   - the layout under the prefix, and nothing else;
 #   - the desktop entry (desktop-file-validate), the AppStream metainfo (appstreamcli), the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A scripted bridge for link tests: records every call and every written byte, and plays a
 // minimal device. Written bytes are collected into a line until CR; an empty line is a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The hand-shake signals of a link, which only its own threads use, for tests that check their
 // state at each step.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program editor's rules: row validity, reply parsing, which rows are written, the preview.
 #include "ProgramRules.h"
 

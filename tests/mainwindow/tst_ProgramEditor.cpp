@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program editor on its own: the table and grid, and its transfers through a session on the
 // virtual thermostat on a manual clock.
 

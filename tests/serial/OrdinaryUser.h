@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs a check as an ordinary user. Root is exempt from a port's exclusive mode and from folder
 // permissions, so as root the check runs in a child process that has become "nobody"; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The port's lock file: its name, its content, and taking, refusing and giving it up in a folder
 // of the test's own.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A pseudo-terminal pair for the serial backend's tests: the test holds the master side and
 // hands the slave's path to the driver, as the virtual thermostat's server does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial backend over a real pseudo-terminal: the driver opens the slave side by path,
 // the test plays the instrument on the master side.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Line settings and the device list, computed without opening anything.
 
 #include "SerialDriver.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The alert rules: what a status report or the link's state is news of, once per change.
 #include "AlertRules.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program file: what `program get` writes reads back as the same rows, and every file that
 // is not a program is refused with the file line that shows it.
 #include "ProgramCsv.h"

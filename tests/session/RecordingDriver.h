@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The virtual thermostat's driver, keeping every command the link writes to the device.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the operator typed into the set-point and program-number fields: the value sent, or the
 // reason nothing is sent. The reasons are the built-in (Russian) texts.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The session's pure rules: how fresh the device's values are, the look of a status word and
 // what confirms a written program line.
 

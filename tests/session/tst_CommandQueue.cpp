@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The session's command queue against a scripted port: one command at a time, each waiting for
 // its write and its reply, a command the device never takes withdrawn and told.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One thermostat's session without a window, on QCoreApplication, against the virtual thermostat
 // on a manual clock: the start and its requests, reports into the state, the command queue,
 // loss, recovery and re-sync, program transfers and the telemetry journal.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qm7350-sim's control channel: reading its lines.
 #include "ControlCommand.h"
 

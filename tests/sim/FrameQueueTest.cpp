@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The device's transmit queue: whole pieces only, telemetry dropped first, one overflow report
 // per episode.
 #include "FrameQueue.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole sessions of the link against the virtual thermostat on a manual clock.
 #include "Clock.h"
 #include "FakeEnvironment.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link through ten minutes of device time on a manual clock: telemetry at the shortest
 // period, commands from a second thread, error replies, noise and fifty cable pulls, with the
 // reopening done as the window's polling tick does it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The virtual thermostat's pure rules: number reading, field formats, the status word, clocks.
 #include "Clock.h"
 #include "CommandText.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qm7350-sim --replay: a log that the link wrote is served again on a pseudo-terminal and the
 // link, through the serial backend, gets the same answers.
 #include "ExchangeLog.h"

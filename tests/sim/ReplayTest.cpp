@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading an exchange log back and serving the device's side of it again, byte for byte.
 #include "ExchangeLog.h"
 #include "LogLines.h"

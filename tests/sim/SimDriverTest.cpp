@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The in-process driver: device list, opening, the byte path, and the cable.
 #include "SimDriver.h"
 #include "Clock.h"

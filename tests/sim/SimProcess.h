@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // qm7350-sim as a separate program in tests: started with its standard input and output on
 // pipes, and a raw client of its pseudo-terminal.

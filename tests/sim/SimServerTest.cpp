@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qm7350-sim as a separate program: its command line, and the link over the serial backend
 // on its pseudo-terminal.
 #include "FakeEnvironment.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The thermostat left running: programs, thermal model, status bits and timed reports.
 #include "DeviceTypes.h"
 #include "SimTestUtil.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The thermostat's line discipline and command set, byte for byte.
 #include "Thermostat.h"
 #include "DeviceTypes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finds the texts of a window that are not shown whole: a label, button, tab, column title,
 // cell or edit field whose text needs more room than the part of it that its parents let be

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves a picture of the whole X screen: grab-screen FILE.png
 #include <QGuiApplication>
 #include <QPixmap>

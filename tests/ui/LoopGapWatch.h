@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The longest time between two turns of the event loop: a 1 ms timer that notes how long ago
 // it last ran. For the window tests and the session benchmark.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A copy of the real program for tests that run it: in `bin`, beside an install file that names
 // `data` as its data folder, which holds the settings file `settings`. A copy, so that the

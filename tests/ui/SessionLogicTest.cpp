@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The session page's pure rules: status texts, journal colours, status lines, commands.
 #include "JournalModel.h"
 #include "Messages.h"

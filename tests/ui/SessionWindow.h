@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The real window and its data module on the virtual thermostat on a manual clock, joined as
 // start-up joins them, offscreen, with the link's and the session's time constants shortened.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's widgets and page objects, found by their objectName as a test of what the
 // operator sees finds them.

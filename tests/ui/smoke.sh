@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Smoke run of the real window on an X display (scripts/with-xvfb.sh gives it one).
 #   smoke.sh QM7350_EXECUTABLE GRAB_SCREEN_EXECUTABLE SCREENSHOT.png
 # Starts a copy of the program on the virtual thermostat with a throw-away home and a data folder

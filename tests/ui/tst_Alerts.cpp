@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Desktop notifications really leave the program: a fake notification service on a private
 // D-Bus session bus receives them; without the service they go to the fallback.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pure rules of the monitor chart: where a curve breaks, where the set point and the limits
 // step, the local time of day on one rising clock and the labels of the time-of-day axis.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The telemetry journal against a real crash: a copy of the program runs on the virtual
 // thermostat with telemetry every second, is killed with SIGKILL just after a line reached it,
 // and its journal file must hold the lines the exchange log shows it received, in order and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window offscreen, with the real data module on the virtual thermostat: navigation,
 // the hidden terminal page, the stored page, the looks, the status bar and the translations.
 

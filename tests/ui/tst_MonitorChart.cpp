@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The monitor chart in the real window, offscreen, against the virtual thermostat on a manual
 // clock: the set point drawn where it changed, the gap a pulled cable leaves, and the page with
 // its open button outside a session.

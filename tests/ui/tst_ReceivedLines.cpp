@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the faces of the program are handed of the received lines, by a session on a scripted
 // driver: every line for the terminal without its semicolons, a telemetry point for each line
 // the link framed in braces and for nothing else, and every program-line reply.

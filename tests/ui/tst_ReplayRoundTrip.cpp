@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A session of the real window over the serial backend against qm7350-sim, with the exchange log
 // on: start, set point, telemetry, a program read and a cable pull. The same steps then run
 // against `qm7350-sim --replay` of that log, with the pull sent on the replay's control channel

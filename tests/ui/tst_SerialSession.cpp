@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A session in the real window over the serial backend, against qm7350-sim on a pseudo-terminal:
 // the cable is pulled once through the simulator's control channel and plugged back behind the
 // same link path.

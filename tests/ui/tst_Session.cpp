@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sessions in the real window, offscreen, against the virtual thermostat on a manual clock: the
 // session button's start and end, the reports shown, the journal, the loss and recovery of the
 // link, and what the window shows of the device's freshness.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Several thermostats on one computer, with the real programs: two windows (offscreen, copies of
 // qm7350 sharing one data folder) on two qm7350-sim pseudo-terminals, each with telemetry and a
 // cable pull, twice over. Each exchange log and event log must hold only its own device's lines

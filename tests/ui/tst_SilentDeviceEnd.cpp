@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program, offscreen, started with --connect on a serial port whose device never
 // answers (a pseudo-terminal nobody serves): its start waits in the link's identity window of
 // ten seconds. SIGTERM two seconds into that start must end it long before the window is over:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The telemetry journal without windows: its lines and file name, the writer on real files, and
 // reading a recorded run back from a journal or an exported CSV file.
 

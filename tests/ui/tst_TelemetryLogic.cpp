@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pure rules of telemetry: CSV lines and file names, the switch command and the charts' axis
 // ranges. Which received lines are telemetry is the link's framing (tst_ReceivedLines).
 

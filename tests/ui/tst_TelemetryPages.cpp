@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The monitor and terminal pages in the real window offscreen, with the data module's link on a
 // scripted driver: points, axes, the telemetry switch, the CSV export and the terminal.
 

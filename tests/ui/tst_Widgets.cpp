@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Our small widgets and the looks, offscreen.
 
 #include "RangeSlider.h"

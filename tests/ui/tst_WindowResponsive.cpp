@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's event loop while the link waits for a silent device for its whole identity window
 // (the program's own ten seconds): a start, reopen attempts with the cable pulled and then
 // plugged back into a device that does not answer, and the end. Every wait runs on the session's

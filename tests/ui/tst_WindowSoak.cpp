@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window through a hundred cable pulls and plug-backs with telemetry on, offscreen, against
 // the virtual thermostat on a manual clock. Each pull waits until the session has found the link
 // dead and each plug-back until it is open again, so every loss and every recovery is one the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window at its first size in each of its three languages, in a session with telemetry and
 // status reports, then with an alarm in the journal: on every page the operator can reach every
 // text is shown whole, the ribbon's caption stands clear of the quick-access buttons, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The broker bridge of `qm7350ctl serve`: a DeviceBridge for each thermostat (the given ports,
 // the virtual one, or with --all every port whose USB description is the thermostat's, looked

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The config file of `qm7350ctl serve --config FILE` (the systemd unit's instance): one option a
 // line, as "key = value"; blank lines and lines starting with '#' are skipped.

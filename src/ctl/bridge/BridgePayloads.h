@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The JSON payloads the bridge publishes, compact, keys in English and stable (the manual page
 // lists them); numbers always with '.'. "time" is UTC, ISO 8601 with milliseconds. Pure

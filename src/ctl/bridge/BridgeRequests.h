@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a command message asks of the thermostat, read from its topic and payload before
 // anything is sent: the same checks as the command line's, so a bad payload is answered with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The names on the broker: each thermostat's device id and the topics under
 // "<prefix>/<id>/". Pure functions.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the broker is: "mqtt://HOST[:PORT]" or "mqtts://HOST[:PORT]" (TLS), and how long the
 // bridge waits before it tries again. Pure functions.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The broker's user and password, from a file of two lines:
 //     user = NAME

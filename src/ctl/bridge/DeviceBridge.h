@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One thermostat on the broker: its session of the session library (the port lock, re-sync
 // after a reconnect, the telemetry journal on disk) and a broker connection of its own, whose

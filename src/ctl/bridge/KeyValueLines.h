@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The lines of the bridge's small files (the config file, the credentials file): "key = value",
 // blank lines and lines starting with '#' skipped. Pure.

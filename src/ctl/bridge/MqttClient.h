@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // MqttClient: one connection to the broker through libmosquitto (MQTT 5). A network thread of
 // its own connects, runs libmosquitto's loop, and after a failed attempt or a lost connection

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // qm7350ctl serve: reads the config file (--config) and the credentials file, then runs the
 // bridge until SIGTERM or Ctrl+C (exit 0) or a broker that refuses it from the start. Its exit

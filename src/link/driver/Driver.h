@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The USB serial bridge as the link sees it: one operation per call of the bridge's driver.
 // Every call returns a DriverStatus; DRV_OK (0) is success. Backends: SerialDriver (real
