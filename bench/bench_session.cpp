@@ -98,7 +98,8 @@ void RunFor(int ms) {
 // The window and its data module on the virtual thermostat, joined as start-up joins them.
 struct Rig {
     explicit Rig(const QString& folder) {
-        window = std::make_unique<TfrmThermostat>(WindowSettings{folder, QString(), false});
+        window =
+            std::make_unique<TfrmThermostat>(WindowSettings{folder, QString(), false, QLocale()});
         dm = std::make_unique<TDM>(*window, driver, environment);
         dm->AppDataPath = folder;
         dm->AppStorage.SetFileName(folder + QStringLiteral("/qm7350.cfg"));

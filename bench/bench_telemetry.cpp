@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     test::FakeEnvironment environment;
     // The window goes first, as in the program: the data module outlives it.
     std::unique_ptr<TDM> dm;
-    TfrmThermostat window(WindowSettings{dir.path(), QString(), false});
+    TfrmThermostat window(WindowSettings{dir.path(), QString(), false, QLocale()});
     dm = std::make_unique<TDM>(window, driver, environment);
     dm->AppDataPath = dir.path();
     dm->ReadFromAppStorage(); // the telemetry journal in the data folder, as the program has it

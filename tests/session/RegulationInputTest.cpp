@@ -74,7 +74,7 @@ TEST(SetPointInput, IsTakenWholeOrRefusedWithAReason) {
         const CheckedInput<double> checked =
             RegulationInput::SetPoint(text, *c.locale, c.minimum, c.maximum);
         const std::string where =
-            "\"" + std::string(c.text) + "\" in " + c.locale->name().toStdString();
+            QStringLiteral("\"%1\" in %2").arg(text, c.locale->name()).toStdString();
         EXPECT_EQ(checked.value, c.value) << where;
         if (c.value)
             EXPECT_TRUE(checked.reason.isEmpty()) << where;
