@@ -14,11 +14,11 @@
 namespace qm {
 namespace {
 
-struct OptionSpec {
+struct OptionRule {
     const char* name;
     int values;
 };
-constexpr OptionSpec kOptions[] = {
+constexpr OptionRule kOptions[] = {
     {"port", 1},           {"simulate", 0}, {"timeout", 1},     {"json", 0},   {"help", 0},
     {"version", 0},        {"for", 1},      {"csv", 1},         {"period", 1}, {"limits", 2},
     {"broker", 1},         {"all", 0},      {"credentials", 1}, {"ca", 1},     {"prefix", 1},
@@ -28,10 +28,10 @@ constexpr OptionSpec kOptions[] = {
 constexpr const char* kServeOptions[] = {"broker",         "all",   "credentials", "ca", "prefix",
                                          "allow-commands", "config"};
 
-const OptionSpec* FindOption(const QString& name) {
-    for (const OptionSpec& spec : kOptions)
-        if (name == QLatin1String(spec.name))
-            return &spec;
+const OptionRule* FindOption(const QString& name) {
+    for (const OptionRule& rule : kOptions)
+        if (name == QLatin1String(rule.name))
+            return &rule;
     return nullptr;
 }
 
@@ -82,21 +82,21 @@ QString SplitWords(const QStringList& arguments, Words* words) {
         }
         const qsizetype equals = word.indexOf(u'=');
         const QString name = word.mid(2, equals < 0 ? -1 : equals - 2);
-        const OptionSpec* spec = word.startsWith(QLatin1String("--")) ? FindOption(name) : nullptr;
-        if (!spec) {
+        const OptionRule* rule = word.startsWith(QLatin1String("--")) ? FindOption(name) : nullptr;
+        if (!rule) {
             if (firstError.isEmpty())
                 firstError = CtlText::tr("неизвестный параметр %1").arg(word);
             continue;
         }
         QStringList values;
-        if (equals >= 0 && spec->values == 1) {
+        if (equals >= 0 && rule->values == 1) {
             values << word.mid(equals + 1);
         } else if (equals >= 0) {
             return CtlText::tr("параметр --%1 не принимает значение через \"=\"").arg(name);
         } else {
-            if (i + spec->values >= arguments.size())
+            if (i + rule->values >= arguments.size())
                 return CtlText::tr("параметру --%1 не хватает значения").arg(name);
-            for (int v = 0; v < spec->values; ++v)
+            for (int v = 0; v < rule->values; ++v)
                 values << arguments[++i];
         }
         words->options[name] = values;
