@@ -31,6 +31,10 @@ std::string Echo(std::string_view command) {
     return echo;
 }
 
+bool IsDecimal(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 bool IsUpperHex(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
 }
@@ -44,8 +48,10 @@ void CheckErrorReply(const std::string& frame) {
 void CheckAnswer(const std::string& frame, const std::string& code) {
     QM_FUZZ_REQUIRE(frame.starts_with("<" + code + " "));
     if (code == "02") {
-        const std::uint8_t period = qm::DecodeTelemetryPeriod(frame);
-        QM_FUZZ_REQUIRE(period >= 10 && period != qm::kMissingSmallInteger);
+        // 255 is both the longest period (25.5 s) and what the decoder gives for a field that is
+        // not a number, so the field's digits are checked too.
+        QM_FUZZ_REQUIRE(frame.size() == 11 && IsDecimal(frame.substr(7, 3)));
+        QM_FUZZ_REQUIRE(qm::DecodeTelemetryPeriod(frame) >= 10);
     } else if (code == "05") {
         QM_FUZZ_REQUIRE(qm::IsProgramLineReply(frame));
         QM_FUZZ_REQUIRE(qm::ParseProgramLineText(frame, '.').allRead);
