@@ -145,7 +145,8 @@ public:
     std::vector<ReceivedLine> TakeReplies();
 
     // Called on the read thread after each received frame, once its values are stored and its
-    // signals set. Keep it short: it should only post a call to the owner's thread.
+    // signals set, and when the driver's reads start failing (GetLastStatus tells how). Keep it
+    // short: it should only post a call to the owner's thread.
     void SetReportCallback(std::function<void()> callback);
 
     void ClearError();

@@ -16,6 +16,7 @@ void NXLInterface::ReadThread() {
     const Event& stop = *hReadStop_;
     const int idleWaitMs = bytesNotified_ ? kWaitForever : timing_.pollMs;
     int waitMs = idleWaitMs;
+    bool healthy = true;
     for (;;) {
         WaitAny({&stop, &hDataArrived}, waitMs);
         if (stop.IsSet()) {
@@ -23,8 +24,14 @@ void NXLInterface::ReadThread() {
         }
         hDataArrived.Reset();
         // A driver in trouble is asked again at the poll pace: no notification would come for
-        // bytes that wait while its queue status fails or its reads return nothing.
-        waitMs = ReadBurst(reader) ? idleWaitMs : timing_.pollMs;
+        // bytes that wait while its queue status fails or its reads return nothing. Its first
+        // failure is reported, so the owner checks the connection without a timer of its own.
+        const bool read = ReadBurst(reader);
+        if (!read && healthy) {
+            NotifyReport();
+        }
+        healthy = read;
+        waitMs = read ? idleWaitMs : timing_.pollMs;
     }
 }
 

@@ -12,6 +12,8 @@ namespace qm {
 
 void ThermostatSession::OnLinkReport() {
     reportPosted_ = false;
+    if (link_.GetLastStatus() != DRV_OK)
+        CheckConnection();
     HandleReports();
     Drain();
 }

@@ -5,10 +5,12 @@
 
 #include "Messages.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qm {
 
+// Single-shot: UpdateFreshness sets the next one.
 void ThermostatSession::OnTick() {
     CheckConnection();
     UpdateFreshness();
@@ -150,15 +152,51 @@ void ThermostatSession::WriteLinkEntry(const char* where, int message) {
     link_.WriteExchangeEntry(entry.toUtf8().toStdString());
 }
 
+std::int64_t ThermostatSession::SilenceLimit() const {
+    return SilenceLimitMs(state_.telemetryOn, state_.telemetryPeriodTenths,
+                          timing_.statusIntervalMs, timing_.silenceFloorMs);
+}
+
 void ThermostatSession::UpdateFreshness() {
-    const std::int64_t limit = SilenceLimitMs(state_.telemetryOn, state_.telemetryPeriodTenths,
-                                              timing_.statusIntervalMs, timing_.silenceFloorMs);
     const Freshness now =
-        FreshnessOf(state_.link, state_.lastHeardMs, connectedSinceMs_, Now(), limit);
-    if (now == state_.freshness)
-        return;
-    state_.freshness = now;
-    Publish();
+        FreshnessOf(state_.link, state_.lastHeardMs, connectedSinceMs_, Now(), SilenceLimit());
+    if (now != state_.freshness) {
+        state_.freshness = now;
+        Publish();
+    }
+    ScheduleTick();
+}
+
+// The tick only ever comes sooner: each line heard would otherwise restart its timer.
+void ThermostatSession::ScheduleTick() {
+    const std::optional<int> next = NextTickMs();
+    if (!next)
+        tick_.stop();
+    else if (!tick_.isActive() || tick_.remainingTime() > *next)
+        tick_.start(*next);
+}
+
+// While the link holds and the device is heard, nothing is due before its silence limit runs
+// out: a failing driver wakes the session through the link. The sleep is bounded for a driver
+// that cannot tell.
+std::optional<int> ThermostatSession::NextTickMs() const {
+    switch (state_.link) {
+    case LinkState::Closed:
+    case LinkState::Connecting:
+        return std::nullopt;
+    case LinkState::Lost:
+    case LinkState::Reconnecting:
+        return timing_.tickMs;
+    case LinkState::Connected:
+        break;
+    }
+    if (state_.freshness != Freshness::Current)
+        return timing_.tickMs;
+    const std::int64_t heard =
+        std::max(state_.lastHeardMs.value_or(connectedSinceMs_), connectedSinceMs_);
+    const std::int64_t untilSilent = heard + SilenceLimit() + 1 - Now();
+    return static_cast<int>(std::clamp<std::int64_t>(untilSilent, timing_.tickMs,
+                                                     std::max(timing_.tickMs, timing_.idleTickMs)));
 }
 
 // The rules follow the device whether or not anybody shows the alerts, so switching them on

@@ -33,7 +33,7 @@ ThermostatSession::ThermostatSession(Driver& driver, const LinkEnvironment& envi
     auto steady = std::make_shared<QElapsedTimer>();
     steady->start();
     clock_ = [steady] { return steady->elapsed(); };
-    tick_.setInterval(timing_.tickMs);
+    tick_.setSingleShot(true);
     connect(&tick_, &QTimer::timeout, this, &ThermostatSession::OnTick);
     afterError_.setSingleShot(true);
     afterError_.setInterval(timing_.afterErrorMs);
@@ -67,7 +67,6 @@ ThermostatSession::~ThermostatSession() {
 
 void ThermostatSession::SetTiming(const Timing& timing) {
     timing_ = timing;
-    tick_.setInterval(timing_.tickMs);
     afterError_.setInterval(timing_.afterErrorMs);
     queue_.SetWriteDeadlineMs(timing_.writeDeadlineMs);
     transfer_.SetWaits(timing_.transfer);
@@ -144,7 +143,7 @@ void ThermostatSession::OnOpened(int generation, const OpenResult& result) {
     state_.identity = QString::fromStdString(result.identity);
     state_.port = QString::fromStdString(result.port);
     connectedSinceMs_ = Now();
-    tick_.start();
+    UpdateFreshness();
     Publish();
     BeginRequests(false);
 }

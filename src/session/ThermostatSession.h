@@ -10,8 +10,9 @@
 // Threads:
 //  - The session's thread (the one that created it): every public call and every signal; the
 //    command queue, the tick, the drain of received lines and all state live here. Replies
-//    wake it through the link's report callback; the tick is only for what comes with time
-//    (the connection check, the freshness, the alert for a link that stays lost).
+//    and a failing driver wake it through the link's report callback; the tick is only for
+//    what comes with time (the connection check, the freshness, the alert for a link that
+//    stays lost), and sleeps while the device is heard.
 //  - The worker (LinkWorker): Open with its identity window, Close and the reopen attempts, one
 //    at a time; their results come back to the session's thread as queued calls. While a job
 //    runs, the session does not touch the link's open state (no connection check, no Open).
@@ -39,6 +40,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace qm {
 
@@ -70,6 +72,7 @@ public:
     struct Timing {
         int replyWaitMs = 400;        // each request of a start or a re-sync, and user commands
         int tickMs = 1000;            // the connection check and deadlines, while open
+        int idleTickMs = 10000;       // the longest the tick sleeps while the device is heard
         int afterErrorMs = 50;        // what came with an error reply waits so long, so the
                                       // error is seen
         int reopenPauseMs = 50;       // between two reopen attempts
@@ -184,6 +187,9 @@ private:
     void OnReopened(int generation, const OpenResult& result);
     void WriteLinkEntry(const char* where, int message);
     void UpdateFreshness();
+    std::int64_t SilenceLimit() const;
+    void ScheduleTick();
+    std::optional<int> NextTickMs() const;
     void Observe(bool withReport);
 
     // Received lines and commands (SessionLines.cpp)

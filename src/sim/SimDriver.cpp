@@ -24,6 +24,10 @@ void SimDriver::pullCable() {
     cablePulled_ = true;
     for (auto it = handles_.begin(); it != handles_.end();) {
         if (it->second == Device::Thermostat) {
+            // The reader wakes to find the handle gone, as a serial port's hang-up wakes it.
+            if (it->first == eventHandle_ && event_ != nullptr) {
+                event_->Set();
+            }
             forgetEvent(it->first);
             unplugged_.insert(it->first);
             it = handles_.erase(it);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <regex>
 #include <thread>
@@ -430,6 +431,26 @@ TEST_F(LinkTest, AnIdleLinkLeavesTheDriverAlone) {
     EXPECT_EQ(driver.CallCount("Write"), 2);
     driver.Feed("# -20 +60;");
     ASSERT_TRUE(WaitForReply("# -20 +60"));
+    EXPECT_TRUE(link.Close());
+}
+
+// The owner learns of a failing driver from the link, so it needs no timer to find a pulled
+// cable; the retries at the poll pace are not told again.
+TEST_F(LinkTest, ADriverThatStartsFailingIsReportedOncePerFailure) {
+    std::atomic<int> reports{0};
+    link.SetReportCallback([&] { ++reports; });
+    OpenAndForget();
+    for (int failure = 1; failure <= 2; ++failure) {
+        driver.FailCall("GetStatus");
+        driver.Feed(">");
+        const int calls = driver.CallCount("GetStatus");
+        ASSERT_TRUE(driver.WaitForCallCount("GetStatus", calls + 5));
+        EXPECT_EQ(reports, failure);
+        EXPECT_NE(link.GetLastStatus(), DRV_OK);
+        driver.ClearFailures();
+        ASSERT_TRUE(driver.WaitForInputRead());
+    }
+    link.SetReportCallback(nullptr);
     EXPECT_TRUE(link.Close());
 }
 

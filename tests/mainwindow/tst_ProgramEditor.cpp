@@ -68,6 +68,7 @@ struct Bench {
         ThermostatSession::Timing timing;
         timing.replyWaitMs = 200;
         timing.tickMs = 10;
+        timing.idleTickMs = 10; // the tests move the session's clock by hand
         timing.transfer.lineMs = 300;
         timing.transfer.telemetryOffMs = 300;
         session.SetTiming(timing);

@@ -37,6 +37,7 @@ struct Rig {
         ThermostatSession::Timing timing;
         timing.replyWaitMs = 200;
         timing.tickMs = 10;
+        timing.idleTickMs = 10; // the tests move the session's clock by hand
         timing.reopenPauseMs = 10;
         timing.writeDeadlineMs = 300;
         timing.transfer.lineMs = 300;
@@ -87,6 +88,7 @@ private slots:
     void anErrorReplyIsToldBeforeTheStatusThatCameWithIt();
     void commandsGoOutOneAfterTheOtherAndNoneIsReplaced();
     void commandsAreRefusedWithAReasonWhileTheLinkIsDown();
+    void aPulledCableIsFoundWithoutATick();
     void aSenderLearnsItsCommandsOutcome();
     void aCommandTheDeviceDoesNotTakeIsToldAndNeverSentLater();
     void aSilentDeviceIsNotAnsweringAndALostLinkIsOld();
@@ -245,6 +247,18 @@ void tst_ThermostatSession::commandsAreRefusedWithAReasonWhileTheLinkIsDown() {
     rig.driver.pullCable();
     QTRY_VERIFY(rig.session.State().link != LinkState::Connected);
     QVERIFY(!rig.session.Send(StartCommand()).accepted);
+}
+
+// The link tells of the failing driver: an idle session's tick may sleep.
+void tst_ThermostatSession::aPulledCableIsFoundWithoutATick() {
+    Rig rig;
+    ThermostatSession::Timing timing = rig.session.GetTiming();
+    timing.tickMs = timing.idleTickMs = 3600 * 1000;
+    rig.session.SetTiming(timing);
+    QVERIFY(rig.Start());
+    rig.driver.pullCable();
+    QTRY_VERIFY(rig.session.State().link != LinkState::Connected);
+    QCOMPARE(rig.session.State().freshness, Freshness::Old);
 }
 
 void tst_ThermostatSession::aSenderLearnsItsCommandsOutcome() {

@@ -57,6 +57,7 @@ struct SessionWindow {
         ThermostatSession::Timing timing;
         timing.replyWaitMs = kReplyWaitMs;
         timing.tickMs = 10;
+        timing.idleTickMs = 10; // the tests move the session's clock by hand
         timing.reopenPauseMs = 10;
         timing.writeDeadlineMs = 300;
         timing.transfer.lineMs = 300;

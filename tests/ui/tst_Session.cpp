@@ -353,6 +353,7 @@ void tst_Session::stateChangedDuringAPullShowsAfterTheRecoveryOnlyWithResync() {
     QVERIFY(rig.Start());
     QTRY_COMPARE(Rows(rig), 1);
     QCOMPARE(rig.window->StatusPanelText(1), LoadStr2(13));
+    QTRY_VERIFY(rig.Heard("<14")); // the start's last request is not cut off by the pull
 
     QVERIFY(rig.PullCable());
     rig.device.setLocalControl(true);
