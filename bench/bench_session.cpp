@@ -2,7 +2,8 @@
 // Session benchmarks in the real window, offscreen, on the virtual thermostat with the program's
 // own time constants:
 //  - latency from a status frame's last byte reaching the link to its journal row (1000 reports,
-//    each to a window that has shown the one before, as reports come 10 s apart)
+//    each to a window that has shown the one before, as reports come 10 s apart; the device's
+//    clock moves on its own thread), and the part of it after the session's thread woke
 //  - CPU use of an open session without telemetry over SECONDS, the device sending its status
 //    report every 10 s (its clock is moved on by 10 s every 10 s)
 //  - cost of appending journal rows at 1,000 and at 100,000 rows
@@ -40,6 +41,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 using namespace qm;
@@ -130,28 +132,58 @@ struct Rig {
     std::unique_ptr<TfrmThermostat> window;
 };
 
+// When the session's thread began on a call posted to the session (the link's report) and when
+// a row was shown: a report's time splits into waking the thread (the system's scheduling) and
+// the program's work.
+class RowTimes : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MetaCall)
+            calledNs = NowNs();
+        return QObject::eventFilter(watched, event);
+    }
+    std::int64_t calledNs = 0;
+    std::int64_t shownNs = 0;
+    std::int64_t shownCalledNs = 0;
+};
+
 void ReportLatency(Rig& rig, int reports) {
     JournalModel& mem = *rig.window->findChild<JournalModel*>(QStringLiteral("mem"));
-    std::int64_t shownNs = 0;
-    const auto connection = QObject::connect(&mem, &QAbstractItemModel::rowsInserted, &mem,
-                                             [&shownNs] { shownNs = NowNs(); });
-    std::vector<double> latencies;
+    RowTimes times;
+    rig.Session().installEventFilter(&times);
+    QObject::connect(&mem, &QAbstractItemModel::rowsInserted, &times, [&times] {
+        times.shownNs = NowNs();
+        times.shownCalledNs = times.calledNs;
+    });
+    std::vector<double> latencies, work;
+    int slowWakeUps = 0;
     for (int i = 0; i < reports; ++i) {
         RunFor(10); // the window shows the last report before the next one comes
         const int rows = mem.rowCount();
-        rig.clock.advance(sim::Thermostat::kStatusInterval);
-        if (!RunUntil([&] { return mem.rowCount() > rows; })) {
+        // The device's time moves on its own thread, as a real device runs beside the program:
+        // the window's thread waits in its event loop when the report comes.
+        std::thread device([&rig] { rig.clock.advance(sim::Thermostat::kStatusInterval); });
+        const bool shown = RunUntil([&] { return mem.rowCount() > rows; });
+        device.join();
+        if (!shown) {
             std::printf("report to journal row: report %d never reached the journal\n", i + 1);
             break;
         }
-        latencies.push_back(static_cast<double>(shownNs - rig.driver.lastReadNs) / 1e6);
+        const std::int64_t readNs = rig.driver.lastReadNs;
+        latencies.push_back(static_cast<double>(times.shownNs - readNs) / 1e6);
+        const std::int64_t startNs = std::max(readNs, times.shownCalledNs);
+        work.push_back(static_cast<double>(times.shownNs - startNs) / 1e6);
+        slowWakeUps += startNs - readNs > 1'000'000 ? 1 : 0;
     }
-    QObject::disconnect(connection);
-    if (!latencies.empty())
-        std::printf("report to journal row (%zu reports): median %.3f ms, p99 %.3f ms, largest "
-                    "%.3f ms (goal: p99 <= 1 ms)\n",
-                    latencies.size(), Percentile(latencies, 0.5), Percentile(latencies, 0.99),
-                    Percentile(latencies, 1.0));
+    rig.Session().removeEventFilter(&times);
+    if (latencies.empty())
+        return;
+    std::printf("report to journal row (%zu reports): median %.3f ms, p99 %.3f ms, largest "
+                "%.3f ms (goal: p99 <= 1 ms); from the session's call on its thread: median %.3f "
+                "ms, p99 %.3f ms; late wake-ups of the thread (over 1 ms): %d\n",
+                latencies.size(), Percentile(latencies, 0.5), Percentile(latencies, 0.99),
+                Percentile(latencies, 1.0), Percentile(work, 0.5), Percentile(work, 0.99),
+                slowWakeUps);
 }
 
 // The device's clock runs on in steps of its status interval, so it reports as in real time.

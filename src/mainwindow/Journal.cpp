@@ -162,10 +162,16 @@ void Journal::Append(JournalRow row) {
 }
 
 // Each scroll or height change makes the view reckon every row's position once, so a burst of
-// new rows is fitted and shown in one pass.
+// new rows is fitted and shown in one pass. Most rows are as high as the first: with that as
+// the default height, fitting them changes nothing and costs nothing however long the journal.
 void Journal::FitNewRows() {
     if (firstUnfitted_ < 0)
         return;
+    if (!usualHeightSet_) {
+        DBGridEh2->resizeRowToContents(firstUnfitted_);
+        DBGridEh2->verticalHeader()->setDefaultSectionSize(DBGridEh2->rowHeight(firstUnfitted_));
+        usualHeightSet_ = true;
+    }
     for (int row = firstUnfitted_; row < mem->rowCount(); ++row)
         DBGridEh2->resizeRowToContents(row);
     firstUnfitted_ = -1;

@@ -45,7 +45,8 @@ private:
     void FitNewRows();
 
     QTimer fitTimer_;
-    int firstUnfitted_ = -1; // the first row whose height is not fitted yet, or -1
+    int firstUnfitted_ = -1;      // the first row whose height is not fitted yet, or -1
+    bool usualHeightSet_ = false; // the rows' default height is the first row's
 };
 
 } // namespace qm
