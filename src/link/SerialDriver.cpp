@@ -3,15 +3,12 @@
 
 #include "ByteWatcher.h"
 
-#include <libserialport.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -59,16 +56,6 @@ using Clock = std::chrono::steady_clock;
 std::string Canonical(const std::string& path) {
     char resolved[PATH_MAX];
     return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
-}
-
-std::string Text(const char* text) {
-    return text ? std::string(text) : std::string();
-}
-
-template <std::size_t N> void CopyCut(char (&target)[N], const std::string& text) {
-    const std::size_t n = std::min(text.size(), N - 1);
-    std::memcpy(target, text.data(), n);
-    target[n] = '\0';
 }
 
 Clock::time_point DeadlineAfter(std::uint32_t ms) {
@@ -134,149 +121,6 @@ template <typename Change> DriverStatus ChangeTermios(int fd, std::mutex& lock, 
 }
 
 } // namespace
-
-std::vector<SerialPortInfo> EnumerateUsbPorts() {
-    std::vector<SerialPortInfo> ports;
-    sp_port** list = nullptr;
-    // A machine where nothing can be listed has no USB serial device to offer.
-    if (sp_list_ports(&list) != SP_OK)
-        return ports;
-    for (sp_port** p = list; *p; ++p) {
-        if (sp_get_port_transport(*p) != SP_TRANSPORT_USB)
-            continue;
-        SerialPortInfo info;
-        info.name = Text(sp_get_port_name(*p));
-        info.description = Text(sp_get_port_usb_product(*p));
-        info.serialNumber = Text(sp_get_port_usb_serial(*p));
-        int vid = 0;
-        int pid = 0;
-        if (sp_get_port_usb_vid_pid(*p, &vid, &pid) == SP_OK)
-            info.id = (static_cast<std::uint32_t>(vid) << 16) | static_cast<std::uint32_t>(pid);
-        ports.push_back(std::move(info));
-    }
-    sp_free_port_list(list);
-    return ports;
-}
-
-// --- Pure helpers ----------------------------------------------------------------------------
-
-bool BaudToSpeed(std::uint32_t baud, speed_t* speed) {
-    struct Entry {
-        std::uint32_t baud;
-        speed_t speed;
-    };
-    static constexpr Entry kSpeeds[] = {
-        {300, B300},       {600, B600},       {1200, B1200},     {2400, B2400},   {4800, B4800},
-        {9600, B9600},     {19200, B19200},   {38400, B38400},   {57600, B57600}, {115200, B115200},
-        {230400, B230400}, {460800, B460800}, {921600, B921600},
-    };
-    for (const Entry& e : kSpeeds) {
-        if (e.baud == baud) {
-            *speed = e.speed;
-            return true;
-        }
-    }
-    return false;
-}
-
-DriverStatus ApplyDataCharacteristics(termios* t, std::uint8_t wordLength, std::uint8_t stopBits,
-                                      std::uint8_t parity) {
-    tcflag_t size = 0;
-    switch (wordLength) {
-    case DRV_BITS_7:
-        size = CS7;
-        break;
-    case DRV_BITS_8:
-        size = CS8;
-        break;
-    default:
-        return DRV_INVALID_PARAMETER;
-    }
-    tcflag_t stop = 0;
-    switch (stopBits) {
-    case DRV_STOP_BITS_1:
-        break;
-    case DRV_STOP_BITS_2:
-        stop = CSTOPB;
-        break;
-    default:
-        return DRV_INVALID_PARAMETER;
-    }
-    tcflag_t bits = 0;
-    switch (parity) {
-    case DRV_PARITY_NONE:
-        break;
-    case DRV_PARITY_ODD:
-        bits = PARENB | PARODD;
-        break;
-    case DRV_PARITY_EVEN:
-        bits = PARENB;
-        break;
-    case DRV_PARITY_MARK: // "stick" parity: CMSPAR turns odd into mark and even into space
-        bits = PARENB | CMSPAR | PARODD;
-        break;
-    case DRV_PARITY_SPACE:
-        bits = PARENB | CMSPAR;
-        break;
-    default:
-        return DRV_INVALID_PARAMETER;
-    }
-    t->c_cflag = (t->c_cflag & ~(CSIZE | CSTOPB | PARENB | PARODD | CMSPAR)) | size | stop | bits;
-    return DRV_OK;
-}
-
-DriverStatus ApplyFlowControl(termios* t, std::uint16_t flowControl, std::uint8_t xon,
-                              std::uint8_t xoff) {
-    termios next = *t;
-    next.c_cflag &= ~CRTSCTS;
-    next.c_iflag &= ~(IXON | IXOFF | IXANY);
-    switch (flowControl) {
-    case DRV_FLOW_NONE:
-        break;
-    case DRV_FLOW_RTS_CTS:
-        next.c_cflag |= CRTSCTS;
-        break;
-    case DRV_FLOW_XON_XOFF:
-        next.c_iflag |= IXON | IXOFF;
-        next.c_cc[VSTART] = xon;
-        next.c_cc[VSTOP] = xoff;
-        break;
-    case DRV_FLOW_DTR_DSR: // termios has no DTR/DSR hand-shake
-        return DRV_NOT_SUPPORTED;
-    default:
-        return DRV_INVALID_PARAMETER;
-    }
-    *t = next;
-    return DRV_OK;
-}
-
-std::vector<SerialPortInfo> MergeFixedPort(const std::string& fixedPort,
-                                           const std::string& fixedCanonical,
-                                           std::vector<SerialPortInfo> listed) {
-    if (fixedPort.empty())
-        return listed;
-    const bool found = std::any_of(listed.begin(), listed.end(), [&](const SerialPortInfo& p) {
-        return p.name == fixedPort || p.name == fixedCanonical;
-    });
-    if (!found)
-        listed.insert(listed.begin(), SerialPortInfo{fixedPort, kThermostatDescription, {}, 0});
-    return listed;
-}
-
-DriverDeviceInfo ToDeviceInfo(const SerialPortInfo& port, DriverHandle openHandle,
-                              const PortHolder& holder) {
-    DriverDeviceInfo info;
-    info.id = port.id;
-    CopyCut(info.serialNumber, port.serialNumber);
-    CopyCut(info.description, port.description);
-    CopyCut(info.portName, port.name);
-    info.handle = openHandle;
-    if (openHandle != 0 || holder.pid != 0)
-        info.flags |= DRV_FLAG_OPENED;
-    info.holderPid = holder.pid;
-    CopyCut(info.holderName, holder.name);
-    return info;
-}
 
 DriverStatus OpenErrorStatus(int error) {
     switch (error) {

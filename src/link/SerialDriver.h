@@ -19,6 +19,8 @@
 
 #include "Driver.h"
 #include "PortLock.h"
+#include "SerialLineSettings.h"
+#include "SerialPortList.h"
 
 #include <cstdint>
 #include <functional>
@@ -26,45 +28,9 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <termios.h>
 #include <vector>
 
 namespace qm {
-
-// One port as listed: its system name (for opening and GetPortName) and its USB identity.
-struct SerialPortInfo {
-    std::string name;
-    std::string description;
-    std::string serialNumber;
-    std::uint32_t id = 0; // USB vendor id << 16 | product id
-};
-
-// --- Pure helpers (no I/O) -------------------------------------------------------------------
-
-// The termios speed of a baud rate; false for a rate that termios has no constant for.
-bool BaudToSpeed(std::uint32_t baud, speed_t* speed);
-
-// Word length, stop bits and parity into c_cflag. On DRV_INVALID_PARAMETER `t` is unchanged.
-DriverStatus ApplyDataCharacteristics(termios* t, std::uint8_t wordLength, std::uint8_t stopBits,
-                                      std::uint8_t parity);
-
-// Flow control into c_cflag/c_iflag/c_cc. DTR/DSR has no termios form: DRV_NOT_SUPPORTED.
-DriverStatus ApplyFlowControl(termios* t, std::uint16_t flowControl, std::uint8_t xon,
-                              std::uint8_t xoff);
-
-// The USB serial ports of this machine, as libserialport lists them (opens none).
-std::vector<SerialPortInfo> EnumerateUsbPorts();
-
-// The device list: the fixed port (if any) first, described as the thermostat, unless the
-// enumeration already found it (compared by `fixedCanonical`); then the enumerated ports.
-std::vector<SerialPortInfo> MergeFixedPort(const std::string& fixedPort,
-                                           const std::string& fixedCanonical,
-                                           std::vector<SerialPortInfo> listed);
-
-// One record of the device list, text fields cut to fit their zero-terminated arrays. A port
-// open here (openHandle) or held by another program (holder.pid) is flagged DRV_FLAG_OPENED.
-DriverDeviceInfo ToDeviceInfo(const SerialPortInfo& port, DriverHandle openHandle,
-                              const PortHolder& holder = {});
 
 // The status of an open(2) that failed with `error`: a missing device, a device this user may
 // not open, one that another program holds in exclusive mode, too few resources, or any other
