@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ChartTrace.h"
 
+#include "Protocol.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,7 +10,6 @@ namespace qm {
 namespace {
 
 constexpr double kSecondsPerDay = 86400.0;
-constexpr double kMissingValue = -999.0; // what the link holds for a non-number
 
 TraceTime Later(const TraceTime& a, const TraceTime& b) {
     return {std::max(a.device, b.device), std::max(a.clock, b.clock)};
@@ -97,7 +98,7 @@ std::optional<TraceTime> ChartTrace::Now(double clock) const {
 }
 
 void ChartTrace::SetSetPoint(double value, double clock) {
-    setPoint_.Set(value == kMissingValue ? kUnknown : value, Now(clock));
+    setPoint_.Set(value == kMissingTemperature ? kUnknown : value, Now(clock));
 }
 
 void ChartTrace::SetLimits(double lower, double upper, double clock) {
