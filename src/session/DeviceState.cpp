@@ -29,6 +29,11 @@ std::int64_t SilenceLimitMs(bool telemetryOn, int telemetryPeriodTenths,
     return std::max(kSilentPeriods * period, floorMs);
 }
 
+std::int64_t SilentFromMs(std::optional<std::int64_t> lastHeardMs, std::int64_t connectedSinceMs,
+                          std::int64_t limitMs) {
+    return std::max(lastHeardMs.value_or(connectedSinceMs), connectedSinceMs) + limitMs + 1;
+}
+
 Freshness FreshnessOf(LinkState link, std::optional<std::int64_t> lastHeardMs,
                       std::int64_t connectedSinceMs, std::int64_t nowMs, std::int64_t limitMs) {
     switch (link) {
@@ -36,10 +41,8 @@ Freshness FreshnessOf(LinkState link, std::optional<std::int64_t> lastHeardMs,
     case LinkState::Reconnecting:
         return Freshness::Old;
     case LinkState::Connected:
-        return nowMs - std::max(lastHeardMs.value_or(connectedSinceMs), connectedSinceMs) >
-                       limitMs
-                   ? Freshness::Silent
-                   : Freshness::Current;
+        return nowMs >= SilentFromMs(lastHeardMs, connectedSinceMs, limitMs) ? Freshness::Silent
+                                                                             : Freshness::Current;
     case LinkState::Closed:
     case LinkState::Connecting:
         break;

@@ -70,8 +70,12 @@ StatusLook LookOf(std::uint16_t statusWord);
 std::int64_t SilenceLimitMs(bool telemetryOn, int telemetryPeriodTenths,
                             std::int64_t statusIntervalMs, std::int64_t floorMs);
 
-// The freshness of values last heard at `lastHeardMs` (none: nothing heard yet in this
-// session, counted from `connectedSinceMs`).
+// The first moment at which a device last heard at `lastHeardMs` (none: nothing heard yet in
+// this session, counted from `connectedSinceMs`) counts as silent.
+std::int64_t SilentFromMs(std::optional<std::int64_t> lastHeardMs, std::int64_t connectedSinceMs,
+                          std::int64_t limitMs);
+
+// The freshness of values last heard at `lastHeardMs`, as for SilentFromMs.
 Freshness FreshnessOf(LinkState link, std::optional<std::int64_t> lastHeardMs,
                       std::int64_t connectedSinceMs, std::int64_t nowMs, std::int64_t limitMs);
 

@@ -192,9 +192,8 @@ std::optional<int> ThermostatSession::NextTickMs() const {
     }
     if (state_.freshness != Freshness::Current)
         return timing_.tickMs;
-    const std::int64_t heard =
-        std::max(state_.lastHeardMs.value_or(connectedSinceMs_), connectedSinceMs_);
-    const std::int64_t untilSilent = heard + SilenceLimit() + 1 - Now();
+    const std::int64_t untilSilent =
+        SilentFromMs(state_.lastHeardMs, connectedSinceMs_, SilenceLimit()) - Now();
     return static_cast<int>(std::clamp<std::int64_t>(untilSilent, timing_.tickMs,
                                                      std::max(timing_.tickMs, timing_.idleTickMs)));
 }
