@@ -2,13 +2,12 @@
 #include "LogFolderLock.h"
 
 #include "CsvLines.h"
-#include "Driver.h"
+#include "DeviceList.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
 
-#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -51,14 +50,10 @@ QString LogRoot(const QString& dataFolder) {
 QString PortForLogs(bool simulate, const QString& port, Driver& driver) {
     if (simulate || !port.isEmpty())
         return port;
-    std::uint32_t count = 0;
-    if (driver.CreateDeviceInfoList(&count) != DRV_OK || count == 0)
+    const std::optional<std::vector<DriverDeviceInfo>> list = ReadDeviceList(driver);
+    if (!list)
         return {};
-    std::vector<DriverDeviceInfo> list(count);
-    if (driver.GetDeviceInfoList(list.data(), &count) != DRV_OK)
-        return {};
-    list.resize(std::min<std::size_t>(count, list.size()));
-    for (const DriverDeviceInfo& info : list) {
+    for (const DriverDeviceInfo& info : *list) {
         if (std::strcmp(info.description, kThermostatDescription) == 0 &&
             (info.flags & DRV_FLAG_OPENED) == 0)
             return QString::fromUtf8(info.portName);

@@ -4,6 +4,7 @@
 #include "CtlOutput.h"
 #include "CtlText.h"
 #include "DeviceCommand.h"
+#include "DeviceList.h"
 #include "ExitCodes.h"
 #include "ProgramCommands.h"
 #include "ProgramTexts.h"
@@ -82,17 +83,12 @@ QString BusyText(const PortEntry& p) {
 } // namespace
 
 std::vector<PortEntry> ListPorts(Driver& driver, bool* ok) {
-    std::uint32_t count = 0;
     std::vector<PortEntry> ports;
-    *ok = driver.CreateDeviceInfoList(&count) == DRV_OK;
-    if (!*ok || count == 0)
+    const std::optional<std::vector<DriverDeviceInfo>> list = ReadDeviceList(driver);
+    *ok = list.has_value();
+    if (!list)
         return ports;
-    std::vector<DriverDeviceInfo> list(count);
-    *ok = driver.GetDeviceInfoList(list.data(), &count) == DRV_OK;
-    if (!*ok)
-        return ports;
-    list.resize(std::min<std::size_t>(count, list.size()));
-    for (const DriverDeviceInfo& info : list) {
+    for (const DriverDeviceInfo& info : *list) {
         const QString description = QString::fromUtf8(info.description);
         ports.push_back({QString::fromUtf8(info.portName), description,
                          QString::fromUtf8(info.serialNumber),

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DeviceListPage.h"
 
-#include "Driver.h"
+#include "DeviceList.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -89,13 +89,10 @@ DeviceListPage::DeviceListPage(QWidget* band, QWidget* sheet, Driver& driver,
 
 void DeviceListPage::AdvGlowButton3Click() {
     DeviceList->clear();
-    std::uint32_t count = 0;
-    if (driver_.CreateDeviceInfoList(&count) != DRV_OK || count == 0)
+    const std::optional<std::vector<DriverDeviceInfo>> list = ReadDeviceList(driver_);
+    if (!list || list->empty())
         return;
-    std::vector<DriverDeviceInfo> records(count);
-    if (driver_.GetDeviceInfoList(records.data(), &count) != DRV_OK)
-        return;
-    records.resize(std::min<std::size_t>(count, records.size()));
+    const std::vector<DriverDeviceInfo>& records = *list;
     const QIcon thermostatIcon = QApplication::style()->standardIcon(QStyle::SP_DriveHDIcon);
     const QIcon otherIcon = QApplication::style()->standardIcon(QStyle::SP_DriveNetIcon);
     for (std::size_t i = 0; i < records.size(); ++i) {
