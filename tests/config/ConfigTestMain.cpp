@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The application frame's tests need an application object (for catalogues) and a known system
+// The frame's tests need an application object (for catalogues) and a known system
 // locale: French, which none of the special-cased languages is.
 #include <QCoreApplication>
 #include <gtest/gtest.h>

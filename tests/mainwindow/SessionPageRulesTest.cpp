@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The session page's pure rules: journal colours and cells, the event log's line, status lines.
+#include "JournalModel.h"
+#include "Messages.h"
+#include "StatusLines.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+namespace qm {
+namespace {
+
+TEST(JournalRows, ColoursOfLocalRemoteAndErrorRows) {
+    const QColor face(240, 240, 240), error(255, 213, 213);
+    const RowColours local = JournalRowColours({false, true}, face, error);
+    EXPECT_EQ(local.background, face);
+    EXPECT_EQ(local.text, kLocalTextColour);
+    const RowColours remote = JournalRowColours({false, false}, face, error);
+    EXPECT_EQ(remote.background, kRemoteRowColour);
+    EXPECT_FALSE(remote.text.has_value());
+    EXPECT_EQ(JournalRowColours({true, false}, face, error).background, error);
+    const RowColours localError = JournalRowColours({true, true}, face, error);
+    EXPECT_EQ(localError.background, error);
+    EXPECT_EQ(localError.text, kLocalTextColour);
+}
+
+TEST(JournalRows, NonNumberShowsTheRowsOwnTextEvenUnderACommaLocale) {
+    const QLocale german(QLocale::German, QLocale::Germany);
+    EXPECT_EQ(ValueCellText(-999.0, QStringLiteral("---"), german), "---");
+    EXPECT_EQ(ValueCellText(-12.25, QStringLiteral("x"), german), "-12,3");
+}
+
+TEST(JournalRows, ModeCellNamesZeroAndOneOnly) {
+    EXPECT_EQ(ModeCellText(0), LoadStr2(20));
+    EXPECT_EQ(ModeCellText(1), LoadStr2(21));
+    EXPECT_EQ(ModeCellText(7), "7");
+}
+
+// A file: '.' and no grouping, whatever the language or the system shows.
+TEST(JournalRows, EventLogLineIsNineFieldsEachEndedByATab) {
+    JournalRow row;
+    row.Date = QDateTime(QDate(2026, 1, 2), QTime(14, 5, 9, 129));
+    row.Mode = 0;
+    row.ModeState = true;
+    row.SetPoint = 25;
+    row.T_main = 1234.5;
+    row.T_heatsink = -999.0;
+    row.T_ambient = 21.04;
+    row.DeviceStatus = QStringLiteral("0x0041");
+    row.Text = QStringLiteral("t");
+    const QString line = EventLogLine(row, QLatin1Char(':'));
+    EXPECT_EQ(line, "14:05:09.129\t" + LoadStr2(20) + "\t" + LoadStr2(25) +
+                        "\t25.0\t1234.5\t-999.0\t21.0\t0x0041\tt\t");
+}
+
+DeviceValues Temperature(bool local, bool running, double setPoint, double tMain) {
+    DeviceValues v;
+    v.statusWord = local ? 0x0000 : 0x0040;
+    v.modeState = running;
+    v.setPoint = setPoint;
+    v.tMain = tMain;
+    return v;
+}
+
+TEST(StatusLines, Examples) {
+    const QLocale c(QLocale::English, QLocale::UnitedStates);
+    struct Case {
+        DeviceValues values;
+        QString line1, line2;
+    };
+    DeviceValues program = Temperature(false, true, 0, 38.2);
+    program.mode = 1;
+    program.progNum = 3;
+    program.lineNum = 5;
+    program.lineTime = 120;
+    program.lineSetPoint = 40;
+    program.lineCount = 2;
+    DeviceValues idleLine = program;
+    idleLine.lineTime = 0;
+    idleLine.statusWord = 0;
+    idleLine.modeState = false;
+    const Case cases[] = {
+        {Temperature(true, true, 25, 24.83), "TEMP        25.0", "RUN         24.8"},
+        {Temperature(false, false, -5, 0), "Temp        -5.0", "OFF          0.0"},
+        {Temperature(true, false, -60, 1234.5), "TEMP       -60.0", "OFF        1,234.5"},
+        {program, "p3_5  120  40.0", "RUN N=    2 38.2"},
+        {idleLine, "P3_5    0  40.0", "OFF N=    2 38.2"},
+    };
+    for (const Case& k : cases) {
+        const StatusLineTexts t = StatusLinesFor(k.values, c);
+        EXPECT_EQ(t.line1, k.line1);
+        EXPECT_EQ(t.line2, k.line2);
+        EXPECT_EQ(t.programNumber.has_value(), k.values.mode != 0);
+    }
+    EXPECT_EQ(StatusLinesFor(program, c).programNumber, 3);
+}
+
+} // namespace
+} // namespace qm
