@@ -42,9 +42,4 @@ std::string FormatTimeStamp(int hours, int minutes, int seconds, int millisecond
 // The local time of day as FormatTimeStamp.
 std::string TimeStampNow(char separator);
 
-// Removes leading and trailing blanks and control characters (every byte up to ' ').
-std::string_view TrimBlanks(std::string_view text);
-// Replaces every byte that is not part of a valid UTF-8 sequence by '?'.
-std::string ReplaceInvalidUtf8(std::string_view text);
-
 } // namespace qm

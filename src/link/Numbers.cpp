@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Numbers.h"
 
-#include "Log.h"
+#include "TextBytes.h"
 
 #include <charconv>
 #include <limits>

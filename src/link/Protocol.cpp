@@ -2,8 +2,8 @@
 #include "Protocol.h"
 
 #include "LinkEnvironment.h"
-#include "Log.h"
 #include "Numbers.h"
+#include "TextBytes.h"
 
 #include <algorithm>
 #include <charconv>
