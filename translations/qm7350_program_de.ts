@@ -71,4 +71,75 @@
         <translation>Unerreichbare Zeilen: %1</translation>
     </message>
 </context>
+<context>
+    <name>qm::ProgramTexts</name>
+    <message>
+        <source>%1 ч %2 мин %3 с</source>
+        <translation>%1 h %2 min %3 s</translation>
+    </message>
+    <message>
+        <source>(пусто)</source>
+        <translation>(leer)</translation>
+    </message>
+    <message>
+        <source>в файле нет ни одной строки программы</source>
+        <translation>die Datei enthält keine Programmzeile</translation>
+    </message>
+    <message>
+        <source>время %1 вне диапазона 1..%2</source>
+        <translation>Zeit %1 außerhalb von 1..%2</translation>
+    </message>
+    <message>
+        <source>лишняя строка: в программе не больше %1 строк</source>
+        <translation>eine Zeile zu viel: ein Programm hat höchstens %1 Zeilen</translation>
+    </message>
+    <message>
+        <source>номер программы %1 вне диапазона 0..%2</source>
+        <translation>Programmnummer %1 außerhalb von 0..%2</translation>
+    </message>
+    <message>
+        <source>номер строки %1 вне диапазона 0..%2</source>
+        <translation>Zeilennummer %1 außerhalb von 0..%2</translation>
+    </message>
+    <message>
+        <source>поле %1 не является числом (десятичная точка: &apos;.&apos;)</source>
+        <translation>Feld %1 ist keine Zahl (Dezimalpunkt: &apos;.&apos;)</translation>
+    </message>
+    <message>
+        <source>полей %1 вместо %2 (%3)</source>
+        <translation>%1 Felder statt %2 (%3)</translation>
+    </message>
+    <message>
+        <source>режим %1: ожидается 0 или 1</source>
+        <translation>Modus %1: erwartet wird 0 oder 1</translation>
+    </message>
+    <message>
+        <source>следующая строка %1 вне диапазона 0..%2</source>
+        <translation>nächste Zeile %1 außerhalb von 0..%2</translation>
+    </message>
+    <message>
+        <source>строка %1: %2</source>
+        <translation>Zeile %1: %2</translation>
+    </message>
+    <message>
+        <source>строка программы %1: %2</source>
+        <translation>Programmzeile %1: %2</translation>
+    </message>
+    <message>
+        <source>уставка %1 выше верхнего предела %2</source>
+        <translation>Sollwert %1 über der oberen Grenze %2</translation>
+    </message>
+    <message>
+        <source>уставка %1 ниже нижнего предела %2</source>
+        <translation>Sollwert %1 unter der unteren Grenze %2</translation>
+    </message>
+    <message>
+        <source>уставка не задана</source>
+        <translation>kein Sollwert</translation>
+    </message>
+    <message>
+        <source>этот номер строки программы уже был в строке %1</source>
+        <translation>diese Programmzeilennummer kam schon in Zeile %1 vor</translation>
+    </message>
+</context>
 </TS>

@@ -71,4 +71,75 @@
         <translation>Unreachable lines: %1</translation>
     </message>
 </context>
+<context>
+    <name>qm::ProgramTexts</name>
+    <message>
+        <source>%1 ч %2 мин %3 с</source>
+        <translation>%1 h %2 min %3 s</translation>
+    </message>
+    <message>
+        <source>(пусто)</source>
+        <translation>(empty)</translation>
+    </message>
+    <message>
+        <source>в файле нет ни одной строки программы</source>
+        <translation>the file holds no program line</translation>
+    </message>
+    <message>
+        <source>время %1 вне диапазона 1..%2</source>
+        <translation>time %1 outside 1..%2</translation>
+    </message>
+    <message>
+        <source>лишняя строка: в программе не больше %1 строк</source>
+        <translation>one line too many: a program has at most %1 lines</translation>
+    </message>
+    <message>
+        <source>номер программы %1 вне диапазона 0..%2</source>
+        <translation>program number %1 outside 0..%2</translation>
+    </message>
+    <message>
+        <source>номер строки %1 вне диапазона 0..%2</source>
+        <translation>line number %1 outside 0..%2</translation>
+    </message>
+    <message>
+        <source>поле %1 не является числом (десятичная точка: &apos;.&apos;)</source>
+        <translation>field %1 is not a number (decimal point: &apos;.&apos;)</translation>
+    </message>
+    <message>
+        <source>полей %1 вместо %2 (%3)</source>
+        <translation>%1 fields instead of %2 (%3)</translation>
+    </message>
+    <message>
+        <source>режим %1: ожидается 0 или 1</source>
+        <translation>mode %1: expected 0 or 1</translation>
+    </message>
+    <message>
+        <source>следующая строка %1 вне диапазона 0..%2</source>
+        <translation>next line %1 outside 0..%2</translation>
+    </message>
+    <message>
+        <source>строка %1: %2</source>
+        <translation>line %1: %2</translation>
+    </message>
+    <message>
+        <source>строка программы %1: %2</source>
+        <translation>program line %1: %2</translation>
+    </message>
+    <message>
+        <source>уставка %1 выше верхнего предела %2</source>
+        <translation>set point %1 above the upper limit %2</translation>
+    </message>
+    <message>
+        <source>уставка %1 ниже нижнего предела %2</source>
+        <translation>set point %1 below the lower limit %2</translation>
+    </message>
+    <message>
+        <source>уставка не задана</source>
+        <translation>no set point</translation>
+    </message>
+    <message>
+        <source>этот номер строки программы уже был в строке %1</source>
+        <translation>this program line number came before, in line %1</translation>
+    </message>
+</context>
 </TS>

@@ -108,10 +108,6 @@ Die Telemetrie wird weiter angezeigt, aber nicht gespeichert; beim nächsten Ein
         <source>В файле "%1" нет ни одной строки телеметрии.</source>
         <translation>Die Datei "%1" enthält keine Telemetriezeile.</translation>
     </message>
-    <message>
-        <source>папка "%1" не может быть создана</source>
-        <translation>der Ordner "%1" kann nicht angelegt werden</translation>
-    </message>
 </context>
 <context>
     <name>qm::TerminalPage</name>
@@ -129,6 +125,13 @@ Die Telemetrie wird weiter angezeigt, aber nicht gespeichert; beim nächsten Ein
     <message>
         <source>день %1</source>
         <translation>Tag %1</translation>
+    </message>
+</context>
+<context>
+    <name>qm::CsvLines</name>
+    <message>
+        <source>папка "%1" не может быть создана</source>
+        <translation>der Ordner "%1" kann nicht angelegt werden</translation>
     </message>
 </context>
 </TS>

@@ -108,10 +108,6 @@ Telemetry is still shown but not saved to disk; switching telemetry on again tri
         <source>В файле "%1" нет ни одной строки телеметрии.</source>
         <translation>The file "%1" holds no telemetry line.</translation>
     </message>
-    <message>
-        <source>папка "%1" не может быть создана</source>
-        <translation>the folder "%1" cannot be created</translation>
-    </message>
 </context>
 <context>
     <name>qm::TerminalPage</name>
@@ -129,6 +125,13 @@ Telemetry is still shown but not saved to disk; switching telemetry on again tri
     <message>
         <source>день %1</source>
         <translation>day %1</translation>
+    </message>
+</context>
+<context>
+    <name>qm::CsvLines</name>
+    <message>
+        <source>папка "%1" не может быть создана</source>
+        <translation>the folder "%1" cannot be created</translation>
     </message>
 </context>
 </TS>

@@ -3,8 +3,7 @@
 
 #include "CtlArguments.h"
 #include "CtlText.h"
-#include "ProgramCommands.h"
-#include "ProgramCsv.h"
+#include "ProgramFile.h"
 #include "RegulationCommands.h"
 
 namespace qm {

@@ -9,6 +9,7 @@
 #include "OpenFailure.h"
 #include "ProgramCommands.h"
 #include "RegulationCommands.h"
+#include "StateJson.h"
 
 #include <QJsonArray>
 #include <QPointer>
@@ -17,10 +18,6 @@ namespace qm {
 namespace {
 
 constexpr int kDefaultPeriodTenths = 10;
-
-bool KnownPeriod(int tenths) {
-    return tenths >= kShortestTelemetryTenths && tenths <= kLongestTelemetryTenths;
-}
 
 // Collects what a program transfer prints, for its result message.
 class ResultSink : public CommandSink {
@@ -226,7 +223,7 @@ int DeviceBridge::TelemetryPeriodTenths() const {
     if (settings_.periodTenths > 0)
         return settings_.periodTenths;
     const int own = session_.State().telemetryPeriodTenths;
-    return KnownPeriod(own) ? own : kDefaultPeriodTenths;
+    return KnownTelemetryPeriod(own) ? own : kDefaultPeriodTenths;
 }
 
 void DeviceBridge::KeepTelemetry() {

@@ -2,7 +2,7 @@
 #include "BridgePayloads.h"
 
 #include "BridgeTopics.h"
-#include "CtlOutput.h"
+#include "StateJson.h"
 
 #include <QJsonDocument>
 

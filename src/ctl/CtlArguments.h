@@ -7,18 +7,13 @@
 // argument is checked here, so a mistake is told (exit 2) and nothing is sent.
 
 #include "BrokerAddress.h"
+#include "DeviceNumbers.h"
 
 #include <QString>
 #include <QStringList>
 
 namespace qm {
 
-// The limits go out to the device as a sign and two digits.
-inline constexpr int kDeviceLowestLimit = -99;
-inline constexpr int kDeviceHighestLimit = 99;
-// The device's telemetry period, in tenths of a second.
-inline constexpr int kShortestTelemetryTenths = 10;
-inline constexpr int kLongestTelemetryTenths = 255;
 inline constexpr int kDefaultTimeoutMs = 5000;
 
 enum class CtlCommand {

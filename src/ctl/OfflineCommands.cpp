@@ -4,10 +4,10 @@
 #include "CtlOutput.h"
 #include "CtlText.h"
 #include "DeviceCommand.h"
-#include "DeviceList.h"
 #include "ExitCodes.h"
 #include "ProgramCommands.h"
 #include "ProgramTexts.h"
+#include "StateJson.h"
 
 #include <QJsonArray>
 
@@ -82,23 +82,6 @@ QString BusyText(const PortEntry& p) {
 
 } // namespace
 
-std::vector<PortEntry> ListPorts(Driver& driver, bool* ok) {
-    std::vector<PortEntry> ports;
-    const std::optional<std::vector<DriverDeviceInfo>> list = ReadDeviceList(driver);
-    *ok = list.has_value();
-    if (!list)
-        return ports;
-    for (const DriverDeviceInfo& info : *list) {
-        const QString description = QString::fromUtf8(info.description);
-        ports.push_back({QString::fromUtf8(info.portName), description,
-                         QString::fromUtf8(info.serialNumber),
-                         description == QLatin1String(kThermostatDescription),
-                         (info.flags & DRV_FLAG_OPENED) != 0, info.holderPid,
-                         QString::fromUtf8(info.holderName)});
-    }
-    return ports;
-}
-
 QStringList PortListText(const std::vector<PortEntry>& ports) {
     QStringList lines;
     for (const PortEntry& p : ports)
@@ -153,10 +136,10 @@ ProgramCheck CheckProgram(const ProgramCsv& csv, int low, int high) {
 }
 
 int RunList(Driver& driver, CommandSink& sink, bool json) {
-    bool ok = false;
-    const std::vector<PortEntry> ports = ListPorts(driver, &ok);
-    if (!ok)
+    const std::optional<std::vector<PortEntry>> listed = ListPorts(driver);
+    if (!listed)
         sink.Error(CtlText::tr("список последовательных портов недоступен"));
+    const std::vector<PortEntry> ports = listed.value_or(std::vector<PortEntry>());
     if (json)
         sink.PrintJson(PortListJson(ports));
     else

@@ -5,7 +5,7 @@
 // check` checks a program file by the device's rules with no device at all, against the device's
 // whole range of limits (or --limits LOW HIGH).
 
-#include "Driver.h"
+#include "PortList.h"
 #include "ProgramCsv.h"
 
 #include <QJsonArray>
@@ -19,18 +19,6 @@ namespace qm {
 
 class CommandSink;
 
-struct PortEntry {
-    QString port;
-    QString description;
-    QString serial;
-    bool thermostat = false; // its USB description is the thermostat's
-    bool busy = false;       // a program holds it
-    long holderPid = 0;      // which one, when known
-    QString holderName;
-};
-
-// The driver's device list; a driver that fails gives an empty list and *ok false.
-std::vector<PortEntry> ListPorts(Driver& driver, bool* ok);
 QStringList PortListText(const std::vector<PortEntry>& ports);
 QJsonArray PortListJson(const std::vector<PortEntry>& ports);
 

@@ -3,6 +3,7 @@
 
 #include "CtlText.h"
 #include "ExitCodes.h"
+#include "ProgramFile.h"
 #include "ProgramTexts.h"
 
 #include <QFile>
@@ -85,30 +86,6 @@ const LineResult* LineOf(const TransferResult& result, int line) {
 }
 
 } // namespace
-
-QStringList ProgramFileProblems(const ProgramCsv& csv, int program, float minLimit,
-                                float maxLimit) {
-    QStringList problems;
-    for (const ProgramCsvProblem& problem : csv.problems)
-        problems << ProgramCsvProblemText(problem);
-    for (const ProgramCsvLine& line : csv.lines) {
-        ProgramRow row = line.row;
-        row.ProgNum = program;
-        for (const QString& fault : RowFaultTexts(row, minLimit, maxLimit))
-            problems << FileLineText(
-                line.fileLine, CtlText::tr("строка программы %1: %2").arg(row.LineNum).arg(fault));
-    }
-    return problems;
-}
-
-std::vector<ProgramRow> ProgramFileRows(const ProgramCsv& csv, int program) {
-    std::vector<ProgramRow> rows;
-    for (const ProgramCsvLine& line : csv.lines) {
-        rows.push_back(line.row);
-        rows.back().ProgNum = program;
-    }
-    return rows;
-}
 
 bool ReadTextFile(const QString& file, QByteArray* text, QString* error) {
     QFile input;

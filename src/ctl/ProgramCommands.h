@@ -5,7 +5,7 @@
 // invalid, and otherwise writes its lines and reads them back. A transfer re-arms the deadline
 // with every line the device answered; a terminal sees "line 4 of 11" on standard error.
 
-#include "ProgramCsv.h"
+#include "ProgramFile.h"
 #include "SessionCommands.h"
 
 #include <optional>
@@ -13,11 +13,6 @@
 
 namespace qm {
 
-// Why the lines of a program file cannot go to the device, one text per problem, each naming
-// its file line; the set points against [minLimit, maxLimit]. Empty: the file is a program.
-QStringList ProgramFileProblems(const ProgramCsv& csv, int program, float minLimit, float maxLimit);
-// The file's lines as rows of `program`.
-std::vector<ProgramRow> ProgramFileRows(const ProgramCsv& csv, int program);
 // Reads FILE ("-": standard input) into *text; false with the reason in *error.
 bool ReadTextFile(const QString& file, QByteArray* text, QString* error);
 

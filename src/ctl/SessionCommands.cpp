@@ -7,6 +7,7 @@
 #include "Numbers.h"
 #include "Protocol.h"
 #include "RegulationCommands.h"
+#include "StateJson.h"
 
 #include <QJsonArray>
 

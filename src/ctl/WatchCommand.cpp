@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WatchCommand.h"
 
-#include "CtlOutput.h"
 #include "CtlText.h"
+#include "DeviceNumbers.h"
 #include "ExitCodes.h"
 #include "Messages.h"
 #include "RegulationCommands.h"
+#include "StateJson.h"
 
 #include <QJsonDocument>
 
@@ -51,9 +52,7 @@ int WatchCommand::PeriodFor(const DeviceState& state) const {
     if (periodTenths_ > 0)
         return periodTenths_;
     const int own = state.telemetryPeriodTenths;
-    return own >= kShortestTelemetryTenths && own <= kLongestTelemetryTenths
-               ? own
-               : kShortestTelemetryTenths;
+    return KnownTelemetryPeriod(own) ? own : kShortestTelemetryTenths;
 }
 
 void WatchCommand::Run(ThermostatSession& session) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ChartTrace.h"
 
-#include "Protocol.h"
+#include "DeviceNumbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -98,7 +98,7 @@ std::optional<TraceTime> ChartTrace::Now(double clock) const {
 }
 
 void ChartTrace::SetSetPoint(double value, double clock) {
-    setPoint_.Set(value == kMissingTemperature ? kUnknown : value, Now(clock));
+    setPoint_.Set(value == kUnknownTemperature ? kUnknown : value, Now(clock));
 }
 
 void ChartTrace::SetLimits(double lower, double upper, double clock) {

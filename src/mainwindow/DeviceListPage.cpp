@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DeviceListPage.h"
 
-#include "DeviceList.h"
+#include "PortList.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -13,7 +13,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <cstring>
 #include <vector>
 
 namespace qm {
@@ -21,20 +20,16 @@ namespace {
 
 enum Column { kIndex, kDescription, kSerial, kPort, kHolder };
 
-QString FieldText(const char* field, std::size_t size) {
-    return QString::fromUtf8(field, static_cast<qsizetype>(strnlen(field, size)));
-}
-
-QString HolderText(const DriverDeviceInfo& record) {
-    if (record.handle != 0)
+QString HolderText(const PortEntry& entry) {
+    if (entry.heldHere)
         return DeviceListPage::tr("это окно");
-    if ((record.flags & DRV_FLAG_OPENED) == 0)
+    if (!entry.busy)
         return QString();
-    if (record.holderPid == 0)
+    if (entry.holderPid == 0)
         return DeviceListPage::tr("другая программа");
-    const QString name = FieldText(record.holderName, sizeof record.holderName);
-    return name.isEmpty() ? DeviceListPage::tr("процесс %1").arg(record.holderPid)
-                          : DeviceListPage::tr("процесс %1 (%2)").arg(record.holderPid).arg(name);
+    return entry.holderName.isEmpty()
+               ? DeviceListPage::tr("процесс %1").arg(entry.holderPid)
+               : DeviceListPage::tr("процесс %1 (%2)").arg(entry.holderPid).arg(entry.holderName);
 }
 
 QString Canonical(const QString& path) {
@@ -89,36 +84,35 @@ DeviceListPage::DeviceListPage(QWidget* band, QWidget* sheet, Driver& driver,
 
 void DeviceListPage::AdvGlowButton3Click() {
     DeviceList->clear();
-    const std::optional<std::vector<DriverDeviceInfo>> list = ReadDeviceList(driver_);
+    const std::optional<std::vector<PortEntry>> list = ListPorts(driver_);
     if (!list || list->empty())
         return;
-    const std::vector<DriverDeviceInfo>& records = *list;
+    const std::vector<PortEntry>& entries = *list;
     const QIcon thermostatIcon = QApplication::style()->standardIcon(QStyle::SP_DriveHDIcon);
     const QIcon otherIcon = QApplication::style()->standardIcon(QStyle::SP_DriveNetIcon);
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const DriverDeviceInfo& record = records[i];
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const PortEntry& entry = entries[i];
         auto* row = new QTreeWidgetItem(DeviceList);
         row->setText(kIndex, QString::number(i));
-        row->setText(kDescription, FieldText(record.description, sizeof record.description));
-        const bool thermostat = row->text(kDescription) == QLatin1String(kThermostatDescription);
-        row->setIcon(kIndex, thermostat ? thermostatIcon : otherIcon);
-        row->setData(kIndex, Qt::UserRole, thermostat ? kThermostatImage : kOtherImage);
-        row->setText(kSerial, FieldText(record.serialNumber, sizeof record.serialNumber));
-        row->setText(kPort, FieldText(record.portName, sizeof record.portName));
-        row->setText(kHolder, HolderText(record));
+        row->setText(kDescription, entry.description);
+        row->setIcon(kIndex, entry.thermostat ? thermostatIcon : otherIcon);
+        row->setData(kIndex, Qt::UserRole, entry.thermostat ? kThermostatImage : kOtherImage);
+        row->setText(kSerial, entry.serial);
+        row->setText(kPort, entry.port);
+        row->setText(kHolder, HolderText(entry));
         // Only a port of the system can be given to another program; the virtual thermostat
         // is this program's own.
-        const bool free = record.handle == 0 && (record.flags & DRV_FLAG_OPENED) == 0;
+        const bool free = !entry.heldHere && !entry.busy;
         row->setData(kIndex, kOpensInNewWindowRole,
-                     thermostat && free && row->text(kPort).startsWith(u'/') &&
-                         !IsOwnPort(row->text(kPort)));
+                     entry.thermostat && free && entry.port.startsWith(u'/') &&
+                         !IsOwnPort(entry.port));
     }
     UpdateOpenButton();
 }
 
 void DeviceListPage::DeviceListClick() {
     const QTreeWidgetItem* row = DeviceList->currentItem();
-    if (row && row->text(kDescription) == QLatin1String(kThermostatDescription))
+    if (row && IsThermostatDescription(row->text(kDescription)))
         ShowMessage(QStringLiteral("Ok"));
 }
 

@@ -3,7 +3,7 @@
 // The two fixed-column status lines of the control panel, computed afresh from one copy of the
 // device values. Numbers use the given locale (the system's, not the language's).
 
-#include "DeviceValues.h"
+#include "DeviceState.h"
 
 #include <QLocale>
 #include <QString>

@@ -152,9 +152,8 @@ QString FileStem(const QString& identity, const QString& stamp) {
 bool MakeFolder(const QString& folder, QString* error) {
     if (QDir().mkpath(folder))
         return true;
-    *error =
-        QCoreApplication::translate("qm::TelemetryMonitor", "папка \"%1\" не может быть создана")
-            .arg(QDir::toNativeSeparators(folder));
+    *error = QCoreApplication::translate("qm::CsvLines", "папка \"%1\" не может быть создана")
+                 .arg(QDir::toNativeSeparators(folder));
     return false;
 }
 

@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the program rules and the program file found, in the operator's words, each naming the
-// line of the file it is about.
+// line of the file it is about. Translated under the context "qm::ProgramTexts".
 
 #include "ProgramCsv.h"
 #include "ProgramRules.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
 namespace qm {
+
+class ProgramTexts {
+    Q_DECLARE_TR_FUNCTIONS(qm::ProgramTexts)
+};
 
 // Why a row breaks the device's rules, with its value: "время 0 вне диапазона 1..65535".
 QString RowFaultText(RowFault fault, const ProgramRow& row, float minLimit, float maxLimit);

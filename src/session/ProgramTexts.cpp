@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ProgramTexts.h"
 
-#include "CtlText.h"
-
 namespace qm {
 namespace {
 
@@ -11,7 +9,7 @@ QString Real(double value) {
 }
 
 QString Integer(const std::optional<int>& value) {
-    return value ? QString::number(*value) : CtlText::tr("(пусто)");
+    return value ? QString::number(*value) : ProgramTexts::tr("(пусто)");
 }
 
 } // namespace
@@ -19,29 +17,31 @@ QString Integer(const std::optional<int>& value) {
 QString RowFaultText(RowFault fault, const ProgramRow& row, float minLimit, float maxLimit) {
     switch (fault) {
     case RowFault::Program:
-        return CtlText::tr("номер программы %1 вне диапазона 0..%2")
+        return ProgramTexts::tr("номер программы %1 вне диапазона 0..%2")
             .arg(Integer(row.ProgNum))
             .arg(kPrgProgramCount - 1);
     case RowFault::Line:
-        return CtlText::tr("номер строки %1 вне диапазона 0..%2")
+        return ProgramTexts::tr("номер строки %1 вне диапазона 0..%2")
             .arg(row.LineNum)
             .arg(kPrgLineCount - 1);
     case RowFault::SetPointMissing:
-        return CtlText::tr("уставка не задана");
+        return ProgramTexts::tr("уставка не задана");
     case RowFault::SetPointBelowLimit:
-        return CtlText::tr("уставка %1 ниже нижнего предела %2")
+        return ProgramTexts::tr("уставка %1 ниже нижнего предела %2")
             .arg(Real(row.SetPoint.value_or(0.0)), Real(minLimit));
     case RowFault::SetPointAboveLimit:
-        return CtlText::tr("уставка %1 выше верхнего предела %2")
+        return ProgramTexts::tr("уставка %1 выше верхнего предела %2")
             .arg(Real(row.SetPoint.value_or(0.0)), Real(maxLimit));
     case RowFault::Time:
-        return CtlText::tr("время %1 вне диапазона 1..%2").arg(Integer(row.Time)).arg(kPrgMaxTime);
+        return ProgramTexts::tr("время %1 вне диапазона 1..%2")
+            .arg(Integer(row.Time))
+            .arg(kPrgMaxTime);
     case RowFault::NextLine:
-        return CtlText::tr("следующая строка %1 вне диапазона 0..%2")
+        return ProgramTexts::tr("следующая строка %1 вне диапазона 0..%2")
             .arg(Integer(row.NextLine))
             .arg(kPrgLineCount - 1);
     case RowFault::Mode:
-        return CtlText::tr("режим %1: ожидается 0 или 1").arg(Integer(row.Mode));
+        return ProgramTexts::tr("режим %1: ожидается 0 или 1").arg(Integer(row.Mode));
     }
     return {};
 }
@@ -58,30 +58,30 @@ QString ProgramCsvProblemText(const ProgramCsvProblem& problem) {
     static const char* const kFieldNames[] = {"LINE", "SETPOINT", "TIME", "NEXT", "MODE"};
     switch (problem.kind) {
     case Kind::Empty:
-        return CtlText::tr("в файле нет ни одной строки программы");
+        return ProgramTexts::tr("в файле нет ни одной строки программы");
     case Kind::TooManyLines:
         return FileLineText(
             problem.fileLine,
-            CtlText::tr("лишняя строка: в программе не больше %1 строк").arg(kPrgLineCount));
+            ProgramTexts::tr("лишняя строка: в программе не больше %1 строк").arg(kPrgLineCount));
     case Kind::FieldCount:
-        return FileLineText(problem.fileLine, CtlText::tr("полей %1 вместо %2 (%3)")
+        return FileLineText(problem.fileLine, ProgramTexts::tr("полей %1 вместо %2 (%3)")
                                                   .arg(problem.count)
                                                   .arg(kProgramCsvFields)
                                                   .arg(QLatin1String(kProgramCsvHeader)));
     case Kind::NotANumber:
         return FileLineText(problem.fileLine,
-                            CtlText::tr("поле %1 не является числом (десятичная точка: '.')")
+                            ProgramTexts::tr("поле %1 не является числом (десятичная точка: '.')")
                                 .arg(QLatin1String(kFieldNames[problem.field])));
     case Kind::DuplicateLine:
         return FileLineText(
             problem.fileLine,
-            CtlText::tr("этот номер строки программы уже был в строке %1").arg(problem.field));
+            ProgramTexts::tr("этот номер строки программы уже был в строке %1").arg(problem.field));
     }
     return {};
 }
 
 QString FileLineText(int fileLine, const QString& text) {
-    return CtlText::tr("строка %1: %2").arg(fileLine).arg(text);
+    return ProgramTexts::tr("строка %1: %2").arg(fileLine).arg(text);
 }
 
 QString NamedProblems(const QString& file, const QStringList& problems) {
@@ -95,7 +95,7 @@ QString DurationText(qint64 seconds) {
     const qint64 hours = seconds / 3600;
     const int minutes = static_cast<int>(seconds / 60 % 60);
     const int rest = static_cast<int>(seconds % 60);
-    return CtlText::tr("%1 ч %2 мин %3 с")
+    return ProgramTexts::tr("%1 ч %2 мин %3 с")
         .arg(hours)
         .arg(minutes, 2, 10, QLatin1Char('0'))
         .arg(rest, 2, 10, QLatin1Char('0'));

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The device's numbers every face needs: the ranges it takes, and what stands for a value it did
+// not send.
+
+#include "Protocol.h"
+
+namespace qm {
+
+// The limits go out to the device as a sign and two digits.
+inline constexpr int kDeviceLowestLimit = -99;
+inline constexpr int kDeviceHighestLimit = 99;
+// The device's telemetry period, in tenths of a second.
+inline constexpr int kShortestTelemetryTenths = 10;
+inline constexpr int kLongestTelemetryTenths = 255;
+// A temperature the device sent as a non-number: the link's value for it.
+inline constexpr double kUnknownTemperature = kMissingTemperature;
+
+} // namespace qm
