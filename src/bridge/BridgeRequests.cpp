@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BridgeRequests.h"
 
-#include "CtlArguments.h"
 #include "CtlText.h"
 #include "ProgramFile.h"
 #include "RegulationCommands.h"
+#include "ValueWords.h"
 
 namespace qm {
 namespace {

@@ -3,7 +3,6 @@
 
 #include "BridgePayloads.h"
 #include "BridgeTopics.h"
-#include "CtlArguments.h"
 #include "CtlText.h"
 #include "DeviceCommand.h"
 #include "OpenFailure.h"

@@ -4,10 +4,10 @@
 #include "AppLinkEnvironment.h"
 #include "Bridge.h"
 #include "BridgeConfig.h"
-#include "CtlArguments.h"
-#include "CtlRunner.h"
 #include "CtlText.h"
+#include "DeviceCommand.h"
 #include "ExitCodes.h"
+#include "ServeArguments.h"
 #include "StartupValues.h"
 #include "TerminationSignals.h"
 
@@ -21,8 +21,8 @@ constexpr qint64 kLargestConfigFile = 65536;
 constexpr int kKeepAliveSeconds = 10; // the broker notices a dead bridge within 1.5 times this
 
 // The options of the config file in front of the command line's; an error for standard error.
-QString WithConfigFile(const QStringList& arguments, CtlInvocation* invocation) {
-    const QString path = invocation->serve.config;
+QString WithConfigFile(const QStringList& arguments, ServeInvocation* invocation) {
+    const QString path = invocation->config;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return CtlText::tr("файл настроек %1 не открывается: %2").arg(path, file.errorString());
@@ -32,52 +32,51 @@ QString WithConfigFile(const QStringList& arguments, CtlInvocation* invocation) 
     const ConfigWords config = ReadConfigWords(text);
     if (!config.error.isEmpty())
         return path + QStringLiteral(": ") + config.error;
-    const CtlArguments parsed = ParseCtlArguments(arguments, &config.words);
+    const ServeArguments parsed = ParseServeArguments(arguments, &config.words);
     if (!parsed.error.isEmpty())
         return path + QStringLiteral(": ") + parsed.error;
     *invocation = parsed.invocation;
     return {};
 }
 
-BridgeSettings SettingsOf(const CtlInvocation& v, const StartupValues& values) {
+BridgeSettings SettingsOf(const ServeInvocation& v, const StartupValues& values) {
     BridgeSettings s;
-    s.ports = v.serve.ports;
-    s.all = v.serve.all;
+    s.ports = v.ports;
+    s.all = v.all;
     s.simulate = v.simulate;
     BridgeDeviceSettings& d = s.device;
-    d.prefix = v.serve.prefix;
-    d.allowCommands = v.serve.allowCommands;
+    d.prefix = v.prefix;
+    d.allowCommands = v.allowCommands;
     d.periodTenths = v.periodTenths;
     d.journal = values.TelemetryJournal;
     d.journalFolder = values.AppDataPath + QStringLiteral("/Telemetry");
-    d.mqtt.broker = v.serve.broker;
-    d.mqtt.caFile = v.serve.ca;
+    d.mqtt.broker = v.broker;
+    d.mqtt.caFile = v.ca;
     d.mqtt.keepAliveSeconds = kKeepAliveSeconds;
     return s;
 }
 
 } // namespace
 
-int RunServe(const QStringList& arguments, const CtlInvocation& invocation,
-             const StartupValues& values, ConsoleSink& sink) {
-    CtlInvocation v = invocation;
-    if (!v.serve.config.isEmpty())
+int RunServe(const QStringList& arguments, const ServeInvocation& invocation,
+             const StartupValues& values, CommandSink& sink) {
+    ServeInvocation v = invocation;
+    if (!v.config.isEmpty())
         if (const QString error = WithConfigFile(arguments, &v); !error.isEmpty()) {
             sink.Error(QStringLiteral("qm7350ctl serve: ") + error);
             return exitcode::kUsage;
         }
     BridgeSettings settings = SettingsOf(v, values);
-    if (!v.serve.credentials.isEmpty()) {
-        const CredentialsRead read = ReadCredentialsFile(v.serve.credentials);
+    if (!v.credentials.isEmpty()) {
+        const CredentialsRead read = ReadCredentialsFile(v.credentials);
         if (!read.error.isEmpty()) {
             sink.Error(QStringLiteral("qm7350ctl serve: ") + read.error);
             return exitcode::kCredentials;
         }
         settings.device.mqtt.credentials = read.credentials;
     }
-    if (!v.serve.ca.isEmpty() && !QFile(v.serve.ca).open(QIODevice::ReadOnly)) {
-        sink.Error(
-            CtlText::tr("qm7350ctl serve: файл сертификатов --ca %1 не читается").arg(v.serve.ca));
+    if (!v.ca.isEmpty() && !QFile(v.ca).open(QIODevice::ReadOnly)) {
+        sink.Error(CtlText::tr("qm7350ctl serve: файл сертификатов --ca %1 не читается").arg(v.ca));
         return exitcode::kUsage;
     }
     AppLinkEnvironment environment;

@@ -9,13 +9,13 @@
 
 namespace qm {
 
-class ConsoleSink;
-struct CtlInvocation;
+class CommandSink;
+struct ServeInvocation;
 struct StartupValues;
 
 // `arguments`: the command line after the program's name, read again with the config file's
-// options in front of it.
-int RunServe(const QStringList& arguments, const CtlInvocation& invocation,
-             const StartupValues& values, ConsoleSink& sink);
+// options in front of it. Messages go to the sink's standard error.
+int RunServe(const QStringList& arguments, const ServeInvocation& invocation,
+             const StartupValues& values, CommandSink& sink);
 
 } // namespace qm

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BridgeTopics.h"
 
-#include "CtlText.h"
+#include "BrokerText.h"
 #include "ProgramRules.h"
 
 #include <QRegularExpression>
@@ -37,11 +37,11 @@ QString DeviceId(const QString& identity, const QString& port) {
 
 QString PrefixProblem(const QString& prefix) {
     if (prefix.isEmpty())
-        return CtlText::tr("префикс тем пуст");
+        return BrokerText::tr("префикс тем пуст");
     if (prefix.contains(u'+') || prefix.contains(u'#') || prefix.contains(QChar(0)))
-        return CtlText::tr("префикс тем \"%1\" содержит + или #").arg(prefix);
+        return BrokerText::tr("префикс тем \"%1\" содержит + или #").arg(prefix);
     if (prefix.split(u'/').contains(QString()))
-        return CtlText::tr("префикс тем \"%1\" содержит пустой уровень").arg(prefix);
+        return BrokerText::tr("префикс тем \"%1\" содержит пустой уровень").arg(prefix);
     return {};
 }
 

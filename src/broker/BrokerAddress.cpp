@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BrokerAddress.h"
 
-#include "CtlText.h"
+#include "BrokerText.h"
 
 #include <QRegularExpression>
 
@@ -36,29 +36,33 @@ BrokerAddressParse ParseBrokerAddress(const QString& url) {
         rest = url.mid(8);
     } else {
         return fail(
-            CtlText::tr("брокер \"%1\": ожидается mqtt://ХОСТ[:ПОРТ] или mqtts://ХОСТ[:ПОРТ]")
+            BrokerText::tr("брокер \"%1\": ожидается mqtt://ХОСТ[:ПОРТ] или mqtts://ХОСТ[:ПОРТ]")
                 .arg(url));
     }
     // Not repeated: it may hold a password, and messages go to logs.
     if (rest.contains(u'@'))
-        return fail(CtlText::tr("в адресе брокера нет места имени и паролю: они задаются только в "
-                                "файле --credentials"));
+        return fail(
+            BrokerText::tr("в адресе брокера нет места имени и паролю: они задаются только в "
+                           "файле --credentials"));
     if (rest.endsWith(u'/'))
         rest.chop(1);
     if (rest.contains(u'/') || rest.contains(u'?') || rest.contains(u'#'))
-        return fail(CtlText::tr("брокер \"%1\": после хоста и порта ничего не ожидается").arg(url));
+        return fail(
+            BrokerText::tr("брокер \"%1\": после хоста и порта ничего не ожидается").arg(url));
     QString portText;
     if (rest.startsWith(u'[')) {
         const qsizetype close = rest.indexOf(u']');
         if (close < 0)
-            return fail(CtlText::tr("брокер \"%1\": нет закрывающей скобки адреса IPv6").arg(url));
+            return fail(
+                BrokerText::tr("брокер \"%1\": нет закрывающей скобки адреса IPv6").arg(url));
         a.host = rest.mid(1, close - 1);
         const QString after = rest.mid(close + 1);
         if (!after.isEmpty() && !after.startsWith(u':'))
-            return fail(CtlText::tr("брокер \"%1\": после адреса IPv6 ожидается :ПОРТ").arg(url));
+            return fail(
+                BrokerText::tr("брокер \"%1\": после адреса IPv6 ожидается :ПОРТ").arg(url));
         portText = after.mid(1);
         if (!IsIpv6(a.host))
-            return fail(CtlText::tr("брокер \"%1\": неверный адрес IPv6").arg(url));
+            return fail(BrokerText::tr("брокер \"%1\": неверный адрес IPv6").arg(url));
     } else {
         const qsizetype colon = rest.indexOf(u':');
         a.host = colon < 0 ? rest : rest.left(colon);
@@ -66,14 +70,14 @@ BrokerAddressParse ParseBrokerAddress(const QString& url) {
         if (colon >= 0 && portText.isEmpty())
             portText = QStringLiteral("-");
         if (!IsHostName(a.host))
-            return fail(CtlText::tr("брокер \"%1\": неверное имя хоста").arg(url));
+            return fail(BrokerText::tr("брокер \"%1\": неверное имя хоста").arg(url));
     }
     if (!portText.isEmpty()) {
         bool ok = false;
         const int port = portText.toInt(&ok, 10);
         if (!ok || port < 1 || port > 65535)
             return fail(
-                CtlText::tr("брокер \"%1\": порт должен быть числом от 1 до 65535").arg(url));
+                BrokerText::tr("брокер \"%1\": порт должен быть числом от 1 до 65535").arg(url));
         a.port = port;
     }
     return result;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Credentials.h"
 
-#include "CtlText.h"
+#include "BrokerText.h"
 #include "KeyValueLines.h"
 
 #include <QFile>
@@ -38,17 +38,17 @@ CredentialsParse ParseLines(const QByteArray& text) {
         const QString& value = line.value;
         if (!line.hasEquals || (key != QLatin1String("user") && key != QLatin1String("password"))) {
             result.error =
-                CtlText::tr("строка %1: ожидается \"user = ИМЯ\" или \"password = ПАРОЛЬ\"")
+                BrokerText::tr("строка %1: ожидается \"user = ИМЯ\" или \"password = ПАРОЛЬ\"")
                     .arg(number);
             return result;
         }
         bool& seen = key == QLatin1String("user") ? haveUser : havePassword;
         if (seen) {
-            result.error = CtlText::tr("строка %1: %2 указан второй раз").arg(number).arg(key);
+            result.error = BrokerText::tr("строка %1: %2 указан второй раз").arg(number).arg(key);
             return result;
         }
         if (value.isEmpty()) {
-            result.error = CtlText::tr("строка %1: пустое значение %2").arg(number).arg(key);
+            result.error = BrokerText::tr("строка %1: пустое значение %2").arg(number).arg(key);
             return result;
         }
         seen = true;
@@ -56,7 +56,7 @@ CredentialsParse ParseLines(const QByteArray& text) {
             value;
     }
     if (!haveUser || !havePassword)
-        result.error = CtlText::tr("нужны строки \"user = ИМЯ\" и \"password = ПАРОЛЬ\"");
+        result.error = BrokerText::tr("нужны строки \"user = ИМЯ\" и \"password = ПАРОЛЬ\"");
     return result;
 }
 
@@ -72,14 +72,14 @@ CredentialsParse ParseCredentials(const QByteArray& text) {
 QString CredentialsFileProblem(const QString& path, const CredentialsFileFacts& facts,
                                unsigned user, const QString& userName) {
     if (!facts.regular)
-        return CtlText::tr("файл учётных данных %1 не является обычным файлом").arg(path);
+        return BrokerText::tr("файл учётных данных %1 не является обычным файлом").arg(path);
     if (facts.owner != user)
-        return CtlText::tr("файл учётных данных %1 принадлежит пользователю %2, а мост работает "
-                           "от имени %3; он должен принадлежать %3 (chown %3 %1)")
+        return BrokerText::tr("файл учётных данных %1 принадлежит пользователю %2, а мост работает "
+                              "от имени %3; он должен принадлежать %3 (chown %3 %1)")
             .arg(path, UserText(facts.owner, facts.ownerName), UserText(user, userName));
     if (facts.mode & S_IROTH)
-        return CtlText::tr("файл учётных данных %1 доступен для чтения всем (права %2); "
-                           "закройте его: chmod o-rwx %1")
+        return BrokerText::tr("файл учётных данных %1 доступен для чтения всем (права %2); "
+                              "закройте его: chmod o-rwx %1")
             .arg(path, QString::number(facts.mode & 07777, 8).rightJustified(4, u'0'));
     return {};
 }
@@ -88,7 +88,7 @@ CredentialsRead ReadCredentialsFile(const QString& path) {
     CredentialsRead result;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        result.error = CtlText::tr("файл учётных данных %1 не открывается: %2")
+        result.error = BrokerText::tr("файл учётных данных %1 не открывается: %2")
                            .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
         return result;
     }
@@ -104,14 +104,14 @@ CredentialsRead ReadCredentialsFile(const QString& path) {
         if (file.open(fd, QIODevice::ReadOnly))
             text = file.read(kLargestFile + 1);
         if (text.size() > kLargestFile)
-            result.error = CtlText::tr("файл учётных данных %1 слишком велик").arg(path);
+            result.error = BrokerText::tr("файл учётных данных %1 слишком велик").arg(path);
     }
     ::close(fd);
     if (!result.error.isEmpty())
         return result;
     const CredentialsParse parsed = ParseCredentials(text);
     if (!parsed.error.isEmpty())
-        result.error = CtlText::tr("файл учётных данных %1: %2").arg(path, parsed.error);
+        result.error = BrokerText::tr("файл учётных данных %1: %2").arg(path, parsed.error);
     result.credentials = parsed.credentials;
     return result;
 }

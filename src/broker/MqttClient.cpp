@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MqttClient.h"
 
-#include "CtlText.h"
+#include "BrokerText.h"
 
 #include <QFile>
 #include <QMetaObject>
@@ -123,7 +123,7 @@ MqttClient::MqttClient(MqttSettings settings, QObject* parent) : QObject(parent)
 void MqttClient::Network::Configure(QString* error) {
     mosq = mosquitto_new(settings.clientId.toUtf8().constData(), true, this);
     if (!mosq) {
-        *error = CtlText::tr("клиент MQTT не создан: %1").arg(ErrorText(MOSQ_ERR_ERRNO));
+        *error = BrokerText::tr("клиент MQTT не создан: %1").arg(ErrorText(MOSQ_ERR_ERRNO));
         return;
     }
     mosquitto_int_option(mosq, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
@@ -146,14 +146,14 @@ void MqttClient::Network::Configure(QString* error) {
     if (settings.caFile.isEmpty()) {
         rc = mosquitto_int_option(mosq, MOSQ_OPT_TLS_USE_OS_CERTS, 1);
     } else if (!QFile(settings.caFile).open(QIODevice::ReadOnly)) {
-        *error = CtlText::tr("файл сертификатов --ca %1 не читается").arg(settings.caFile);
+        *error = BrokerText::tr("файл сертификатов --ca %1 не читается").arg(settings.caFile);
         return;
     } else {
         rc = mosquitto_tls_set(mosq, QFile::encodeName(settings.caFile).constData(), nullptr,
                                nullptr, nullptr, nullptr);
     }
     if (rc != MOSQ_ERR_SUCCESS)
-        *error = CtlText::tr("TLS не настроен: %1").arg(ErrorText(rc));
+        *error = BrokerText::tr("TLS не настроен: %1").arg(ErrorText(rc));
 }
 
 MqttClient::~MqttClient() {
@@ -251,7 +251,7 @@ int MqttClient::Network::Connection() {
 void MqttClient::Network::FailAttempt(int rc) {
     const QString text = ErrorText(rc);
     if (rc == MOSQ_ERR_EAI) {
-        Fail(MqttFailure::Kind::HostNotFound, CtlText::tr("имя не найдено"));
+        Fail(MqttFailure::Kind::HostNotFound, BrokerText::tr("имя не найдено"));
         return;
     }
     if (rc != MOSQ_ERR_TLS) {

@@ -178,7 +178,6 @@ std::unique_ptr<DeviceCommand> MakeDeviceCommand(const CtlInvocation& v,
     case CtlCommand::None:
     case CtlCommand::List:
     case CtlCommand::ProgramCheck:
-    case CtlCommand::Serve:
         break;
     }
     return nullptr;

@@ -8,6 +8,7 @@
 //
 // Threads: the session's thread only.
 
+#include "CtlArguments.h"
 #include "DeviceCommand.h"
 
 #include <QObject>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// qm7350ctl: the thermostat from a shell, a script or a cron job, on the session library. It
-// shares the window's settings (language, telemetry journal), data folder and catalogues, and
-// needs no display.
+// qm7350ctl: the thermostat from a shell, a script or a cron job (ctl), and a lab's thermostats
+// on an MQTT broker (serve, the bridge), on the session library. It shares the window's settings
+// (language, telemetry journal), data folder and catalogues, and needs no display.
 
 #include "CtlArguments.h"
 #include "CtlHelp.h"
@@ -10,12 +10,14 @@
 #include "ExitCodes.h"
 #include "LanguageModule.h"
 #include "OfflineCommands.h"
+#include "ServeArguments.h"
 #include "ServeCommand.h"
 #include "StartupValues.h"
 
 #include <QCoreApplication>
 
 #include <csignal>
+#include <optional>
 
 namespace {
 
@@ -25,30 +27,44 @@ QString WindowProgramPath() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/qm7350");
 }
 
-int Run(const QStringList& words, const qm::CtlArguments& arguments,
-        const qm::StartupValues& values) {
-    qm::ConsoleSink sink;
-    const qm::CtlInvocation& v = arguments.invocation;
-    if (!arguments.error.isEmpty()) {
-        sink.Error(QStringLiteral("qm7350ctl: ") + arguments.error + u'\n' + qm::CtlHelpHint());
+// A mistake, --help or --version ends the run before any command: its exit code.
+std::optional<int> Answered(const QString& error, bool help, bool version, qm::ConsoleSink& sink) {
+    if (!error.isEmpty()) {
+        sink.Error(QStringLiteral("qm7350ctl: ") + error + u'\n' + qm::CtlHelpHint());
         return qm::exitcode::kUsage;
     }
-    if (v.help) {
+    if (help) {
         sink.Print({qm::CtlHelpText()});
         return qm::exitcode::kDone;
     }
-    if (v.version) {
+    if (version) {
         sink.Print({QStringLiteral("qm7350ctl " QM7350_VERSION)});
         return qm::exitcode::kDone;
     }
+    return std::nullopt;
+}
+
+int Serve(const QStringList& words, const qm::StartupValues& values) {
+    qm::ConsoleSink sink;
+    const qm::ServeArguments arguments = qm::ParseServeArguments(words);
+    const qm::ServeInvocation& v = arguments.invocation;
+    if (const std::optional<int> code = Answered(arguments.error, v.help, v.version, sink))
+        return *code;
+    return qm::RunServe(words, v, values, sink);
+}
+
+int Run(const QStringList& words, const qm::StartupValues& values) {
+    qm::ConsoleSink sink;
+    const qm::CtlArguments arguments = qm::ParseCtlArguments(words);
+    const qm::CtlInvocation& v = arguments.invocation;
+    if (const std::optional<int> code = Answered(arguments.error, v.help, v.version, sink))
+        return *code;
     if (v.command == qm::CtlCommand::List) {
         qm::DriverChoice driver(v.simulate, v.port.toStdString());
         return qm::RunList(driver.driver(), sink, v.json);
     }
     if (v.command == qm::CtlCommand::ProgramCheck)
         return qm::RunProgramCheck(v.file, v.low, v.high, sink, v.json);
-    if (v.command == qm::CtlCommand::Serve)
-        return qm::RunServe(words, v, values, sink);
     return qm::RunDeviceCommand(v, values, sink);
 }
 
@@ -65,5 +81,7 @@ int main(int argc, char** argv) {
     const qm::StartupValues values = qm::ReadStartupValues(WindowProgramPath());
     qm::LoadLanguageModule(values.Language, values.ExecutablePath);
     const QStringList words = app.arguments().mid(1);
-    return Run(words, qm::ParseCtlArguments(words), values);
+    if (qm::CommandName(words) == QLatin1String("serve"))
+        return Serve(words, values);
+    return Run(words, values);
 }

@@ -114,6 +114,9 @@ TEST(CtlArguments, mistakesAreToldWithWhatWasWrong) {
         {{"status", "--limits", "0", "10"}, "program check"},
         {{"program", "check", "p.csv", "--limits", "10", "0"}, "10"},
         {{"--json=yes", "status"}, "--json"},
+        {{"status", "--broker", "mqtt://h"}, "serve"},
+        {{"status", "--allow-commands"}, "serve"},
+        {{"status", "--period", "2"}, "watch"},
     };
     for (const Case& c : cases) {
         const CtlArguments parsed = Parse(c.words);

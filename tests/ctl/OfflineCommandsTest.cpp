@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What qm7350ctl prints for a person, without a device, and the program check with its walk.
-#include "CtlOutput.h"
-#include "KnownState.h"
+// The commands that need no device: the program check names invalid lines and walks the program.
 #include "OfflineCommands.h"
 
 #include <QJsonArray>
@@ -11,20 +9,11 @@
 namespace qm {
 namespace {
 
-TEST(CtlOutput, numbersUseAPointWhateverTheLocale) {
-    QLocale::setDefault(QLocale(QLocale::German));
-    EXPECT_EQ(Degrees(-12.25), "-12.3");
-    EXPECT_TRUE(RegulationText(KnownState().values).join('\n').contains("25.5"));
-    EXPECT_FALSE(LimitsText(-20.5, 80).contains(','));
-    EXPECT_TRUE(ProgramStateText(KnownState().values).contains("25.0"));
-    QLocale::setDefault(QLocale::c());
-}
-
 ProgramCsv Csv(const char* text) {
     return ReadProgramCsv(text);
 }
 
-TEST(CtlOutput, programCheckNamesInvalidLinesAndWalksTheProgram) {
+TEST(OfflineCommands, programCheckNamesInvalidLinesAndWalksTheProgram) {
     const ProgramCheck loop =
         CheckProgram(Csv("0;20;60;1;0\n1;30;120;0;1\n5;40;10;0;0\n"), -99, 99);
     EXPECT_TRUE(loop.valid);

@@ -2,6 +2,7 @@
 #include "ProgramCommands.h"
 
 #include "CtlText.h"
+#include "DeviceNumbers.h"
 #include "ExitCodes.h"
 #include "ProgramFile.h"
 #include "ProgramTexts.h"

@@ -3,6 +3,7 @@
 
 #include "CtlOutput.h"
 #include "CtlText.h"
+#include "DeviceNumbers.h"
 #include "ExitCodes.h"
 #include "Numbers.h"
 #include "Protocol.h"
@@ -154,9 +155,7 @@ void TelemetryOnCommand::Run(ThermostatSession& session) {
 
 void TelemetryOffCommand::Run(ThermostatSession& session) {
     const int known = session.State().telemetryPeriodTenths;
-    const int period = known >= kShortestTelemetryTenths && known <= kLongestTelemetryTenths
-                           ? known
-                           : kShortestTelemetryTenths;
+    const int period = KnownTelemetryPeriod(known) ? known : kShortestTelemetryTenths;
     const QString command = TelemetrySwitchCommand(false, period / 10.0);
     const SendResult sent =
         session.SetTelemetry(false, period / 10.0, [this, command](const CommandOutcome& outcome) {

@@ -9,7 +9,7 @@
 // Threads: the session's thread only. A command must outlive the session it runs on: the
 // session's end drops the commands still queued, and their outcomes come back here.
 
-#include "CtlArguments.h"
+#include "CommandLine.h"
 #include "ThermostatSession.h"
 
 #include <QJsonValue>
