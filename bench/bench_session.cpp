@@ -103,8 +103,8 @@ struct Rig {
         window =
             std::make_unique<TfrmThermostat>(WindowSettings{folder, QString(), false, QLocale()});
         dm = std::make_unique<TDM>(*window, driver, environment);
-        dm->AppDataPath = folder;
-        dm->AppStorage.SetFileName(folder + QStringLiteral("/qm7350.cfg"));
+        dm->SetAppDataPath(folder);
+        dm->AppStorage().SetFileName(folder + QStringLiteral("/qm7350.cfg"));
         window->SetDataModule(*dm);
         window->show();
     }
@@ -112,7 +112,7 @@ struct Rig {
         window.reset(); // the data module outlives the window, as in the program
         dm.reset();
     }
-    ThermostatSession& Session() const { return *dm->Session; }
+    ThermostatSession& Session() const { return *dm->Session(); }
     void Click() const {
         window->findChild<QToolButton*>(QStringLiteral("AdvShapeButton1"))->click();
     }

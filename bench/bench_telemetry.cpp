@@ -82,9 +82,9 @@ int main(int argc, char** argv) {
     std::unique_ptr<TDM> dm;
     TfrmThermostat window(WindowSettings{dir.path(), QString(), false, QLocale()});
     dm = std::make_unique<TDM>(window, driver, environment);
-    dm->AppDataPath = dir.path();
+    dm->SetAppDataPath(dir.path());
     dm->ReadFromAppStorage(); // the telemetry journal in the data folder, as the program has it
-    ThermostatSession& session = *dm->Session;
+    ThermostatSession& session = *dm->Session();
     session.Link().SetTiming(LinkTiming{200, 200, 2});
     ThermostatSession::Timing timing;
     timing.replyWaitMs = 30; // the scripted device answers none of the start's requests

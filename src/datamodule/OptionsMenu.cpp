@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The options menu of the data module and the settings it keeps in AppStorage.
+// The options menu of the data module and the settings it keeps in appStorage_.
 
 #include "TDM.h"
 
@@ -35,18 +35,18 @@ QAction* AddItem(QMenu* menu, const char* name, const QString& caption, bool che
 } // namespace
 
 void TDM::CreateOptionsMenu() {
-    PopupOptions = new QMenu();
-    PopupOptions->setObjectName(QStringLiteral("PopupOptions"));
+    popupOptions_ = new QMenu();
+    popupOptions_->setObjectName(QStringLiteral("PopupOptions"));
 
-    QMenu* language = PopupOptions->addMenu(tr("Язык"));
+    QMenu* language = popupOptions_->addMenu(tr("Язык"));
     miEng = AddItem(language, "miEng", tr("Английский"), true);
     miDen = AddItem(language, "miDen", tr("Немецкий"), true);
     miRus = AddItem(language, "miRus", tr("Русский"), true);
     for (QAction* item : {miEng, miDen, miRus})
         connect(item, &QAction::triggered, this, [this, item] { LanguageItemClick(item); });
-    PopupOptions->addSeparator();
+    popupOptions_->addSeparator();
 
-    QMenu* settings = PopupOptions->addMenu(tr("Настройки"));
+    QMenu* settings = popupOptions_->addMenu(tr("Настройки"));
     QMenu* hints = settings->addMenu(tr("Подсказки"));
     miHintShow = AddItem(hints, "miHintShow", tr("Показывать"), true);
     miHintPause = AddItem(hints, "miHintPause", tr("Длительность отображения [ 10 сек. ]"), false);
@@ -61,7 +61,7 @@ void TDM::CreateOptionsMenu() {
     miResyncAfterReconnect->setChecked(true);
     miAlerts->setChecked(true);
 
-    connect(PopupOptions, &QMenu::aboutToShow, this, &TDM::PopupOptionsPopup);
+    connect(popupOptions_, &QMenu::aboutToShow, this, &TDM::PopupOptionsPopup);
     connect(miHintShow, &QAction::triggered, this, &TDM::miHintShowClick);
     connect(miHintPause, &QAction::triggered, this, &TDM::miHintPauseClick);
     connect(miLogDevice, &QAction::triggered, this, &TDM::miLogDeviceClick);
@@ -71,8 +71,8 @@ void TDM::CreateOptionsMenu() {
 }
 
 void TDM::SetDefaultDialogs() {
-    InputBox = [this](const QString& title, const QString& prompt,
-                      const QString& text) -> std::optional<QString> {
+    inputBox_ = [this](const QString& title, const QString& prompt,
+                       const QString& text) -> std::optional<QString> {
         bool ok = false;
         const QString entered =
             QInputDialog::getText(window_.Window(), title, prompt, QLineEdit::Normal, text, &ok);
@@ -80,16 +80,16 @@ void TDM::SetDefaultDialogs() {
             return std::nullopt;
         return entered;
     };
-    ConfirmBox = [this](const QString& question) {
+    confirmBox_ = [this](const QString& question) {
         QMessageBox box(QMessageBox::Question, QString(), question,
                         QMessageBox::Yes | QMessageBox::No, window_.Window());
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
         return box.exec() == QMessageBox::Yes;
     };
-    ErrorBox = [this](const QString& message) {
+    errorBox_ = [this](const QString& message) {
         QMessageBox::critical(window_.Window(), QCoreApplication::applicationName(), message);
     };
-    Launcher = [](const QString& program, const QStringList& arguments) {
+    launcher_ = [](const QString& program, const QStringList& arguments) {
         return QProcess::startDetached(program, arguments);
     };
 }
@@ -104,19 +104,19 @@ void TDM::PopupOptionsPopup() {
 
 void TDM::miHintShowClick(bool checked) {
     toolTips_->SetShown(checked);
-    AppStorage.WriteInteger(settings::kShowHintPath, checked ? 1 : 0);
+    appStorage_.WriteInteger(settings::kShowHintPath, checked ? 1 : 0);
 }
 
 void TDM::miHintPauseClick() {
     const QString shown = QString::number(toolTips_->DurationMs() / 1000);
-    const QString entered = InputBox(LoadStr2(1), LoadStr2(2), shown).value_or(shown);
+    const QString entered = inputBox_(LoadStr2(1), LoadStr2(2), shown).value_or(shown);
     // The same text keeps the exact duration, even one that is not a whole number of seconds.
     if (entered == shown)
         return;
     try {
         toolTips_->SetDurationMs(HintPauseFromInput(entered));
     } catch (const ConversionError& error) {
-        ErrorBox(error.message());
+        errorBox_(error.message());
         return;
     }
     miHintPause->setText(HintPauseCaption(LoadStr2(5), toolTips_->DurationMs()));
@@ -128,16 +128,16 @@ void TDM::miLogEventsClick(bool checked) {
     // An open log is continued; one that could not be opened is tried again.
     if (!checked || (window_.EventLog() && window_.EventLog()->IsOpen()))
         return;
-    window_.SetEventLog(std::make_unique<Log>(EventLogFileName.toStdString()));
+    window_.SetEventLog(std::make_unique<Log>(eventLogFileName_.toStdString()));
     if (!window_.EventLog()->IsOpen())
-        window_.SetStatusPanelText(1, UnopenedLogText(EventLogFileName));
+        window_.SetStatusPanelText(1, UnopenedLogText(eventLogFileName_));
 }
 
 void TDM::miLogDeviceClick(bool checked) {
     AppStartup().UseLogDevice = checked;
-    if (!Session)
+    if (!session_)
         return;
-    NXLInterface& link = Session->Link();
+    NXLInterface& link = session_->Link();
     link.SetLogDevice(checked);
     if (!checked)
         return;
@@ -157,12 +157,12 @@ void TDM::miTelemetryJournalClick(bool checked) {
 
 // The session's switches; without a data folder there is nowhere to keep a journal.
 void TDM::ApplySessionSettings() {
-    if (!Session)
+    if (!session_)
         return;
-    Session->SetResyncAfterReconnect(miResyncAfterReconnect->isChecked());
-    Session->SetTelemetryJournal(
+    session_->SetResyncAfterReconnect(miResyncAfterReconnect->isChecked());
+    session_->SetTelemetryJournal(
         AppStartup().TelemetryJournal,
-        AppDataPath.isEmpty() ? QString() : AppDataPath + QStringLiteral("/Telemetry"));
+        appDataPath_.isEmpty() ? QString() : appDataPath_ + QStringLiteral("/Telemetry"));
 }
 
 QString TDM::UnopenedLogText(const QString& fileName) {
@@ -171,44 +171,44 @@ QString TDM::UnopenedLogText(const QString& fileName) {
 
 void TDM::ReportStartupProblems() {
     QStringList lines;
-    if (AppStorage.Unreadable())
+    if (appStorage_.Unreadable())
         lines << tr("Файл настроек %1 не прочитан: он недоступен для чтения или больше 1 МиБ. "
                     "Программа работает с настройками по умолчанию. При выходе этот файл будет "
                     "сохранён как %2, а настройки сеанса будут записаны в %1.")
-                     .arg(QDir::toNativeSeparators(AppStorage.FileName()),
+                     .arg(QDir::toNativeSeparators(appStorage_.FileName()),
                           QDir::toNativeSeparators(
-                              SettingsStorage::BadFileName(AppStorage.FileName())));
+                              SettingsStorage::BadFileName(appStorage_.FileName())));
     lines << ignoredSettings_;
     ignoredSettings_.clear();
     for (const Log* log :
-         {window_.EventLog(), Session ? Session->Link().GetExchangeLog() : nullptr}) {
+         {window_.EventLog(), session_ ? session_->Link().GetExchangeLog() : nullptr}) {
         if (log && !log->IsOpen())
             lines << UnopenedLogText(QString::fromStdString(log->FileName()));
     }
     if (!lines.isEmpty())
-        ErrorBox(lines.join(u'\n'));
+        errorBox_(lines.join(u'\n'));
 }
 
 void TDM::LanguageItemClick(QAction* item) {
     // The check mark follows the running language, not the click: a new language only takes
     // effect in the restarted program.
     UpdateLanguageChecks();
-    if (!ConfirmBox(LoadStr2(24)))
+    if (!confirmBox_(LoadStr2(24)))
         return;
-    Language = item->data().toInt();
-    AppStorage.WriteInteger(settings::kLanguagePath, Language);
+    language_ = item->data().toInt();
+    appStorage_.WriteInteger(settings::kLanguagePath, language_);
     window_.SetTag(RestartMarker);
     window_.Window()->close();
 }
 
 int TDM::ReadSetting(const QString& path, int def) {
     try {
-        return AppStorage.ReadInteger(path, def);
+        return appStorage_.ReadInteger(path, def);
     } catch (const ConversionError&) {
         ignoredSettings_ << tr("В файле настроек %1 значение \"%2\" ключа %3 раздела [%4] не "
                                "является целым числом; используется значение по умолчанию %5.")
-                                .arg(QDir::toNativeSeparators(AppStorage.FileName()),
-                                     AppStorage.ReadString(path, QString()),
+                                .arg(QDir::toNativeSeparators(appStorage_.FileName()),
+                                     appStorage_.ReadString(path, QString()),
                                      path.section(u'\\', -1), path.section(u'\\', 0, -2),
                                      QString::number(def));
         return def;
@@ -223,26 +223,28 @@ void TDM::ReadFromAppStorage() {
     miTelemetryJournal->setChecked(AppStartup().TelemetryJournal);
     miResyncAfterReconnect->setChecked(ReadSetting(settings::kResyncAfterReconnectPath, 1) != 0);
     miAlerts->setChecked(ReadSetting(settings::kAlertsPath, 1) != 0);
-    actChartTimeOfDay->setChecked(ReadSetting(settings::kChartTimeOfDayPath, 0) != 0);
-    actChartSetPoint->setChecked(ReadSetting(settings::kChartSetPointPath, 1) != 0);
-    actChartLimits->setChecked(ReadSetting(settings::kChartLimitsPath, 1) != 0);
+    actChartTimeOfDay_->setChecked(ReadSetting(settings::kChartTimeOfDayPath, 0) != 0);
+    actChartSetPoint_->setChecked(ReadSetting(settings::kChartSetPointPath, 1) != 0);
+    actChartLimits_->setChecked(ReadSetting(settings::kChartLimitsPath, 1) != 0);
     ApplySessionSettings();
-    MruList.Open();
+    mruList_.Open();
     FillCommandBox();
 }
 
 void TDM::WriteToAppStorage() {
-    AppStorage.WriteInteger(settings::kHintPausePath, toolTips_->DurationMs());
-    AppStorage.WriteInteger(settings::kShowHintPath, toolTips_->Shown() ? 1 : 0);
-    AppStorage.WriteInteger(settings::kUseLogEventsPath, AppStartup().UseLogEvents ? 1 : 0);
-    AppStorage.WriteInteger(settings::kUseLogDevicePath, AppStartup().UseLogDevice ? 1 : 0);
-    AppStorage.WriteInteger(settings::kTelemetryJournalPath, AppStartup().TelemetryJournal ? 1 : 0);
-    AppStorage.WriteInteger(settings::kResyncAfterReconnectPath,
-                            miResyncAfterReconnect->isChecked() ? 1 : 0);
-    AppStorage.WriteInteger(settings::kAlertsPath, miAlerts->isChecked() ? 1 : 0);
-    AppStorage.WriteInteger(settings::kChartTimeOfDayPath, actChartTimeOfDay->isChecked() ? 1 : 0);
-    AppStorage.WriteInteger(settings::kChartSetPointPath, actChartSetPoint->isChecked() ? 1 : 0);
-    AppStorage.WriteInteger(settings::kChartLimitsPath, actChartLimits->isChecked() ? 1 : 0);
+    appStorage_.WriteInteger(settings::kHintPausePath, toolTips_->DurationMs());
+    appStorage_.WriteInteger(settings::kShowHintPath, toolTips_->Shown() ? 1 : 0);
+    appStorage_.WriteInteger(settings::kUseLogEventsPath, AppStartup().UseLogEvents ? 1 : 0);
+    appStorage_.WriteInteger(settings::kUseLogDevicePath, AppStartup().UseLogDevice ? 1 : 0);
+    appStorage_.WriteInteger(settings::kTelemetryJournalPath,
+                             AppStartup().TelemetryJournal ? 1 : 0);
+    appStorage_.WriteInteger(settings::kResyncAfterReconnectPath,
+                             miResyncAfterReconnect->isChecked() ? 1 : 0);
+    appStorage_.WriteInteger(settings::kAlertsPath, miAlerts->isChecked() ? 1 : 0);
+    appStorage_.WriteInteger(settings::kChartTimeOfDayPath,
+                             actChartTimeOfDay_->isChecked() ? 1 : 0);
+    appStorage_.WriteInteger(settings::kChartSetPointPath, actChartSetPoint_->isChecked() ? 1 : 0);
+    appStorage_.WriteInteger(settings::kChartLimitsPath, actChartLimits_->isChecked() ? 1 : 0);
 }
 
 bool TDM::ResyncAfterReconnect() const {
@@ -255,7 +257,7 @@ bool TDM::AlertsOn() const {
 
 void TDM::ApplyLanguage(int id) {
     FillFormatSettings(id);
-    Language = id;
+    language_ = id;
     miRus->setData(kRussian);
     miEng->setData(kEnglish);
     miDen->setData(kGerman);
@@ -264,17 +266,17 @@ void TDM::ApplyLanguage(int id) {
 
 void TDM::UpdateLanguageChecks() {
     for (QAction* item : {miEng, miDen, miRus})
-        item->setChecked(item->data().isValid() && item->data().toInt() == Language);
+        item->setChecked(item->data().isValid() && item->data().toInt() == language_);
 }
 
 void TDM::LaunchRestart() {
     // The new instance reads the settings file at its start: it must hold the choice first.
-    if (!AppStorage.Flush())
-        ErrorBox(tr("Не удалось записать файл настроек %1.").arg(SettingsFileName));
-    if (LogLock)
-        LogLock->Release();
-    if (!Launcher(QCoreApplication::applicationFilePath(), RestartArguments))
-        ErrorBox(tr("Не удалось перезапустить программу."));
+    if (!appStorage_.Flush())
+        errorBox_(tr("Не удалось записать файл настроек %1.").arg(settingsFileName_));
+    if (logLock_)
+        logLock_->Release();
+    if (!launcher_(QCoreApplication::applicationFilePath(), restartArguments_))
+        errorBox_(tr("Не удалось перезапустить программу."));
 }
 
 } // namespace qm

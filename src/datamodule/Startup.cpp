@@ -102,17 +102,17 @@ QStringList DriverArguments(const LaunchOptions& options) {
 }
 
 void PrepareDataModule(TDM& dm, const StartupValues& values) {
-    dm.AppDataPath = values.AppDataPath;
-    dm.SettingsFileName = values.SettingsFileName;
-    dm.ExchangeLogFileName = values.ExchangeLogFileName;
-    dm.EventLogFileName = values.EventLogFileName;
-    dm.AppStorage.SetFileName(values.SettingsFileName);
+    dm.SetAppDataPath(values.AppDataPath);
+    dm.SetSettingsFileName(values.SettingsFileName);
+    dm.SetExchangeLogFileName(values.ExchangeLogFileName);
+    dm.SetEventLogFileName(values.EventLogFileName);
+    dm.AppStorage().SetFileName(values.SettingsFileName);
 }
 
 void LoadDataModuleSettings(TDM& dm, const StartupValues& values) {
     dm.ReadFromAppStorage();
     dm.ApplyLanguage(values.Language);
-    NXLInterface& link = dm.Session->Link();
+    NXLInterface& link = dm.Session()->Link();
     link.SetLogFileName(values.ExchangeLogFileName.toStdString());
     link.SetLogDevice(values.UseLogDevice);
     link.CreateExchangeLog();

@@ -33,20 +33,20 @@ TDM::TDM(MainWindowAccess& window, Driver& driver, const LinkEnvironment& env, Q
 TDM::~TDM() {
     // The window's close handling has ended any session before; deleting the session closes
     // whatever is still open and ends its threads, and with them the exchange log.
-    Session.reset();
+    session_.reset();
     // Of several windows on one data folder the one closed last writes the settings. A language
     // chosen in another window was written at once, for its restart: the file's choice stands.
-    const bool last = !LogLock || LogLock->ReleaseAndCheckLast();
-    if (last && !AppStorage.FileName().isEmpty()) {
-        AppStorage.TakeFromFile(settings::kLanguagePath);
-        if (!AppStorage.Flush())
+    const bool last = !logLock_ || logLock_->ReleaseAndCheckLast();
+    if (last && !appStorage_.FileName().isEmpty()) {
+        appStorage_.TakeFromFile(settings::kLanguagePath);
+        if (!appStorage_.Flush())
             qWarning().noquote()
                 << QStringLiteral("settings file %1 cannot be written; the settings of this run "
                                   "are not kept")
-                       .arg(QDir::toNativeSeparators(AppStorage.FileName()));
+                       .arg(QDir::toNativeSeparators(appStorage_.FileName()));
     }
-    delete PopupOptions;
-    delete PopupTherminalClear;
+    delete popupOptions_;
+    delete popupTherminalClear_;
 }
 
 QIcon TDM::DeviceImage(bool deviceOpen) const {
@@ -70,10 +70,10 @@ void TDM::CreateActions() {
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    actDeviceStart = make("actDeviceStart", &TDM::actDeviceStartExecute);
-    actDeviceStop = make("actDeviceStop", &TDM::actDeviceStopExecute);
-    actErrorPaint = make("actErrorPaint", &TDM::actErrorPaintExecute);
-    actEnableControls = make("actEnableControls", &TDM::actEnableControlsExecute);
+    actDeviceStart_ = make("actDeviceStart", &TDM::actDeviceStartExecute);
+    actDeviceStop_ = make("actDeviceStop", &TDM::actDeviceStopExecute);
+    actErrorPaint_ = make("actErrorPaint", &TDM::actErrorPaintExecute);
+    actEnableControls_ = make("actEnableControls", &TDM::actEnableControlsExecute);
 }
 
 void TDM::CreateChartSwitches() {
@@ -86,19 +86,19 @@ void TDM::CreateChartSwitches() {
         action->setChecked(checked);
         return action;
     };
-    actChartTimeOfDay =
+    actChartTimeOfDay_ =
         make("actChartTimeOfDay", tr("Время суток"),
              tr("Ось времени: время суток вместо секунд с включения термостата"), false);
-    actChartSetPoint =
+    actChartSetPoint_ =
         make("actChartSetPoint", tr("Уставка"), tr("Показать уставку штриховой линией"), true);
-    actChartLimits = make("actChartLimits", tr("Пределы"),
-                          tr("Показать пределы температуры светлой полосой"), true);
+    actChartLimits_ = make("actChartLimits", tr("Пределы"),
+                           tr("Показать пределы температуры светлой полосой"), true);
 }
 
 void TDM::CreateSession() {
-    Session = std::make_unique<ThermostatSession>(driver_, env_);
-    connect(Session.get(), &ThermostatSession::openFailed, this, &TDM::ReportOpenFailure);
-    connect(Session.get(), &ThermostatSession::stateChanged, this,
+    session_ = std::make_unique<ThermostatSession>(driver_, env_);
+    connect(session_.get(), &ThermostatSession::openFailed, this, &TDM::ReportOpenFailure);
+    connect(session_.get(), &ThermostatSession::stateChanged, this,
             [this](const DeviceState& state) {
                 ShowLinkState(state);
                 EnableControlsFor(state);
@@ -109,29 +109,29 @@ void TDM::CreateSession() {
 // The open runs on the session's worker; its outcome comes back as the session's state (or as
 // openFailed).
 void TDM::actDeviceStartExecute() {
-    if (!Session)
+    if (!session_)
         CreateSession();
-    Session->Start();
+    session_->Start();
 }
 
 void TDM::ReportOpenFailure(const OpenError& error) {
     const QString text = OpenFailureText(error.status, error.port, error.holder);
     window_.SetDeviceCaption(text, false);
     if (IsPermissionDenied(error.status)) // the operator's fix is outside the program: keep it
-        Session->Link().WriteExchangeEntry(text.toStdString());
+        session_->Link().WriteExchangeEntry(text.toStdString());
 }
 
 // The end never waits: the link closes on the session's worker, and its identity goes with it.
 void TDM::actDeviceStopExecute() {
-    if (Session)
-        Session->End();
+    if (session_)
+        session_->End();
     window_.SetDeviceCaption(QString(), false);
 }
 
 // The device button follows the link: "connecting" while a start opens it, the identity once it
 // is open (in bold in the first status panel at a start, plainly after a reopening), nothing
 // while reopen attempts run. A failed start is told by ReportOpenFailure, the end by
-// actDeviceStop.
+// actDeviceStop_.
 void TDM::ShowLinkState(const DeviceState& state) {
     const LinkState before = std::exchange(shownLink_, state.link);
     if (state.link == before)
@@ -160,23 +160,23 @@ void TDM::ShowLinkState(const DeviceState& state) {
 void TDM::actErrorPaintExecute() {
     const QColor red(255, 0, 0);
     const QColor text = ReadableTextOn(red);
-    StylerColors& toolbar = ToolbarStyler.CustomColors();
+    StylerColors& toolbar = toolbarStyler_.CustomColors();
     toolbar.tab = red;
     toolbar.gradientEnd = red;
     toolbar.background = red; // the page, and with it the pager caption
     toolbar.text = text;
-    StylerColors& statusBar = StatusBarStyler.CustomColors();
+    StylerColors& statusBar = statusBarStyler_.CustomColors();
     statusBar.background = red;
     statusBar.gradientEnd = red;
     statusBar.text = text;
-    ToolbarStyler.SetStyle(Styler::kCustom);
-    PanelStyler.SetStyle(Styler::kPanelLuna);
-    StatusBarStyler.SetStyle(Styler::kCustom);
+    toolbarStyler_.SetStyle(Styler::kCustom);
+    panelStyler_.SetStyle(Styler::kPanelLuna);
+    statusBarStyler_.SetStyle(Styler::kCustom);
     ColourComponents(window_.Window(), red, red, red, red, text);
 }
 
 void TDM::actEnableControlsExecute() {
-    EnableControlsFor(Session ? Session->State() : DeviceState{});
+    EnableControlsFor(session_ ? session_->State() : DeviceState{});
 }
 
 void TDM::EnableControlsFor(const DeviceState& state) {
@@ -193,10 +193,10 @@ void TDM::EnableControlsFor(const DeviceState& state) {
 // --- Clear menu and command history ----------------------------------------------------------
 
 void TDM::CreateClearMenu() {
-    PopupTherminalClear = new QMenu();
-    PopupTherminalClear->setObjectName(QStringLiteral("PopupTherminalClear"));
+    popupTherminalClear_ = new QMenu();
+    popupTherminalClear_->setObjectName(QStringLiteral("PopupTherminalClear"));
     const auto add = [this](const char* name, const QString& caption) {
-        QAction* item = PopupTherminalClear->addAction(caption);
+        QAction* item = popupTherminalClear_->addAction(caption);
         item->setObjectName(QString::fromLatin1(name));
         return item;
     };
@@ -209,17 +209,17 @@ void TDM::CreateClearMenu() {
 }
 
 void TDM::AddToCommandHistory(const QString& command) {
-    MruList.Add(command);
+    mruList_.Add(command);
     FillCommandBox();
 }
 
 void TDM::miMRUListClearClick() {
-    MruList.Clear();
+    mruList_.Clear();
     FillCommandBox();
 }
 
 void TDM::FillCommandBox() {
-    window_.SetCommandHistory(MruList.Entries());
+    window_.SetCommandHistory(mruList_.Entries());
 }
 
 } // namespace qm

@@ -45,47 +45,64 @@ public:
     static constexpr int kGerman = 1031;
     static constexpr int kRussian = 1049;
 
-    int Language = 0;
-    QString AppDataPath;
-    QString SettingsFileName;
-    QString ExchangeLogFileName;
-    QString EventLogFileName;
-    // The lock of the folder this window's logs go to (start-up's); null for a window that is
+    // Where this run's files are, as the start-up found them.
+    const QString& AppDataPath() const { return appDataPath_; }
+    void SetAppDataPath(const QString& path) { appDataPath_ = path; }
+    const QString& SettingsFileName() const { return settingsFileName_; }
+    void SetSettingsFileName(const QString& fileName) { settingsFileName_ = fileName; }
+    const QString& ExchangeLogFileName() const { return exchangeLogFileName_; }
+    void SetExchangeLogFileName(const QString& fileName) { exchangeLogFileName_ = fileName; }
+    const QString& EventLogFileName() const { return eventLogFileName_; }
+    void SetEventLogFileName(const QString& fileName) { eventLogFileName_ = fileName; }
+    // The lock of the folder this window's logs go to (start-up's); none for a window that is
     // alone by design (tests), which always writes the settings.
-    LogFolderLock* LogLock = nullptr;
+    void SetLogLock(LogFolderLock* lock) { logLock_ = lock; }
     // The driver options the program was started with (e.g. "--simulate"), given again to the
     // program started by LaunchRestart so that a restarted demo stays a demo.
-    QStringList RestartArguments;
+    void SetRestartArguments(const QStringList& arguments) { restartArguments_ = arguments; }
+    // The language item chosen last (kEnglish, kGerman, kRussian).
+    int Language() const { return language_; }
 
-    // The thermostat's session; its Link() carries the exchange log.
-    std::unique_ptr<ThermostatSession> Session;
-    SettingsStorage AppStorage;
-    qm::MruList MruList;
+    // The thermostat's session; its Link() carries the exchange log. Null only after
+    // DeleteSession, until the next start makes a new one.
+    ThermostatSession* Session() const { return session_.get(); }
+    // Deletes the session, which closes its link.
+    void DeleteSession() { session_.reset(); }
+    SettingsStorage& AppStorage() { return appStorage_; }
+    const qm::MruList& CommandHistory() const { return mruList_; }
 
-    Styler ToolbarStyler{Styler::Kind::Toolbar};
-    Styler PanelStyler{Styler::Kind::Panel};
-    Styler StatusBarStyler{Styler::Kind::StatusBar};
+    Styler& ToolbarStyler() { return toolbarStyler_; }
+    Styler& PanelStyler() { return panelStyler_; }
+    Styler& StatusBarStyler() { return statusBarStyler_; }
 
-    QMenu* PopupOptions = nullptr;
-    QMenu* PopupTherminalClear = nullptr;
+    QMenu* PopupOptions() const { return popupOptions_; }
+    QMenu* PopupTherminalClear() const { return popupTherminalClear_; }
 
-    QAction* actDeviceStart = nullptr;
-    QAction* actDeviceStop = nullptr;
-    QAction* actErrorPaint = nullptr;
-    QAction* actEnableControls = nullptr;
+    QAction* actDeviceStart() const { return actDeviceStart_; }
+    QAction* actDeviceStop() const { return actDeviceStop_; }
+    QAction* actErrorPaint() const { return actErrorPaint_; }
+    QAction* actEnableControls() const { return actEnableControls_; }
     // The monitor chart's view switches, on its tool bar; kept in the settings.
-    QAction* actChartTimeOfDay = nullptr; // the time axis shows the time of day
-    QAction* actChartSetPoint = nullptr;  // the set point is drawn
-    QAction* actChartLimits = nullptr;    // the limits are drawn
+    QAction* actChartTimeOfDay() const { return actChartTimeOfDay_; } // time axis: time of day
+    QAction* actChartSetPoint() const { return actChartSetPoint_; }   // the set point is drawn
+    QAction* actChartLimits() const { return actChartLimits_; }       // the limits are drawn
 
     // What would otherwise open a dialog or a process; tests replace them.
-    // Returns the entered text, or nothing when the dialog was cancelled.
-    std::function<std::optional<QString>(const QString& title, const QString& prompt,
-                                         const QString& text)>
-        InputBox;
-    std::function<bool(const QString& question)> ConfirmBox; // true for Yes
-    std::function<void(const QString& message)> ErrorBox;
-    std::function<bool(const QString& program, const QStringList& arguments)> Launcher;
+    // The entered text, or nothing when the dialog was cancelled.
+    using InputBoxFunction = std::function<std::optional<QString>(
+        const QString& title, const QString& prompt, const QString& text)>;
+    void SetInputBox(InputBoxFunction box) { inputBox_ = std::move(box); }
+    // true for Yes
+    void SetConfirmBox(std::function<bool(const QString& question)> box) {
+        confirmBox_ = std::move(box);
+    }
+    void SetErrorBox(std::function<void(const QString& message)> box) {
+        errorBox_ = std::move(box);
+    }
+    void SetLauncher(
+        std::function<bool(const QString& program, const QStringList& arguments)> launcher) {
+        launcher_ = std::move(launcher);
+    }
 
     // The device button's image: a device is open or not.
     QIcon DeviceImage(bool deviceOpen) const;
@@ -156,6 +173,39 @@ private:
     MainWindowAccess& window_;
     Driver& driver_;
     const LinkEnvironment& env_;
+
+    int language_ = 0;
+    QString appDataPath_;
+    QString settingsFileName_;
+    QString exchangeLogFileName_;
+    QString eventLogFileName_;
+    LogFolderLock* logLock_ = nullptr;
+    QStringList restartArguments_;
+
+    std::unique_ptr<ThermostatSession> session_;
+    SettingsStorage appStorage_;
+    qm::MruList mruList_;
+
+    Styler toolbarStyler_{Styler::Kind::Toolbar};
+    Styler panelStyler_{Styler::Kind::Panel};
+    Styler statusBarStyler_{Styler::Kind::StatusBar};
+
+    QMenu* popupOptions_ = nullptr;
+    QMenu* popupTherminalClear_ = nullptr;
+
+    QAction* actDeviceStart_ = nullptr;
+    QAction* actDeviceStop_ = nullptr;
+    QAction* actErrorPaint_ = nullptr;
+    QAction* actEnableControls_ = nullptr;
+    QAction* actChartTimeOfDay_ = nullptr;
+    QAction* actChartSetPoint_ = nullptr;
+    QAction* actChartLimits_ = nullptr;
+
+    InputBoxFunction inputBox_;
+    std::function<bool(const QString& question)> confirmBox_;
+    std::function<void(const QString& message)> errorBox_;
+    std::function<bool(const QString& program, const QStringList& arguments)> launcher_;
+
     ToolTipPolicy* toolTips_ = nullptr;
     QStringList ignoredSettings_; // what ReadSetting noted
 

@@ -74,7 +74,7 @@ TfrmThermostat::TfrmThermostat(const WindowSettings& settings, QWidget* parent)
     if (useLogEvents_)
         eventLog_ = std::make_unique<Log>(settings_.eventLogFileName.toStdString());
     JournalPage = std::make_unique<Journal>(TabLog, ErrorColor());
-    for (QLabel* label : {Strip->lbT_Main, Strip->lbMode, Strip->Line1, Strip->Line2})
+    for (QLabel* label : {Strip->lbT_Main(), Strip->lbMode(), Strip->Line1(), Strip->Line2()})
         label->clear();
     FormCreate();
 }
@@ -92,8 +92,8 @@ TfrmThermostat::~TfrmThermostat() {
     sessionView_.reset();
     // The stylers belong to the data module, which may outlive the window.
     if (dm_) {
-        dm_->ToolbarStyler.SetChangeHandler({});
-        dm_->StatusBarStyler.SetChangeHandler({});
+        dm_->ToolbarStyler().SetChangeHandler({});
+        dm_->StatusBarStyler().SetChangeHandler({});
     }
 }
 
@@ -217,11 +217,11 @@ void TfrmThermostat::ShowDeviceInTitle(const DeviceState& state) {
 
 void TfrmThermostat::SetDataModule(TDM& dm) {
     dm_ = &dm;
-    OptionsButton->setMenu(dm.PopupOptions);
+    OptionsButton->setMenu(dm.PopupOptions());
     DeviceCaption->setIcon(dm.DeviceImage(false));
     AttachStylers();
-    CreatePages(dm, *dm.Session);
-    ConnectSession(*dm.Session);
+    CreatePages(dm, *dm.Session());
+    ConnectSession(*dm.Session());
 }
 
 void TfrmThermostat::showEvent(QShowEvent* event) {
@@ -236,7 +236,7 @@ void TfrmThermostat::FormShow() {
     RestorePlacement();
     ApplyLook(Styler::kToolbarSilver, Styler::kPanelSilver, Styler::kStatusBarSilver);
     if (dm_)
-        dm_->actEnableControls->trigger();
+        dm_->actEnableControls()->trigger();
     JournalPage->SetDateFormat(AppFormatSettings().ShortDateFormat + QLatin1Char(' ') +
                                AppFormatSettings().LongTimeFormat);
 }
@@ -248,23 +248,23 @@ void TfrmThermostat::SetRibbonPagesEnabled(bool enabled) {
 }
 
 ControlInputs TfrmThermostat::ReadControlInputs() const {
-    return {Strip->rbProg->isChecked(), Strip->rbTemp->isChecked()};
+    return {Strip->rbProg()->isChecked(), Strip->rbTemp()->isChecked()};
 }
 
 void TfrmThermostat::ApplyControlStates(const ControlStates& states) {
     for (int i = 0; i < Pager->count(); ++i)
         Pager->widget(i)->setEnabled(states.Pager || Pager->widget(i) == TabMonitor);
-    Strip->cbTelemetry->setEnabled(states.cbTelemetry);
-    Strip->spinTelemetryPeriod->setEnabled(states.spinTelemetryPeriod);
-    Strip->btStart->setEnabled(states.btStart);
-    Strip->btStop->setEnabled(states.btStop);
-    Strip->edProgNum->setEnabled(states.edProgNum);
-    Strip->edSetPoint->setEnabled(states.edSetPoint);
-    Strip->rbProg->setEnabled(states.rbProg);
-    Strip->rbTemp->setEnabled(states.rbTemp);
-    Strip->btMinMaxSave->setEnabled(states.btMinMaxSave);
-    Strip->btSetPointSave->setEnabled(states.btSetPointSave);
-    Strip->btProgNumSave->setEnabled(states.btProgNumSave);
+    Strip->cbTelemetry()->setEnabled(states.cbTelemetry);
+    Strip->spinTelemetryPeriod()->setEnabled(states.spinTelemetryPeriod);
+    Strip->btStart()->setEnabled(states.btStart);
+    Strip->btStop()->setEnabled(states.btStop);
+    Strip->edProgNum()->setEnabled(states.edProgNum);
+    Strip->edSetPoint()->setEnabled(states.edSetPoint);
+    Strip->rbProg()->setEnabled(states.rbProg);
+    Strip->rbTemp()->setEnabled(states.rbTemp);
+    Strip->btMinMaxSave()->setEnabled(states.btMinMaxSave);
+    Strip->btSetPointSave()->setEnabled(states.btSetPointSave);
+    Strip->btProgNumSave()->setEnabled(states.btProgNumSave);
 }
 
 void TfrmThermostat::SetCommandHistory(const QStringList& entries) {

@@ -13,29 +13,29 @@
 namespace qm {
 
 void TfrmThermostat::AttachStylers() {
-    dm_->ToolbarStyler.SetChangeHandler(
-        [this] { ToolBarPager->SetColors(dm_->ToolbarStyler.Colors()); });
-    dm_->StatusBarStyler.SetChangeHandler([this] { ApplyStatusBarColors(); });
+    dm_->ToolbarStyler().SetChangeHandler(
+        [this] { ToolBarPager->SetColors(dm_->ToolbarStyler().Colors()); });
+    dm_->StatusBarStyler().SetChangeHandler([this] { ApplyStatusBarColors(); });
 }
 
 void TfrmThermostat::ApplyLook(int toolbarStyle, int panelStyle, int statusBarStyle) {
     if (!dm_)
         return;
-    const bool toolbarChanged = dm_->ToolbarStyler.SetStyle(toolbarStyle);
-    const bool panelChanged = dm_->PanelStyler.SetStyle(panelStyle);
-    const bool statusBarChanged = dm_->StatusBarStyler.SetStyle(statusBarStyle);
+    const bool toolbarChanged = dm_->ToolbarStyler().SetStyle(toolbarStyle);
+    const bool panelChanged = dm_->PanelStyler().SetStyle(panelStyle);
+    const bool statusBarChanged = dm_->StatusBarStyler().SetStyle(statusBarStyle);
     // Every report brings its look; walking the whole window for the same one costs each
     // report milliseconds. The alarm look goes through the toolbar styler, so leaving it is a
     // change.
     if (!toolbarChanged && !panelChanged && !statusBarChanged)
         return;
-    const StylerColors& toolbar = dm_->ToolbarStyler.Colors();
+    const StylerColors& toolbar = dm_->ToolbarStyler().Colors();
     ColourComponents(this, toolbar.button, toolbar.buttonBorder,
-                     dm_->PanelStyler.Colors().background, toolbar.background, toolbar.text);
+                     dm_->PanelStyler().Colors().background, toolbar.background, toolbar.text);
 }
 
 void TfrmThermostat::ApplyStatusBarColors() {
-    const StylerColors& colors = dm_->StatusBarStyler.Colors();
+    const StylerColors& colors = dm_->StatusBarStyler().Colors();
     SetStyleSheetIfChanged(
         StatusBar,
         QStringLiteral(

@@ -35,11 +35,11 @@ void TfrmThermostat::CreatePages(TDM& dm, ThermostatSession& session) {
     StatusView::Actions actions;
     actions.errorPaint = [this] {
         if (dm_)
-            dm_->actErrorPaint->trigger();
+            dm_->actErrorPaint()->trigger();
     };
     actions.enableControls = [this] {
         if (dm_)
-            dm_->actEnableControls->trigger();
+            dm_->actEnableControls()->trigger();
     };
     actions.eventLog = [this] { return useLogEvents_ ? eventLog_.get() : nullptr; };
     statusView_ =
@@ -58,10 +58,10 @@ void TfrmThermostat::CreatePages(TDM& dm, ThermostatSession& session) {
 void TfrmThermostat::CreateTelemetryPages(TDM& dm, ThermostatSession& session) {
     telemetry_ = std::make_unique<TelemetryMonitor>(
         TelemetryMonitor::WindowParts{ToolBarPager, Monitor, Terminal, TabMonitor,
-                                      Strip->cbTelemetry, Strip->spinTelemetryPeriod},
+                                      Strip->cbTelemetry(), Strip->spinTelemetryPeriod()},
         session, settings_.appDataPath, this);
     telemetry_->Charts().AddViewSwitches(
-        {dm.actChartTimeOfDay, dm.actChartSetPoint, dm.actChartLimits});
+        {dm.actChartTimeOfDay(), dm.actChartSetPoint(), dm.actChartLimits()});
     terminal_ = std::make_unique<TerminalPage>(
         TabTerminal, telemetry_->Charts().Chart1, session,
         [this](const QString& command) {
@@ -70,7 +70,7 @@ void TfrmThermostat::CreateTelemetryPages(TDM& dm, ThermostatSession& session) {
         },
         this);
     terminal_->SetHistory(commandHistory_);
-    terminal_->SetClearMenu(dm.PopupTherminalClear);
+    terminal_->SetClearMenu(dm.PopupTherminalClear());
     connect(this, &TfrmThermostat::CommandHistoryChanged, terminal_.get(),
             &TerminalPage::SetHistory);
     connect(&dm, &TDM::memoClearRequested, terminal_.get(), &TerminalPage::ClearMemo);

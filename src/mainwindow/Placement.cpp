@@ -67,7 +67,7 @@ void TfrmThermostat::RestorePlacement() {
         CentreOnScreen();
         return;
     }
-    SettingsStorage& storage = dm_->AppStorage;
+    SettingsStorage& storage = dm_->AppStorage();
     const auto left = StoredInteger(storage, settings::kLeftPath);
     const auto top = StoredInteger(storage, settings::kTopPath);
     const auto width = StoredInteger(storage, settings::kWidthPath);
@@ -94,7 +94,7 @@ void TfrmThermostat::RestorePlacement() {
 void TfrmThermostat::SavePlacement() {
     if (!dm_)
         return;
-    SettingsStorage& storage = dm_->AppStorage;
+    SettingsStorage& storage = dm_->AppStorage();
     const QRect placement = normalGeometry();
     storage.WriteInteger(settings::kLeftPath, placement.left());
     storage.WriteInteger(settings::kTopPath, placement.top());
@@ -123,8 +123,8 @@ void TfrmThermostat::closeEvent(QCloseEvent* event) {
 void TfrmThermostat::FormCloseQuery() {
     if (dm_) {
         dm_->WriteToAppStorage();
-        if (dm_->Session && dm_->Session->State().link != LinkState::Closed)
-            dm_->actDeviceStop->trigger();
+        if (dm_->Session() && dm_->Session()->State().link != LinkState::Closed)
+            dm_->actDeviceStop()->trigger();
     }
     eventLog_.reset();
 }

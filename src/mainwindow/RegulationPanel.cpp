@@ -18,15 +18,16 @@ RegulationPanel::RegulationPanel(RegulationStrip& strip, ThermostatSession& sess
                                  QObject* parent)
     : QObject(parent), strip_(strip), session_(session) {
     setObjectName(QStringLiteral("RegulationPanel"));
-    connect(strip.btStart, &QToolButton::clicked, this, &RegulationPanel::btStartClick);
-    connect(strip.btStop, &QToolButton::clicked, this, &RegulationPanel::btStopClick);
-    connect(strip.btSetPointSave, &QToolButton::clicked, this,
+    connect(strip.btStart(), &QToolButton::clicked, this, &RegulationPanel::btStartClick);
+    connect(strip.btStop(), &QToolButton::clicked, this, &RegulationPanel::btStopClick);
+    connect(strip.btSetPointSave(), &QToolButton::clicked, this,
             &RegulationPanel::btSetPointSaveClick);
-    connect(strip.btProgNumSave, &QToolButton::clicked, this, &RegulationPanel::btProgNumSaveClick);
-    connect(strip.btMinMaxSave, &QToolButton::clicked, this, &RegulationPanel::btMinMaxSaveClick);
+    connect(strip.btProgNumSave(), &QToolButton::clicked, this,
+            &RegulationPanel::btProgNumSaveClick);
+    connect(strip.btMinMaxSave(), &QToolButton::clicked, this, &RegulationPanel::btMinMaxSaveClick);
     // Clicks only: following the device's mode from code never sends anything.
-    connect(strip.rbTemp, &QRadioButton::clicked, this, &RegulationPanel::rbTempClick);
-    connect(strip.rbProg, &QRadioButton::clicked, this, &RegulationPanel::rbProgClick);
+    connect(strip.rbTemp(), &QRadioButton::clicked, this, &RegulationPanel::rbTempClick);
+    connect(strip.rbProg(), &QRadioButton::clicked, this, &RegulationPanel::rbProgClick);
 }
 
 void RegulationPanel::Send(const QString& command) {
@@ -46,7 +47,7 @@ void RegulationPanel::btStopClick() {
 // Checked against the device's limits when it has reported them, else against the field's.
 void RegulationPanel::SendSetPoint() {
     const DeviceState& state = session_.State();
-    NumberField* field = strip_.edSetPoint;
+    NumberField* field = strip_.edSetPoint();
     const double minimum = state.limitsKnown ? state.values.minLimit : field->minimum();
     const double maximum = state.limitsKnown ? state.values.maxLimit : field->maximum();
     const CheckedInput<double> input =
@@ -57,7 +58,7 @@ void RegulationPanel::SendSetPoint() {
 }
 
 void RegulationPanel::SendProgramNumber() {
-    const CheckedInput<int> input = RegulationInput::ProgramNumber(strip_.edProgNum->text());
+    const CheckedInput<int> input = RegulationInput::ProgramNumber(strip_.edProgNum()->text());
     strip_.ShowInputProblem(input.reason);
     if (input.value)
         Send(ProgramNumberCommand(*input.value));
@@ -72,7 +73,8 @@ void RegulationPanel::btProgNumSaveClick() {
 }
 
 void RegulationPanel::btMinMaxSaveClick() {
-    Send(LimitsCommand(strip_.RangeMinMax->LeftPosition(), strip_.RangeMinMax->RightPosition()));
+    Send(
+        LimitsCommand(strip_.RangeMinMax()->LeftPosition(), strip_.RangeMinMax()->RightPosition()));
 }
 
 bool RegulationPanel::ModeChoiceIsSent(bool checked) const {
@@ -81,16 +83,16 @@ bool RegulationPanel::ModeChoiceIsSent(bool checked) const {
 }
 
 void RegulationPanel::rbTempClick() {
-    strip_.edProgNum->setEnabled(false);
-    strip_.edSetPoint->setEnabled(true);
-    if (ModeChoiceIsSent(strip_.rbTemp->isChecked()))
+    strip_.edProgNum()->setEnabled(false);
+    strip_.edSetPoint()->setEnabled(true);
+    if (ModeChoiceIsSent(strip_.rbTemp()->isChecked()))
         SendSetPoint();
 }
 
 void RegulationPanel::rbProgClick() {
-    strip_.edProgNum->setEnabled(true);
-    strip_.edSetPoint->setEnabled(false);
-    if (ModeChoiceIsSent(strip_.rbProg->isChecked()))
+    strip_.edProgNum()->setEnabled(true);
+    strip_.edSetPoint()->setEnabled(false);
+    if (ModeChoiceIsSent(strip_.rbProg()->isChecked()))
         SendProgramNumber();
 }
 

@@ -29,9 +29,9 @@ SessionView::SessionView(QToolButton* sessionButton, Lamp* lamp, PanelWriter wri
 
 void SessionView::AdvShapeButton1Click() {
     if (session_.State().link == LinkState::Closed)
-        dm_.actDeviceStart->trigger();
+        dm_.actDeviceStart()->trigger();
     else
-        dm_.actDeviceStop->trigger();
+        dm_.actDeviceStop()->trigger();
     ShowState(session_.State()); // the click toggled the button; the session decides its look
 }
 

@@ -55,24 +55,24 @@ void StatusView::DecodeStatus(const DeviceState& state) {
     for (int i = 0; i < state.decoded.alarmPaints; ++i)
         actions_.errorPaint();
     ribbon_.SetCaption(RibbonCaption(state.decoded.caption));
-    strip_.lbT_Main->setText(
-        ValueCellText(v.tMain, QString::fromStdString(v.tMainText), strip_.lbT_Main->locale()));
-    strip_.lbMode->setText(ModeName(v.mode) + QLatin1Char(' ') + RunStateName(v.modeState));
+    strip_.lbT_Main()->setText(
+        ValueCellText(v.tMain, QString::fromStdString(v.tMainText), strip_.lbT_Main()->locale()));
+    strip_.lbMode()->setText(ModeName(v.mode) + QLatin1Char(' ') + RunStateName(v.modeState));
     {
-        const QSignalBlocker temp(strip_.rbTemp);
-        const QSignalBlocker prog(strip_.rbProg);
-        (v.mode == 0 ? strip_.rbTemp : strip_.rbProg)->setChecked(true);
+        const QSignalBlocker temp(strip_.rbTemp());
+        const QSignalBlocker prog(strip_.rbProg());
+        (v.mode == 0 ? strip_.rbTemp() : strip_.rbProg())->setChecked(true);
     }
-    Follow(strip_.edSetPoint, v.setPoint, shownSetPoint_);
+    Follow(strip_.edSetPoint(), v.setPoint, shownSetPoint_);
     actions_.enableControls();
 }
 
 void StatusView::UpdateStatusLines(const DeviceValues& values) {
-    const StatusLineTexts lines = StatusLinesFor(values, strip_.Line1->locale());
+    const StatusLineTexts lines = StatusLinesFor(values, strip_.Line1()->locale());
     if (lines.programNumber)
-        Follow(strip_.edProgNum, *lines.programNumber, shownProgramNumber_);
-    strip_.Line1->setText(lines.line1);
-    strip_.Line2->setText(lines.line2);
+        Follow(strip_.edProgNum(), *lines.programNumber, shownProgramNumber_);
+    strip_.Line1()->setText(lines.line1);
+    strip_.Line2()->setText(lines.line2);
 }
 
 void StatusView::ShowState(const DeviceState& state) {
@@ -86,7 +86,7 @@ void StatusView::ShowState(const DeviceState& state) {
 }
 
 void StatusView::ShowTelemetry(const TelemetrySample& sample, const DeviceValues& values) {
-    strip_.lbT_Main->setText(FormatTenths(sample.record.tMain, strip_.lbT_Main->locale()));
+    strip_.lbT_Main()->setText(FormatTenths(sample.record.tMain, strip_.lbT_Main()->locale()));
     UpdateStatusLines(values);
 }
 
@@ -97,27 +97,27 @@ void StatusView::ShowLimits(int minimum, int maximum) {
     if (shownLimits_ == std::pair(minimum, maximum))
         return;
     shownLimits_ = std::pair(minimum, maximum);
-    RangeSlider* slider = strip_.RangeMinMax;
+    RangeSlider* slider = strip_.RangeMinMax();
     slider->SetRange(std::min(slider->Minimum(), minimum), std::max(slider->Maximum(), maximum));
     slider->SetPositions(minimum, maximum);
-    strip_.edSetPoint->setRange(minimum, maximum);
+    strip_.edSetPoint()->setRange(minimum, maximum);
 }
 
 // The box shows what the device does; only the operator's click on it sends the switch.
 void StatusView::FollowTelemetry(const DeviceState& state) {
     {
-        const QSignalBlocker blocker(strip_.cbTelemetry);
-        strip_.cbTelemetry->setChecked(state.telemetryOn);
+        const QSignalBlocker blocker(strip_.cbTelemetry());
+        strip_.cbTelemetry()->setChecked(state.telemetryOn);
     }
     if (state.sessionRunning && state.telemetryPeriodTenths != shownPeriodTenths_) {
         shownPeriodTenths_ = state.telemetryPeriodTenths;
-        strip_.spinTelemetryPeriod->setValue(state.telemetryPeriodTenths * 0.1);
+        strip_.spinTelemetryPeriod()->setValue(state.telemetryPeriodTenths * 0.1);
     }
 }
 
 void StatusView::ShowFreshness(const DeviceState& state) {
     const bool current = state.freshness == Freshness::Current;
-    for (QLabel* label : {strip_.lbT_Main, strip_.lbMode, strip_.Line1, strip_.Line2})
+    for (QLabel* label : {strip_.lbT_Main(), strip_.lbMode(), strip_.Line1(), strip_.Line2()})
         label->setEnabled(current);
 }
 

@@ -63,12 +63,12 @@ void Run(qm::Application& app) {
     // Declared before the window so that the window is destroyed first, also on an error: the
     // data module outlives it and writes the settings file last.
     std::unique_ptr<qm::TDM> dm;
-    auto window = std::make_unique<qm::TfrmThermostat>(qm::WindowSettings{
-        values.AppDataPath, values.EventLogFileName, values.UseLogEvents,
-        qm::LocaleForLanguageId(values.Language), options.port});
+    auto window = std::make_unique<qm::TfrmThermostat>(
+        qm::WindowSettings{values.AppDataPath, values.EventLogFileName, values.UseLogEvents,
+                           qm::LocaleForLanguageId(values.Language), options.port});
     dm = std::make_unique<qm::TDM>(*window, driver.driver(), environment);
-    dm->RestartArguments = qm::DriverArguments(options);
-    dm->LogLock = &logLock;
+    dm->SetRestartArguments(qm::DriverArguments(options));
+    dm->SetLogLock(&logLock);
     qm::PrepareDataModule(*dm, values);
     window->SetDataModule(*dm);
     qm::LoadDataModuleSettings(*dm, values);

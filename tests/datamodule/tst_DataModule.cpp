@@ -87,23 +87,23 @@ private:
     QString SettingsFile() const { return dir_->filePath(QStringLiteral("qm7350.cfg")); }
 
     QAction* Item(const char* name) const {
-        for (QMenu* menu : {dm_->PopupOptions, dm_->PopupTherminalClear}) {
+        for (QMenu* menu : {dm_->PopupOptions(), dm_->PopupTherminalClear()}) {
             if (auto* item = menu->findChild<QAction*>(QString::fromLatin1(name)))
                 return item;
         }
         qFatal("no menu item %s", name);
     }
 
-    void OpenOptionsMenu() { emit dm_->PopupOptions->aboutToShow(); }
+    void OpenOptionsMenu() { emit dm_->PopupOptions()->aboutToShow(); }
 
     // The data module as start-up leaves it, over the settings file `content` (none if null).
     void StartDataModule(const QByteArray& content = QByteArray()) {
         if (!content.isNull())
             WriteFile(SettingsFile(), content);
-        dm_->AppDataPath = dir_->path();
-        dm_->EventLogFileName = dir_->filePath("Log/EventLog.log");
-        dm_->SettingsFileName = SettingsFile();
-        dm_->AppStorage.SetFileName(SettingsFile());
+        dm_->SetAppDataPath(dir_->path());
+        dm_->SetEventLogFileName(dir_->filePath("Log/EventLog.log"));
+        dm_->SetSettingsFileName(SettingsFile());
+        dm_->AppStorage().SetFileName(SettingsFile());
         dm_->ReadFromAppStorage();
         dm_->ApplyLanguage(TDM::kRussian);
     }
@@ -130,9 +130,9 @@ private slots:
         window_ = std::make_unique<test::FakeWindow>();
         dm_ = std::make_unique<TDM>(*window_, driver_, env_);
         window_->dm = dm_.get();
-        dm_->ErrorBox = [](const QString& message) { QFAIL(qPrintable(message)); };
-        dm_->ConfirmBox = [](const QString&) { return false; };
-        dm_->Launcher = [](const QString&, const QStringList&) { return true; };
+        dm_->SetErrorBox([](const QString& message) { QFAIL(qPrintable(message)); });
+        dm_->SetConfirmBox([](const QString&) { return false; });
+        dm_->SetLauncher([](const QString&, const QStringList&) { return true; });
     }
 
     void cleanup() {
@@ -202,7 +202,7 @@ private slots:
     void enableControlsActionWithoutASessionDisablesEverything() {
         window_->controlInputs = {true, false};
         window_->ribbonPagesEnabled = true;
-        dm_->actEnableControls->trigger();
+        dm_->actEnableControls()->trigger();
         QVERIFY(window_->controlStates);
         QVERIFY(EnabledControls(*window_->controlStates).isEmpty());
         QVERIFY(!window_->ribbonPagesEnabled);
@@ -210,25 +210,25 @@ private slots:
 
     void errorPaintIsRedUntilTheNextLook() {
         auto* button = window_->btStart;
-        dm_->actErrorPaint->trigger();
+        dm_->actErrorPaint()->trigger();
 
-        QCOMPARE(dm_->ToolbarStyler.Style(), Styler::kCustom);
-        QCOMPARE(dm_->ToolbarStyler.Colors().tab, kRed);
-        QCOMPARE(dm_->ToolbarStyler.Colors().gradientEnd, kRed);
-        QCOMPARE(dm_->ToolbarStyler.Colors().background, kRed);
-        QCOMPARE(dm_->PanelStyler.Style(), Styler::kPanelLuna);
-        QCOMPARE(dm_->StatusBarStyler.Style(), Styler::kCustom);
-        QCOMPARE(dm_->StatusBarStyler.Colors().background, kRed);
+        QCOMPARE(dm_->ToolbarStyler().Style(), Styler::kCustom);
+        QCOMPARE(dm_->ToolbarStyler().Colors().tab, kRed);
+        QCOMPARE(dm_->ToolbarStyler().Colors().gradientEnd, kRed);
+        QCOMPARE(dm_->ToolbarStyler().Colors().background, kRed);
+        QCOMPARE(dm_->PanelStyler().Style(), Styler::kPanelLuna);
+        QCOMPARE(dm_->StatusBarStyler().Style(), Styler::kCustom);
+        QCOMPARE(dm_->StatusBarStyler().Colors().background, kRed);
         QVERIFY(button->styleSheet().contains(kRed.name()));
         // Tab labels, caption, buttons and status bar read on the red.
-        const QColor text = dm_->ToolbarStyler.Colors().text;
+        const QColor text = dm_->ToolbarStyler().Colors().text;
         QVERIFY(ContrastRatio(text, kRed) >= 4.5);
-        QVERIFY(ContrastRatio(dm_->StatusBarStyler.Colors().text, kRed) >= 4.5);
+        QVERIFY(ContrastRatio(dm_->StatusBarStyler().Colors().text, kRed) >= 4.5);
         QVERIFY(button->styleSheet().contains(QStringLiteral("color: ") + text.name()));
 
         // A look replaces the alarm colours of the stylers and the components.
-        dm_->ToolbarStyler.SetStyle(Styler::kToolbarLuna);
-        const StylerColors& blue = dm_->ToolbarStyler.Colors();
+        dm_->ToolbarStyler().SetStyle(Styler::kToolbarLuna);
+        const StylerColors& blue = dm_->ToolbarStyler().Colors();
         ColourComponents(window_.get(), blue.button, blue.buttonBorder, blue.background,
                          blue.background, blue.text);
         QVERIFY(blue.tab != kRed);
@@ -236,16 +236,16 @@ private slots:
     }
 
     void deviceStartWithoutDeviceShowsNotFoundAndRecreatesADeletedSession() {
-        dm_->Session.reset();
-        dm_->actDeviceStart->trigger();
-        QVERIFY(dm_->Session);
+        dm_->DeleteSession();
+        dm_->actDeviceStart()->trigger();
+        QVERIFY(dm_->Session());
         QCOMPARE(window_->deviceCaption, QStringLiteral("Подключение…")); // the open runs
         QTRY_COMPARE(window_->deviceCaption, kNotFound);
         QVERIFY(!window_->deviceOpen);
-        QCOMPARE(dm_->Session->State().link, LinkState::Closed);
-        QVERIFY(!dm_->Session->Link().IsSessionActive());
+        QCOMPARE(dm_->Session()->State().link, LinkState::Closed);
+        QVERIFY(!dm_->Session()->Link().IsSessionActive());
 
-        dm_->actDeviceStop->trigger(); // ending what never opened changes nothing but the caption
+        dm_->actDeviceStop()->trigger(); // ending what never opened changes nothing but the caption
         QCOMPARE(window_->deviceCaption, QString());
     }
 
@@ -254,17 +254,17 @@ private slots:
         test::FakeWindow window;
         TDM dm(window, simulation.driver(), env_);
 
-        dm.actDeviceStart->trigger();
+        dm.actDeviceStart()->trigger();
         QTRY_VERIFY(window.deviceOpen);
-        QVERIFY(dm.Session->Link().IsSessionActive());
+        QVERIFY(dm.Session()->Link().IsSessionActive());
         QVERIFY(!window.deviceCaption.isEmpty());
-        QCOMPARE(window.deviceCaption, QString::fromUtf8(dm.Session->Link().GetIdentity()));
+        QCOMPARE(window.deviceCaption, QString::fromUtf8(dm.Session()->Link().GetIdentity()));
         QCOMPARE(window.statusPanels[0], "<b>" + window.deviceCaption);
 
-        dm.actDeviceStop->trigger();
+        dm.actDeviceStop()->trigger();
         QVERIFY(!window.deviceOpen);
-        QCOMPARE(window.deviceCaption, QString());   // the end takes the identity away
-        QTRY_VERIFY(!dm.Session->Link().IsOpened()); // closed on the session's worker
+        QCOMPARE(window.deviceCaption, QString());     // the end takes the identity away
+        QTRY_VERIFY(!dm.Session()->Link().IsOpened()); // closed on the session's worker
     }
 
     // --- Options menu and settings -----------------------------------------------------------
@@ -280,19 +280,19 @@ private slots:
         QVERIFY(Item("miTelemetryJournal")->isChecked());
         QVERIFY(dm_->ResyncAfterReconnect());
         QVERIFY(dm_->AlertsOn());
-        QVERIFY(!dm_->actChartTimeOfDay->isChecked()); // the device's seconds
-        QVERIFY(dm_->actChartSetPoint->isChecked());
-        QVERIFY(dm_->actChartLimits->isChecked());
+        QVERIFY(!dm_->actChartTimeOfDay()->isChecked()); // the device's seconds
+        QVERIFY(dm_->actChartSetPoint()->isChecked());
+        QVERIFY(dm_->actChartLimits()->isChecked());
         QVERIFY(!QFile::exists(SettingsFile())); // nothing is written before the end
     }
 
     void settingsAreReadAndWrittenBack() {
         StartDataModule("[parameters]\nApplicationShowHint=0\nApplicationHintPause=$FA0\n"
                         "ResyncAfterReconnect=0\nChartTimeOfDay=1\nChartLimits=0\n");
-        QVERIFY(dm_->actChartTimeOfDay->isChecked());
-        QVERIFY(dm_->actChartSetPoint->isChecked()); // missing: on
-        QVERIFY(!dm_->actChartLimits->isChecked());
-        dm_->actChartSetPoint->trigger();
+        QVERIFY(dm_->actChartTimeOfDay()->isChecked());
+        QVERIFY(dm_->actChartSetPoint()->isChecked()); // missing: on
+        QVERIFY(!dm_->actChartLimits()->isChecked());
+        dm_->actChartSetPoint()->trigger();
         QVERIFY(!dm_->ToolTips().Shown());
         QVERIFY(!dm_->ResyncAfterReconnect());
         QVERIFY(dm_->AlertsOn()); // missing: on
@@ -304,7 +304,7 @@ private slots:
         AppStartup().TelemetryJournal = false;
 
         dm_->WriteToAppStorage();
-        QVERIFY(dm_->AppStorage.Flush());
+        QVERIFY(dm_->AppStorage().Flush());
 
         const IniFile written(SettingsFile());
         QCOMPARE(written.ReadInteger("Parameters", "ApplicationHintPause", -1), 4000);
@@ -322,7 +322,7 @@ private slots:
     // A file in place of the data folder: not even root can write there.
     void settingsThatCannotBeWrittenAtTheEndAreReported() {
         WriteFile(dir_->filePath(QStringLiteral("blocker")), "x");
-        dm_->AppStorage.SetFileName(dir_->filePath(QStringLiteral("blocker/qm7350.cfg")));
+        dm_->AppStorage().SetFileName(dir_->filePath(QStringLiteral("blocker/qm7350.cfg")));
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression(QStringLiteral("blocker/qm7350.cfg cannot be "
                                                                "written; the settings of this run "
@@ -341,7 +341,7 @@ private slots:
         QCOMPARE(logLock_.Take(dir_->path(), QStringLiteral("qm7350"),
                                [] { return QStringLiteral("/dev/ttyUSB1"); }),
                  dir_->filePath(QStringLiteral("Log/ttyUSB1")));
-        dm_->LogLock = &logLock_;
+        dm_->SetLogLock(&logLock_);
         OpenOptionsMenu();
         Item("miHintShow")->trigger();
         dm_->WriteToAppStorage();
@@ -357,7 +357,7 @@ private slots:
         StartDataModule("[Parameters]\nLanguage=1049\nApplicationShowHint=1\n");
         logLock_.Take(dir_->path(), QStringLiteral("qm7350"),
                       [] { return QStringLiteral("/dev/ttyUSB0"); });
-        dm_->LogLock = &logLock_;
+        dm_->SetLogLock(&logLock_);
         WriteFile(SettingsFile(), "[Parameters]\nLanguage=1031\nApplicationShowHint=1\n");
         OpenOptionsMenu();
         Item("miHintShow")->trigger();
@@ -382,13 +382,13 @@ private slots:
         OpenOptionsMenu();
         Item("miHintShow")->trigger();
         QVERIFY(!dm_->ToolTips().Shown());
-        QCOMPARE(dm_->AppStorage.ReadInteger("Parameters\\ApplicationShowHint", -1), 0);
+        QCOMPARE(dm_->AppStorage().ReadInteger("Parameters\\ApplicationShowHint", -1), 0);
         requestTip();
         QVERIFY(!QToolTip::isVisible());
 
         Item("miHintShow")->trigger();
         QVERIFY(dm_->ToolTips().Shown());
-        QCOMPARE(dm_->AppStorage.ReadInteger("Parameters\\ApplicationShowHint", -1), 1);
+        QCOMPARE(dm_->AppStorage().ReadInteger("Parameters\\ApplicationShowHint", -1), 1);
         requestTip();
         QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 5000);
         QToolTip::hideText();
@@ -419,15 +419,15 @@ private slots:
         QFETCH(QString, error);
         StartDataModule();
         QStringList asked;
-        dm_->InputBox = [&](const QString& title, const QString& prompt,
-                            const QString& text) -> std::optional<QString> {
+        dm_->SetInputBox([&](const QString& title, const QString& prompt,
+                             const QString& text) -> std::optional<QString> {
             asked = {title, prompt, text};
             if (entered.isNull())
                 return std::nullopt;
             return entered;
-        };
+        });
         QString shownError;
-        dm_->ErrorBox = [&](const QString& message) { shownError = message; };
+        dm_->SetErrorBox([&](const QString& message) { shownError = message; });
 
         Item("miHintPause")->trigger();
 
@@ -442,7 +442,7 @@ private slots:
     void logEventsCreatesTheEventLogOnceAndKeepsIt() {
         AppStartup().UseLogEvents = false;
         StartDataModule();
-        dm_->EventLogFileName = dir_->filePath("Log/ttyUSB1/EventLog.log");
+        dm_->SetEventLogFileName(dir_->filePath("Log/ttyUSB1/EventLog.log"));
         QVERIFY(!Item("miLogEvents")->isChecked());
 
         Item("miLogEvents")->trigger();
@@ -463,7 +463,7 @@ private slots:
 
     void logDeviceSwitchesTheLinkAndCreatesTheExchangeLog() {
         StartDataModule();
-        NXLInterface& link = dm_->Session->Link();
+        NXLInterface& link = dm_->Session()->Link();
         const QString logFile = dir_->filePath("Log/qm7350.log");
         link.SetLogFileName(logFile.toStdString());
         QVERIFY(!link.GetExchangeLog());
@@ -484,7 +484,7 @@ private slots:
         WriteFile(dir_->filePath("Log"), "x");
         AppStartup().UseLogEvents = false;
         StartDataModule();
-        dm_->Session->Link().SetLogFileName(dir_->filePath("Log/qm7350.log").toStdString());
+        dm_->Session()->Link().SetLogFileName(dir_->filePath("Log/qm7350.log").toStdString());
 
         Item("miLogEvents")->trigger();
         QVERIFY(window_->eventLog && !window_->eventLog->IsOpen());
@@ -514,7 +514,7 @@ private slots:
         QFETCH(int, id);
         QFETCH(QString, checked);
         dm_->ApplyLanguage(id);
-        QCOMPARE(dm_->Language, id);
+        QCOMPARE(dm_->Language(), id);
         for (const char* name : {"miEng", "miDen", "miRus"})
             QCOMPARE(Item(name)->isChecked(), checked == QLatin1String(name));
         if (id == 1031)
@@ -526,46 +526,46 @@ private slots:
         const QByteArray before = ReadFile(SettingsFile());
         window_->show();
         QString question;
-        dm_->ConfirmBox = [&](const QString& text) {
+        dm_->SetConfirmBox([&](const QString& text) {
             question = text;
             return false;
-        };
+        });
         bool launched = false;
-        dm_->Launcher = [&](const QString&, const QStringList&) { return launched = true; };
+        dm_->SetLauncher([&](const QString&, const QStringList&) { return launched = true; });
 
         Item("miEng")->trigger();
 
         QCOMPARE(question, LoadStr2(24));
-        QCOMPARE(dm_->Language, TDM::kRussian);
+        QCOMPARE(dm_->Language(), TDM::kRussian);
         QVERIFY(Item("miRus")->isChecked());
         QVERIFY(!Item("miEng")->isChecked());
         QCOMPARE(window_->tag, 0);
         QVERIFY(window_->isVisible());
         QVERIFY(!launched);
-        QCOMPARE(dm_->AppStorage.ReadInteger("Parameters\\Language", -1), TDM::kRussian);
+        QCOMPARE(dm_->AppStorage().ReadInteger("Parameters\\Language", -1), TDM::kRussian);
         QCOMPARE(ReadFile(SettingsFile()), before);
     }
 
     void languageAnsweredYesWritesTheSettingsBeforeTheRestart() {
         StartDataModule("[Parameters]\nLanguage=1049\n");
         logLock_.Take(dir_->path(), QStringLiteral("qm7350"), [] { return QString(); });
-        dm_->LogLock = &logLock_;
+        dm_->SetLogLock(&logLock_);
         window_->show();
-        dm_->RestartArguments = {"--simulate"};
-        dm_->ConfirmBox = [](const QString&) { return true; };
+        dm_->SetRestartArguments({"--simulate"});
+        dm_->SetConfirmBox([](const QString&) { return true; });
         QStringList launch;
         int languageOnDisk = 0;
         bool logsGivenUp = false;
-        dm_->Launcher = [&](const QString& program, const QStringList& arguments) {
+        dm_->SetLauncher([&](const QString& program, const QStringList& arguments) {
             launch = QStringList{program} + arguments;
             languageOnDisk = IniFile(SettingsFile()).ReadInteger("Parameters", "Language", 0);
             logsGivenUp = !logLock_.Held(); // so that the new program takes the same logs
             return true;
-        };
+        });
 
         Item("miDen")->trigger();
 
-        QCOMPARE(dm_->Language, TDM::kGerman);
+        QCOMPARE(dm_->Language(), TDM::kGerman);
         QCOMPARE(window_->tag, RestartMarker);
         QVERIFY(!window_->isVisible());
         QCOMPARE(launch, (QStringList{QCoreApplication::applicationFilePath(), "--simulate"}));
@@ -584,7 +584,7 @@ private slots:
 
         const QStringList expected = {"06 5", "06 11", "06 10", "06 9", "06 8",
                                       "06 7", "06 6",  "06 4",  "06 3", "06 2"};
-        QCOMPARE(dm_->MruList.Entries(), expected);
+        QCOMPARE(dm_->CommandHistory().Entries(), expected);
         QCOMPARE(window_->commandHistory, expected);
         QCOMPARE(window_->commandHistoryUpdates, 13);
 
@@ -600,7 +600,7 @@ private slots:
 
         Item("miMRUListClear")->trigger();
 
-        QVERIFY(dm_->MruList.Entries().isEmpty());
+        QVERIFY(dm_->CommandHistory().Entries().isEmpty());
         QVERIFY(window_->commandHistory.isEmpty());
         MruList reopened;
         reopened.Open();
@@ -635,7 +635,7 @@ private slots:
                                   "ApplicationHintPause=2.5\nAlerts=0\n");
         const StartupValues values = ValuesForThisFolder();
         QStringList shown;
-        dm_->ErrorBox = [&shown](const QString& message) { shown << message; };
+        dm_->SetErrorBox([&shown](const QString& message) { shown << message; });
         bool reachedTheEnd = false;
 
         RunGuarded(
@@ -671,7 +671,7 @@ private slots:
         WriteFile(SettingsFile(), original);
         const StartupValues values = ValuesForThisFolder();
         QStringList shown;
-        dm_->ErrorBox = [&shown](const QString& message) { shown << message; };
+        dm_->SetErrorBox([&shown](const QString& message) { shown << message; });
 
         PrepareDataModule(*dm_, values);
         LoadDataModuleSettings(*dm_, values);
@@ -701,12 +701,12 @@ private slots:
         PrepareDataModule(*dm_, values);
         LoadDataModuleSettings(*dm_, values);
 
-        QCOMPARE(dm_->SettingsFileName, SettingsFile());
-        QCOMPARE(dm_->AppStorage.FileName(), SettingsFile());
-        QCOMPARE(dm_->Language, TDM::kGerman);
-        QCOMPARE(QString::fromStdString(dm_->Session->Link().GetLogFileName()),
+        QCOMPARE(dm_->SettingsFileName(), SettingsFile());
+        QCOMPARE(dm_->AppStorage().FileName(), SettingsFile());
+        QCOMPARE(dm_->Language(), TDM::kGerman);
+        QCOMPARE(QString::fromStdString(dm_->Session()->Link().GetLogFileName()),
                  values.ExchangeLogFileName);
-        QVERIFY(dm_->Session->Link().GetLogDevice());
+        QVERIFY(dm_->Session()->Link().GetLogDevice());
         QVERIFY(QFile::exists(values.ExchangeLogFileName));
     }
 
@@ -717,12 +717,12 @@ private slots:
         AppStartup() = values;
         window_->eventLog = std::make_unique<Log>(dir_->filePath("Log/EventLog.log").toStdString());
         QStringList shown;
-        dm_->ErrorBox = [&shown](const QString& message) { shown << message; };
+        dm_->SetErrorBox([&shown](const QString& message) { shown << message; });
 
         PrepareDataModule(*dm_, values);
         LoadDataModuleSettings(*dm_, values);
         window_->eventLog->WriteLine("lost");
-        dm_->Session->Link().GetExchangeLog()->WriteLine("lost");
+        dm_->Session()->Link().GetExchangeLog()->WriteLine("lost");
 
         QCOMPARE(shown.size(), 1);
         QVERIFY(shown[0].contains(dir_->filePath("Log/EventLog.log")));

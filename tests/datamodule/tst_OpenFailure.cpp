@@ -50,11 +50,11 @@ private slots:
         test::FakeWindow window;
         TDM dm(window, driver_, env_);
         window.dm = &dm;
-        dm.Session->Link().SetLogFileName(ExchangeLog().toStdString());
-        dm.Session->Link().SetLogDevice(true);
-        dm.Session->Link().CreateExchangeLog();
+        dm.Session()->Link().SetLogFileName(ExchangeLog().toStdString());
+        dm.Session()->Link().SetLogDevice(true);
+        dm.Session()->Link().CreateExchangeLog();
 
-        dm.actDeviceStart->trigger();
+        dm.actDeviceStart()->trigger();
 
         const QString expected = OpenFailureText(DRV_PERMISSION_DENIED, "/dev/ttyUSB3");
         QTRY_COMPARE(window.deviceCaption, expected);
@@ -62,7 +62,7 @@ private slots:
         QVERIFY(window.deviceCaption.contains(QStringLiteral("udev")));
         QVERIFY(window.deviceCaption.contains(QStringLiteral("dialout")));
         QVERIFY(!window.deviceOpen);
-        QVERIFY(!dm.Session->Link().IsSessionActive());
+        QVERIFY(!dm.Session()->Link().IsSessionActive());
 
         QFile log(ExchangeLog());
         QVERIFY(log.open(QIODevice::ReadOnly));
@@ -92,13 +92,13 @@ private slots:
         test::FakeWindow window;
         TDM dm(window, driver_, env_);
         window.dm = &dm;
-        dm.Session->Link().SetLogFileName(ExchangeLog().toStdString());
-        dm.Session->Link().SetLogDevice(true);
-        dm.Session->Link().CreateExchangeLog(); // a fresh file: the previous one went to .bak
+        dm.Session()->Link().SetLogFileName(ExchangeLog().toStdString());
+        dm.Session()->Link().SetLogDevice(true);
+        dm.Session()->Link().CreateExchangeLog(); // a fresh file: the previous one went to .bak
         driver_.status = status;
         driver_.holder = PortHolder{pid, name.toStdString()};
 
-        dm.actDeviceStart->trigger();
+        dm.actDeviceStart()->trigger();
 
         QTRY_COMPARE(window.deviceCaption, caption);
         QVERIFY(!window.deviceOpen);

@@ -47,8 +47,8 @@ struct SessionWindow {
         window = std::make_unique<TfrmThermostat>(WindowSettings{
             folder, AppStartup().EventLogFileName, AppStartup().UseLogEvents, locale});
         dm = std::make_unique<TDM>(*window, driver, environment);
-        dm->AppDataPath = folder;
-        dm->AppStorage.SetFileName(folder + QStringLiteral("/qm7350.cfg"));
+        dm->SetAppDataPath(folder);
+        dm->AppStorage().SetFileName(folder + QStringLiteral("/qm7350.cfg"));
         LinkTiming link;
         link.pollMs = 2;
         link.identityWindowMs = identityWindowMs;
@@ -73,7 +73,7 @@ struct SessionWindow {
         dm.reset();
     }
 
-    ThermostatSession& Session() const { return *dm->Session; }
+    ThermostatSession& Session() const { return *dm->Session(); }
     const DeviceState& State() const { return Session().State(); }
     template <class T> T* Widget(const char* name) const { return Child<T>(window.get(), name); }
     void Click() const { Widget<QToolButton>("AdvShapeButton1")->click(); }
@@ -110,7 +110,7 @@ struct SessionWindow {
                QTest::qWaitFor([&] { return WasSent(text); }, kGenerousMs);
     }
     void SetSwitch(const char* item, bool on) const {
-        QAction* action = dm->PopupOptions->findChild<QAction*>(QLatin1String(item));
+        QAction* action = dm->PopupOptions()->findChild<QAction*>(QLatin1String(item));
         QVERIFY(action);
         if (action->isChecked() != on)
             action->trigger();

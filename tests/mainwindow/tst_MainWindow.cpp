@@ -55,7 +55,7 @@ struct Session {
     explicit Session(const QString& settingsFile) {
         window = std::make_unique<TfrmThermostat>(Settings());
         dm = std::make_unique<TDM>(*window, driver.driver(), environment);
-        dm->AppStorage.SetFileName(settingsFile);
+        dm->AppStorage().SetFileName(settingsFile);
         window->SetDataModule(*dm);
     }
     ~Session() {
@@ -233,7 +233,7 @@ void tst_MainWindow::storedPageIsRestoredButNeverTheTerminal() {
         second.pressF9();
         second.ribbon().SetActivePage(second.index("Terminal"));
         second.window->close();
-        QCOMPARE(second.dm->AppStorage.ReadString("Main\\ToolBarPager.ActivePage", {}),
+        QCOMPARE(second.dm->AppStorage().ReadString("Main\\ToolBarPager.ActivePage", {}),
                  QStringLiteral("LogTab"));
     }
     Session third(settingsFile());
@@ -259,7 +259,7 @@ void tst_MainWindow::alarmLookIsReplacedByTheNextLook() {
     QVERIFY(blueButton != silverButton);
     QVERIFY(blueButton.blue() > blueButton.red());
 
-    s.dm->actErrorPaint->trigger();
+    s.dm->actErrorPaint()->trigger();
     QCOMPARE(PixelOf(button, ButtonBackground(button)), red);
     QCOMPARE(PixelOf(panel, panelPoint), red);
     QCOMPARE(s.ribbon().Colors().tab, red);
@@ -270,7 +270,7 @@ void tst_MainWindow::alarmLookIsReplacedByTheNextLook() {
     QCOMPARE(s.ribbon().Colors().tab, silverTabs);
 
     // The look the alarm painted over comes back when the next report brings it again.
-    s.dm->actErrorPaint->trigger();
+    s.dm->actErrorPaint()->trigger();
     QCOMPARE(PixelOf(panel, panelPoint), red);
     s.window->ApplyLook(Styler::kToolbarSilver, Styler::kPanelSilver, Styler::kStatusBarSilver);
     QCOMPARE(PixelOf(button, ButtonBackground(button)), silverButton);
@@ -482,12 +482,12 @@ void tst_MainWindow::firstRunInAMissingPerUserFolderWritesBothLogs() {
         values.AppDataPath, values.EventLogFileName, values.UseLogEvents, QLocale()});
     TDM dm(*window, driver.driver(), environment);
     QStringList shown;
-    dm.ErrorBox = [&shown](const QString& message) { shown << message; };
+    dm.SetErrorBox([&shown](const QString& message) { shown << message; });
     PrepareDataModule(dm, values);
     window->SetDataModule(dm);
     LoadDataModuleSettings(dm, values);
     window->EventLog()->WriteLine("event");
-    dm.Session->Link().GetExchangeLog()->WriteLine("exchange");
+    dm.Session()->Link().GetExchangeLog()->WriteLine("exchange");
     window.reset();
     AppStartup() = before;
 

@@ -133,10 +133,10 @@ void tst_MonitorChart::setPointLineStepsWhereTheDeviceReportedTheChange() {
              qPrintable(readOut));
 
     // Hidden from the tool bar, and shown again.
-    rig.dm->actChartSetPoint->trigger();
+    rig.dm->actChartSetPoint()->trigger();
     charts.ReplotNow();
     QVERIFY(!line->visible());
-    rig.dm->actChartSetPoint->trigger();
+    rig.dm->actChartSetPoint()->trigger();
     charts.ReplotNow();
     QVERIFY(line->visible());
 }

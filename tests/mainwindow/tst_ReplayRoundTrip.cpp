@@ -91,7 +91,7 @@ public:
         settings.eventLogFileName = AppStartup().EventLogFileName;
         window = std::make_unique<TfrmThermostat>(settings);
         dm_ = std::make_unique<TDM>(*window, driver_.driver(), environment_);
-        dm_->AppStorage.SetFileName(folder + QStringLiteral("/qm7350.cfg"));
+        dm_->AppStorage().SetFileName(folder + QStringLiteral("/qm7350.cfg"));
         NXLInterface& link = Session().Link();
         link.SetLogDevice(true);
         link.SetLogFileName(log.toStdString());
@@ -106,7 +106,7 @@ public:
         dm_.reset();
     }
 
-    ThermostatSession& Session() const { return *dm_->Session; }
+    ThermostatSession& Session() const { return *dm_->Session(); }
     template <class T> T* Widget(const char* name) const { return Child<T>(window.get(), name); }
     bool WaitFor(const std::function<bool()>& condition) const {
         return QTest::qWaitFor(condition, kGenerousMs);

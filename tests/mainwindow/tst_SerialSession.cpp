@@ -68,8 +68,8 @@ void tst_SerialSession::cablePulledAtTheSimulatorIsLostOnceAndRecoveredOnce() {
         dir_.path(), AppStartup().EventLogFileName, AppStartup().UseLogEvents, QLocale()});
     dmOwner = std::make_unique<TDM>(*window, driver.driver(), environment);
     TDM& dm = *dmOwner;
-    ThermostatSession& session = *dm.Session;
-    dm.AppStorage.SetFileName(dir_.filePath(QStringLiteral("qm7350.cfg")));
+    ThermostatSession& session = *dm.Session();
+    dm.AppStorage().SetFileName(dir_.filePath(QStringLiteral("qm7350.cfg")));
     const QString logFile = dir_.filePath(QStringLiteral("Log/exchange.log"));
     session.Link().SetLogDevice(true);
     session.Link().SetLogFileName(logFile.toStdString());

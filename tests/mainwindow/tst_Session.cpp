@@ -226,7 +226,7 @@ void tst_Session::statusReportsGiveLookPanelsCaptionAndRow() {
     const int look = errorRow ? Styler::kCustom
                      : local  ? Styler::kToolbarSilver
                               : Styler::kToolbarLuna;
-    QCOMPARE(rig.dm->ToolbarStyler.Style(), look);
+    QCOMPARE(rig.dm->ToolbarStyler().Style(), look);
 
     JournalModel& mem = *rig.Widget<JournalModel>("mem");
     const int last = mem.rowCount() - 1;

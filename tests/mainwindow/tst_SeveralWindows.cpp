@@ -271,7 +271,7 @@ void tst_SeveralWindows::aSecondProgramOnAHeldPortNamesTheHolderAndDisturbsNothi
         window.show();
         test::Child<QToolButton>(&window, "AdvShapeButton1")->click();
         QTRY_COMPARE_WITH_TIMEOUT(window.DeviceCaptionText(), holder, kGenerousMs);
-        QCOMPARE(dm->Session->State().link, LinkState::Closed);
+        QCOMPARE(dm->Session()->State().link, LinkState::Closed);
         window.close();
     }
 

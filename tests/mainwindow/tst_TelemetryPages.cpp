@@ -61,7 +61,7 @@ struct Fixture {
         window =
             std::make_unique<TfrmThermostat>(WindowSettings{dataPath, QString(), false, QLocale()});
         dm = std::make_unique<TDM>(*window, driver, environment);
-        dm->AppDataPath = dataPath;
+        dm->SetAppDataPath(dataPath);
         dm->ReadFromAppStorage(); // the telemetry journal in the data folder
         session().Link().SetTiming(LinkTiming{200, 200, 2});
         ThermostatSession::Timing timing;
@@ -81,7 +81,7 @@ struct Fixture {
         dm.reset();
     }
 
-    ThermostatSession& session() const { return *dm->Session; }
+    ThermostatSession& session() const { return *dm->Session(); }
     NXLInterface& link() const { return session().Link(); }
     Ribbon& ribbon() const { return *Child<Ribbon>(window.get(), "ToolBarPager"); }
     TelemetryMonitor& telemetry() const {
@@ -96,7 +96,7 @@ struct Fixture {
     }
     void ShowInSession() const {
         window->show();
-        dm->actEnableControls->trigger();
+        dm->actEnableControls()->trigger();
     }
     // The window in session with the terminal page shown (F9 shows its tab).
     void ShowTerminalInSession() const {
@@ -629,7 +629,7 @@ QString NewJournalFile(const QStringList& before) {
 }
 
 QAction* OptionsItem(const TDM& dm, const char* name) {
-    return dm.PopupOptions->findChild<QAction*>(QLatin1String(name));
+    return dm.PopupOptions()->findChild<QAction*>(QLatin1String(name));
 }
 
 void WriteFile(const QString& path, const QByteArray& text) {
@@ -678,7 +678,7 @@ void TelemetryPagesTest::journalSwitchedOffInTheMenuWritesNothing() {
     QVERIFY(f.ok);
     QAction* item = OptionsItem(*f.dm, "miTelemetryJournal");
     QVERIFY(item->isCheckable());
-    emit f.dm->PopupOptions->aboutToShow();
+    emit f.dm->PopupOptions()->aboutToShow();
     QVERIFY(item->isChecked()); // on by default
     const QStringList before = JournalFiles();
     item->trigger();
@@ -834,7 +834,7 @@ void TelemetryPagesTest::timeOfDayRedrawsTheLiveCurve() {
     f.ShowInSession();
     f.activate("Monitor");
     TelemetryCharts& charts = f.telemetry().Charts();
-    QAction* timeOfDay = f.dm->actChartTimeOfDay;
+    QAction* timeOfDay = f.dm->actChartTimeOfDay();
     QVERIFY(charts.TeeCommander1->actions().contains(timeOfDay));
     QVERIFY(!timeOfDay->isChecked()); // the device's seconds unless the settings say otherwise
     DayClock clock;
@@ -870,7 +870,7 @@ void TelemetryPagesTest::timeOfDayRedrawsTheLiveCurve() {
 // and the curve is not joined across it.
 void TelemetryPagesTest::timeOfDayShowsARecordedRunAcrossMidnightWithItsGap() {
     Fixture f;
-    f.dm->actChartTimeOfDay->trigger();
+    f.dm->actChartTimeOfDay()->trigger();
     const QString path = dir_.filePath(QStringLiteral("midnight.csv"));
     WriteFile(path, "TIME;DEVICE_TIME;TEMPERATURE\r\n23:59:58;5000;20\r\n23:59:59;5001;21\r\n"
                     "00:00:00;5002;22\r\n00:00:40;5042;23\r\n");
@@ -890,7 +890,7 @@ void TelemetryPagesTest::timeOfDayShowsARecordedRunAcrossMidnightWithItsGap() {
     QVERIFY(!charts.SetPointGraph()->visible());
     QVERIFY(!charts.UpperLimitGraph()->visible());
 
-    f.dm->actChartTimeOfDay->trigger();
+    f.dm->actChartTimeOfDay()->trigger();
     QCOMPARE(Shape(charts.RecordedGraph()),
              QStringList({"5000=20", "5001=21", "5002=22", "gap@5022", "5042=23"}));
     QCOMPARE(chart->xAxis->label(), QStringLiteral("время устройства, с: midnight.csv"));
