@@ -747,5 +747,9 @@ Mehr: man qm7350ctl</translation>
         <source>неизвестное значение &quot;%1&quot;</source>
         <translation>unbekannter Wert &quot;%1&quot;</translation>
     </message>
+    <message>
+        <source>уставка %1: термостат принимает только десятые доли градуса</source>
+        <translation>Sollwert %1: der Thermostat nimmt nur Zehntelgrad an</translation>
+    </message>
 </context>
 </TS>

@@ -747,5 +747,9 @@ More: man qm7350ctl</translation>
         <source>неизвестное значение &quot;%1&quot;</source>
         <translation>unknown value &quot;%1&quot;</translation>
     </message>
+    <message>
+        <source>уставка %1: термостат принимает только десятые доли градуса</source>
+        <translation>set point %1: the thermostat takes tenths of a degree only</translation>
+    </message>
 </context>
 </TS>

@@ -70,5 +70,9 @@
         <source>Недостижимые строки: %1</source>
         <translation>Unerreichbare Zeilen: %1</translation>
     </message>
+    <message>
+        <source>Строка %1 не прочитана: продолжение неизвестно</source>
+        <translation>Zeile %1 nicht gelesen: wie das Programm weitergeht, ist unbekannt</translation>
+    </message>
 </context>
 </TS>

@@ -70,5 +70,9 @@
         <source>Недостижимые строки: %1</source>
         <translation>Unreachable lines: %1</translation>
     </message>
+    <message>
+        <source>Строка %1 не прочитана: продолжение неизвестно</source>
+        <translation>Line %1 not read: where the program goes on is unknown</translation>
+    </message>
 </context>
 </TS>
