@@ -185,10 +185,15 @@ void ProgramTransfer::Abort(OutcomeReason reason) {
         Finish(reason);
 }
 
-// The lines not sent are part of the result, so a caller sees every line of the request.
+// The lines not sent are part of the result, so a caller sees every line of the request. A line
+// that waits to be asked again keeps what became of its last request: a write may have been
+// taken.
 void ProgramTransfer::Finish(OutcomeReason reason) {
     ++generation_;
-    heard_.stop();
+    if (heard_.isActive()) {
+        heard_.stop();
+        result_.lines.push_back(ResultOf(requests_[current_], missed_));
+    }
     for (std::size_t i = result_.lines.size(); i < requests_.size(); ++i)
         result_.lines.push_back({requests_[i].program,
                                  requests_[i].row.LineNum,

@@ -105,6 +105,7 @@ private slots:
     void programLinesHoldingTheTelemetrySwitchRoundTrip();
     void aWriteNamesTheLinesTheDeviceRefused();
     void aBusyDevicesLateLineIsAskedAgainAndEveryLineIsItsOwn();
+    void aWriteCutByALossTellsTheLineThatMayHaveBeenTaken();
     void streamingDeviceGetsTheStartsRequestsAndEveryLineRead();
     void telemetryIsJournalledOneFilePerRun();
 
@@ -583,6 +584,35 @@ void tst_ThermostatSession::aBusyDevicesLateLineIsAskedAgainAndEveryLineIsItsOwn
     QFile file(log);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(QString::fromUtf8(file.readAll()).contains(QStringLiteral("отброшен: <05 0 3 ")));
+}
+
+// Line 1 went out and got no reply; the link goes while the transfer waits to ask it again. The
+// device may hold line 1 now, so it is not told as not sent; line 2 is.
+void tst_ThermostatSession::aWriteCutByALossTellsTheLineThatMayHaveBeenTaken() {
+    Rig rig;
+    QVERIFY(rig.Start());
+    rig.Sent(4);
+    const std::vector<ProgramRow> rows{
+        {1, 0, 20.0, 60, 1, 0}, {1, 1, 21.0, 60, 2, 0}, {1, 2, 22.0, 60, 0, 0}};
+    const QString second = QString::fromStdString(WriteProgramLineCommand(1, 1, 21.0, 60, 2, 0));
+    rig.device.delayReplyTo(second.toStdString(), 60000);
+    bool missed = false;
+    connect(&rig.session, &ThermostatSession::commandFinished, this,
+            [&](const QString& command, const CommandOutcome& outcome) {
+                missed = missed || (command == second && outcome.kind == OutcomeKind::Unanswered);
+            });
+    QSignalSpy finished(&rig.session, &ThermostatSession::transferFinished);
+    QVERIFY(rig.session.WriteProgram(rows));
+    QTRY_VERIFY(missed);
+    rig.driver.pullCable();
+    QTRY_COMPARE(finished.count(), 1);
+    const TransferResult result = finished.first().first().value<TransferResult>();
+    QCOMPARE(result.lines.size(), std::size_t{3});
+    QCOMPARE(result.lines[0].status, LineResult::Status::Confirmed);
+    QCOMPARE(result.lines[1].status, LineResult::Status::NoAnswer);
+    QCOMPARE(result.lines[1].outcome.kind, OutcomeKind::Unanswered);
+    QCOMPARE(result.lines[2].status, LineResult::Status::NotSent);
+    QCOMPARE(result.lines[2].outcome.reason, OutcomeReason::LinkLost);
 }
 
 // A device that streams when the session starts (after a crash of the program, say).
