@@ -20,6 +20,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 using namespace qm;
@@ -57,6 +58,16 @@ struct Rig {
     // The commands written since the last call, once `count` are out.
     QStringList Sent(qsizetype count) {
         return TakeCommandsAfterIdentity(driver, sent, count, kGenerousMs);
+    }
+    // Moves the session's clock on a step at a time until `done` holds: a reopen attempt waits
+    // for its pause on this clock, counted from when the session took the last failure.
+    bool ClockUntil(const std::function<bool()>& done, std::int64_t stepMs = 100) {
+        return QTest::qWaitFor(
+            [&] {
+                steadyMs += stepMs;
+                return done();
+            },
+            kGenerousMs);
     }
     // Waits until the queue has handed everything to the device.
     void Settle() {
@@ -436,12 +447,10 @@ void tst_ThermostatSession::cablePullIsLoggedOnceAndRecoveredWithAResync() {
     rig.driver.pullCable();
     QTRY_VERIFY(rig.session.State().link == LinkState::Reconnecting);
     QTRY_VERIFY(rig.driver.Opens() >= 2); // the start's and the first attempt
-    rig.steadyMs += rig.session.GetTiming().reopenPauseMaxMs;
-    QTRY_VERIFY(rig.driver.Opens() >= 3); // another, once its pause has passed
-    rig.device.setLocalControl(true);     // changed while the cable is out
+    QVERIFY(rig.ClockUntil([&] { return rig.driver.Opens() >= 3; })); // once its pause passed
+    rig.device.setLocalControl(true); // changed while the cable is out
     rig.driver.plugCable();
-    rig.steadyMs += rig.session.GetTiming().reopenPauseMaxMs;
-    QTRY_COMPARE(rig.session.State().link, LinkState::Connected);
+    QVERIFY(rig.ClockUntil([&] { return rig.session.State().link == LinkState::Connected; }));
     if (resync) {
         QCOMPARE(rig.Sent(4), QStringList({"06", "07", "02", "14"}));
         QTRY_VERIFY(rig.session.State().values.IsLocalControl());
@@ -495,10 +504,15 @@ void tst_ThermostatSession::reopenAttemptsComeEverMoreSeldomAndAReplugIsFoundSoo
     // after the first; an attempt at every tick would have made a hundred and fifty.
     const int attempts = rig.driver.Opens() - opensAtPull;
     QVERIFY2(attempts >= 2 && attempts <= 7, qPrintable(QString::number(attempts)));
+    // Tried again within the longest pause of the last failure (taken a little after the plug
+    // at worst), and found.
     rig.driver.plugCable();
-    for (int ms = 0; ms <= timing.reopenPauseMaxMs; ms += 20)
-        step(20);
-    QTRY_COMPARE(rig.session.State().link, LinkState::Connected);
+    const std::int64_t plugged = rig.steadyMs;
+    const int opensAtPlug = rig.driver.Opens();
+    QVERIFY(rig.ClockUntil([&] { return rig.driver.Opens() > opensAtPlug; }, 20));
+    QVERIFY2(rig.steadyMs - plugged <= timing.reopenPauseMaxMs + 500,
+             qPrintable(QString::number(rig.steadyMs - plugged)));
+    QVERIFY(rig.ClockUntil([&] { return rig.session.State().link == LinkState::Connected; }));
 }
 
 // "05 0 3 25.00 102 1 0" holds "02 1": the telemetry switch must not be read into it.

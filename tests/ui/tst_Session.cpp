@@ -422,8 +422,13 @@ void tst_Session::alertsGoOutOncePerChangeAndNotWhenSwitchedOff() {
     QTRY_COMPARE(alerts, QStringList({alarm, linkLost}));
     limitsReplies = rig.Session().Link().hLimits.SetCount();
     rig.driver.plugCable();
-    now += rig.Session().GetTiming().reopenPauseMaxMs; // the next reopen attempt is due
-    QTRY_VERIFY(rig.Session().Link().hLimits.SetCount() > limitsReplies);
+    // The next reopen attempt waits for its pause on the session's clock.
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            now += 100;
+            return rig.Session().Link().hLimits.SetCount() > limitsReplies;
+        },
+        kGenerousMs));
 
     rig.SetSwitch("miAlerts", false);
     QVERIFY(rig.device.setPanelLimits(30, 60)); // a second alarm: 22 °C is below the limits
