@@ -276,7 +276,8 @@ void DeviceBridge::Execute(const QString& topic, const BridgeRequest& request) {
             return;
         // While telemetry streams the device's '<' reply is not framed: taken, and no error
         // reply within the wait, is all the link can know; the next status report shows it.
-        if (o.result == CommandOutcome::Result::NoReply && session_.State().telemetryOn) {
+        if (o.kind == OutcomeKind::Unanswered && o.reason == OutcomeReason::NoReply &&
+            session_.State().telemetryOn) {
             Answer(topic, true, {});
             return;
         }

@@ -61,20 +61,18 @@ QString RefusalText(const QString& errorReply, const LinkEnvironment& environmen
 
 OutcomeFailure OutcomeFailureOf(const QString& command, const CommandOutcome& outcome,
                                 const LinkEnvironment& environment) {
-    using Result = CommandOutcome::Result;
-    switch (outcome.result) {
-    case Result::Answered:
+    switch (outcome.kind) {
+    case OutcomeKind::Done:
         return {};
-    case Result::ErrorReply:
+    case OutcomeKind::Refused:
         return {exitcode::kRefused, RefusalText(outcome.reply, environment)};
-    case Result::NoReply:
+    case OutcomeKind::Unanswered:
         return {exitcode::kNoAnswer, CtlText::tr("нет ответа на команду \"%1\"").arg(command)};
-    case Result::NotTaken:
-        return {exitcode::kNoAnswer,
-                CtlText::tr("термостат не принял команду \"%1\": нет ответа на запрос связи")
-                    .arg(command)};
-    case Result::Refused:
-    case Result::Dropped:
+    case OutcomeKind::NotSent:
+        if (outcome.reason == OutcomeReason::NoPrompt)
+            return {exitcode::kNoAnswer,
+                    CtlText::tr("термостат не принял команду \"%1\": нет ответа на запрос связи")
+                        .arg(command)};
         break;
     }
     return {exitcode::kNoAnswer,

@@ -81,7 +81,7 @@ void ReplyCommand::Run(ThermostatSession& session) {
     const SendResult sent = session.Send(command_, [this](const CommandOutcome& outcome) {
         if (Done())
             return;
-        if (outcome.result != CommandOutcome::Result::Answered) {
+        if (!outcome.IsDone()) {
             FinishWithOutcome(command_, outcome);
             return;
         }
@@ -143,7 +143,7 @@ void TelemetryOnCommand::Run(ThermostatSession& session) {
         true, periodTenths_ / 10.0, [this, command, &session](const CommandOutcome& outcome) {
             if (Done())
                 return;
-            if (outcome.result != CommandOutcome::Result::Answered) {
+            if (!outcome.IsDone()) {
                 FinishWithOutcome(command, outcome);
                 return;
             }
@@ -161,7 +161,7 @@ void TelemetryOffCommand::Run(ThermostatSession& session) {
         session.SetTelemetry(false, period / 10.0, [this, command](const CommandOutcome& outcome) {
             if (Done())
                 return;
-            if (outcome.result != CommandOutcome::Result::Answered) {
+            if (!outcome.IsDone()) {
                 FinishWithOutcome(command, outcome);
                 return;
             }
@@ -205,14 +205,14 @@ void SendTextCommand::OnOutcome(const CommandOutcome& outcome) {
     if (Done())
         return;
     if (context_.json) {
-        const bool replied = outcome.result == CommandOutcome::Result::Answered ||
-                             outcome.result == CommandOutcome::Result::ErrorReply;
+        const bool replied =
+            outcome.kind == OutcomeKind::Done || outcome.kind == OutcomeKind::Refused;
         context_.sink->PrintJson(
             QJsonObject{{"command", text_},
                         {"frames", QJsonArray::fromStringList(frames_)},
                         {"reply", replied ? QJsonValue(outcome.reply) : QJsonValue()}});
     }
-    if (outcome.result == CommandOutcome::Result::NoReply)
+    if (outcome.kind == OutcomeKind::Unanswered && outcome.reason == OutcomeReason::NoReply)
         Finish(exitcode::kNoAnswer, CtlText::tr("нет ответа на команду \"%1\" за %2 с")
                                         .arg(text_, QString::number(context_.timeoutMs / 1000.0)));
     else

@@ -83,7 +83,7 @@ void WatchCommand::SwitchOn(ThermostatSession& session, int periodTenths) {
         session.SetTelemetry(true, periodTenths / 10.0, [this, command](const CommandOutcome& o) {
             if (Done())
                 return;
-            if (o.result != CommandOutcome::Result::Answered)
+            if (!o.IsDone())
                 FinishWithOutcome(command, o);
             else
                 Watch();

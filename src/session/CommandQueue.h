@@ -7,9 +7,15 @@
 // (or an error reply) came or its wait ran out. A command the link does not write within its
 // deadline is withdrawn, so it never goes out later, and its outcome says so.
 //
+// A reply belongs to the command only when it was framed after the command's text went out
+// (the link tags each line with the last command written before it) and, where it carries
+// what was set or asked, when that matches (ReplyAnswersCommand). A reply that comes late, for
+// a command whose wait ran out, is therefore never taken for the next one.
+//
 // Threads: the session's thread only. The link's write callback and the received lines reach
 // it through the session (OnWritten, OnLine).
 
+#include "CommandOutcome.h"
 #include "ReceivedLine.h"
 
 #include <QObject>
@@ -28,23 +34,10 @@ namespace qm {
 class CommandPort {
 public:
     virtual ~CommandPort() = default;
-    // Hands the text to the link; false when the link refuses it (closed, too long).
-    virtual bool Submit(const std::string& text, std::uint64_t* serial) = 0;
+    // Hands the text to the link; the refusal when the link does not take it.
+    virtual CommandRefusal Submit(const std::string& text, std::uint64_t* serial) = 0;
     // True when the command had not been written and now never will be.
     virtual bool Withdraw(std::uint64_t serial) = 0;
-};
-
-struct CommandOutcome {
-    enum class Result {
-        Answered,   // its reply came (or it was written and no reply was awaited)
-        ErrorReply, // the device answered with an error reply
-        NoReply,    // written, but no reply within its wait
-        NotTaken,   // the device never took it within the deadline; withdrawn
-        Refused,    // the link refused it (closed, or too long)
-        Dropped,    // the session ended or the link was lost before it went out
-    };
-    Result result = Result::Answered;
-    QString reply; // the reply line, or the error reply's line
 };
 
 struct QueuedCommand {
@@ -53,11 +46,11 @@ struct QueuedCommand {
     std::function<void(const CommandOutcome&)> done;
 };
 
-// The two-digit code a reply to `command` starts with after '<' (blanks before it skipped);
-// empty when the command does not start with two characters.
-QString ReplyCode(const QString& command);
-// Whether `line` answers `command`: a reply frame with the command's code, or an error reply.
-bool AnswersCommand(const QString& command, const QString& line, LineKind kind);
+// Whether `line` answers `command`, written as `serial`: framed after that write, and an error
+// reply or a reply that ReplyAnswersCommand takes.
+bool AnswersCommand(const QString& command, std::uint64_t serial, const ReceivedLine& line);
+// Whether a received line is a reply frame ('<' first, blanks aside), error replies included.
+bool IsReplyFrame(const QString& line);
 
 class CommandQueue : public QObject {
     Q_OBJECT
@@ -69,17 +62,18 @@ public:
     void SetWriteDeadlineMs(int ms) { writeDeadlineMs_ = ms; }
 
     void Enqueue(QueuedCommand command);
-    // Ends every waiting command and the one in flight with `result` (Dropped), withdrawing
-    // the one in flight when it has not gone out yet.
-    void Clear();
+    // Ends every command for `reason` (EndedByOperator or LinkLost): those that did not go out
+    // as not sent - the one in flight is withdrawn if it can still be - and the one written as
+    // unanswered, since the device may have taken it.
+    void Clear(OutcomeReason reason);
 
     bool Idle() const { return !inFlight_ && waiting_.empty(); }
     std::size_t Waiting() const { return waiting_.size() + (inFlight_ ? 1 : 0); }
 
     // The link wrote the command with this serial.
     void OnWritten(std::uint64_t serial);
-    // A received line; it may be the reply the command in flight awaits.
-    void OnLine(const QString& line, LineKind kind);
+    // A received line; true when it answered the command in flight.
+    bool OnLine(const ReceivedLine& line);
 
 private:
     struct InFlight {
@@ -91,7 +85,7 @@ private:
     void SendNext();
     void OnWriteDeadline();
     void MarkWritten();
-    void Finish(CommandOutcome::Result result, const QString& reply = {});
+    void Finish(OutcomeKind kind, OutcomeReason reason, const QString& reply = {});
 
     CommandPort& port_;
     int writeDeadlineMs_ = 2000;

@@ -13,8 +13,8 @@ namespace qm {
 class ThermostatSession::LinkPort : public CommandPort {
 public:
     explicit LinkPort(NXLInterface& link) : link_(link) {}
-    bool Submit(const std::string& text, std::uint64_t* serial) override {
-        return link_.SendCommand(text.c_str(), 1, serial);
+    CommandRefusal Submit(const std::string& text, std::uint64_t* serial) override {
+        return link_.TakeCommand(text, serial);
     }
     bool Withdraw(std::uint64_t serial) override { return link_.WithdrawCommand(serial); }
 
@@ -60,7 +60,7 @@ ThermostatSession::~ThermostatSession() {
     CancelPendingOpen();
     link_.SetReportCallback(nullptr);
     link_.SetWriteCallback(nullptr);
-    queue_.Clear();
+    queue_.Clear(OutcomeReason::EndedByOperator);
     journal_->Close();
     // The worker goes first (members in reverse order); the link's destructor closes it.
 }
@@ -139,13 +139,20 @@ void ThermostatSession::OnOpened(int generation, const OpenResult& result) {
         emit openFailed({result.status, result.port, result.holder});
         return;
     }
-    state_.link = LinkState::Connected;
-    state_.identity = QString::fromStdString(result.identity);
-    state_.port = QString::fromStdString(result.port);
-    connectedSinceMs_ = Now();
+    TakeOpenResult(result);
     UpdateFreshness();
     Publish();
     BeginRequests(false);
+}
+
+// A device that said nothing to the identity query has not answered yet: an open port is not a
+// thermostat that listens.
+void ThermostatSession::TakeOpenResult(const OpenResult& result) {
+    state_.link = LinkState::Connected;
+    state_.identity = QString::fromStdString(result.identity);
+    state_.port = QString::fromStdString(result.port);
+    state_.answered = !result.identity.empty();
+    connectedSinceMs_ = Now();
 }
 
 // The four requests of a start, each once the reply to the one before came; a reply that does
@@ -173,7 +180,7 @@ void ThermostatSession::Request(const char* command, std::function<void()> next)
              [this, generation, next = std::move(next)](const CommandOutcome& outcome) {
                  if (generation != generation_ || !state_.starting)
                      return;
-                 if (outcome.result == CommandOutcome::Result::Answered)
+                 if (outcome.IsDone())
                      next();
                  else
                      FinishRequests();
@@ -196,6 +203,7 @@ void ThermostatSession::FinishRequests() {
 
 // --- End -------------------------------------------------------------------------------------
 
+// The state is closed before the queue is cleared: what the outcomes run may not send again.
 void ThermostatSession::End() {
     if (state_.link == LinkState::Closed)
         return;
@@ -203,15 +211,15 @@ void ThermostatSession::End() {
     CancelPendingOpen();
     tick_.stop();
     afterError_.stop();
-    transfer_.Abort();
-    queue_.Clear();
-    journal_->Close();
     state_.sessionRunning = false;
     state_.starting = false;
     state_.telemetryOn = false;
     state_.link = LinkState::Closed;
     state_.freshness = Freshness::Current;
     suspendedForTransfer_ = false;
+    queue_.Clear(OutcomeReason::EndedByOperator);
+    transfer_.Abort(OutcomeReason::EndedByOperator);
+    journal_->Close();
     worker_.Run([this] { link_.Close(); });
     Publish();
     emit sessionEnded();

@@ -326,7 +326,7 @@ void tst_Session::cablePullAndPlugBackLogOneLossAndOneRecovery() {
     QFile file(logFile);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString log = QString::fromUtf8(file.readAll());
-    QCOMPARE(log.count(QStringLiteral("[Main line 413] ") + caption + LoadStr2(9)), 1);
+    QCOMPARE(log.count(QStringLiteral("[Main line 413] ") + caption + u' ' + LoadStr2(9)), 1);
     QCOMPARE(log.count(QStringLiteral("[Main line 424] ")), 1);
     QCOMPARE(log.count(LoadStr2(10)), 1);
 }
@@ -422,7 +422,13 @@ void tst_Session::alertsGoOutOncePerChangeAndNotWhenSwitchedOff() {
     QTRY_COMPARE(alerts, QStringList({alarm, linkLost}));
     limitsReplies = rig.Session().Link().hLimits.SetCount();
     rig.driver.plugCable();
-    QTRY_VERIFY(rig.Session().Link().hLimits.SetCount() > limitsReplies);
+    // The next reopen attempt waits for its pause on the session's clock.
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            now += 100;
+            return rig.Session().Link().hLimits.SetCount() > limitsReplies;
+        },
+        kGenerousMs));
 
     rig.SetSwitch("miAlerts", false);
     QVERIFY(rig.device.setPanelLimits(30, 60)); // a second alarm: 22 °C is below the limits

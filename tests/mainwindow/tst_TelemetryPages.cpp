@@ -649,13 +649,14 @@ void TelemetryPagesTest::journalHoldsEveryLineAndStartsAFileAtEachSwitchOn() {
     box->click();
     QVERIFY(f.Telemetry(1000, 25.0));
     QVERIFY(f.Telemetry(1001, 25.5));
-    const QString first = NewJournalFile(before);
-    QVERIFY(!first.isEmpty());
+    // Written on the journal's own thread, a moment later.
+    QString first;
+    QTRY_VERIFY(!(first = NewJournalFile(before)).isEmpty());
     QCOMPARE(QFileInfo(first).absolutePath(), DataPath() + "/Telemetry");
     QVERIFY(QFileInfo(first).fileName().startsWith(QStringLiteral("QM7350 FW 2.14 SN 004711 ")));
     // On disk before any close: what a crash at this moment would leave.
+    QTRY_COMPARE(Lines(ReadFile(first)).size(), 3);
     const QStringList lines = Lines(ReadFile(first));
-    QCOMPARE(lines.size(), 3);
     QCOMPARE(lines[0] + "\r\n", QString::fromLatin1(JournalHeaderLine()));
     const QRegularExpression row(
         QStringLiteral("^\\d{4}-\\d\\d-\\d\\d;\\d\\d:\\d\\d:\\d\\d;1001;22.5;25.5;31;0;0;0$"));
@@ -666,10 +667,10 @@ void TelemetryPagesTest::journalHoldsEveryLineAndStartsAFileAtEachSwitchOn() {
     const QStringList withFirst = JournalFiles();
     box->click(); // on again: the next line starts a new file
     QVERIFY(f.Telemetry(1002, 26.0));
-    const QString second = NewJournalFile(withFirst);
-    QVERIFY(!second.isEmpty());
+    QString second;
+    QTRY_VERIFY(!(second = NewJournalFile(withFirst)).isEmpty());
     QVERIFY(second != first);
-    QCOMPARE(Lines(ReadFile(second)).size(), 2);
+    QTRY_COMPARE(Lines(ReadFile(second)).size(), 2);
     QCOMPARE(Lines(ReadFile(first)).size(), 3);
 }
 
@@ -688,9 +689,10 @@ void TelemetryPagesTest::journalSwitchedOffInTheMenuWritesNothing() {
     item->trigger(); // on again in the middle of a stream: the next line starts a file
     QVERIFY(AppStartup().TelemetryJournal);
     QVERIFY(f.Telemetry(1001, 25.0));
-    const QString started = NewJournalFile(before);
-    QVERIFY(!started.isEmpty());
-    QCOMPARE(Lines(ReadFile(started)).size(), 2);
+    QString started;
+    QTRY_VERIFY(!(started = NewJournalFile(before)).isEmpty());
+    QTRY_COMPARE(Lines(ReadFile(started)).size(), 2);
+    QCOMPARE(JournalFiles().size(), before.size() + 1); // none for the line while off
 }
 
 void TelemetryPagesTest::unwritableJournalFolderIsToldOnceAndTelemetryGoesOn() {
