@@ -36,18 +36,22 @@ void CommandQueue::Enqueue(QueuedCommand command) {
     SendNext();
 }
 
-// A command that cannot be withdrawn any more is on the wire: the device may take it.
+// A command that cannot be withdrawn any more is on the wire: the device may take it. The
+// outcomes are told in the queue's order before anything they queue goes out.
 void CommandQueue::Clear(OutcomeReason reason) {
     std::deque<QueuedCommand> waiting;
     waiting.swap(waiting_);
+    sending_ = true;
     if (inFlight_) {
         const bool sent = inFlight_->written || !port_.Withdraw(inFlight_->serial);
         Finish(sent ? OutcomeKind::Unanswered : OutcomeKind::NotSent, reason);
     }
     for (QueuedCommand& command : waiting) {
         if (command.done)
-            command.done({OutcomeKind::NotSent, reason, {}, {}});
+            command.done({OutcomeKind::NotSent, reason});
     }
+    sending_ = false;
+    SendNext();
 }
 
 // Outcomes may enqueue further commands; the loop hands them over one after the other
@@ -70,6 +74,8 @@ void CommandQueue::SendNext() {
         writeDeadline_.start(writeDeadlineMs_);
     }
     sending_ = false;
+    if (Idle())
+        emit drained();
 }
 
 void CommandQueue::OnWritten(std::uint64_t serial) {
@@ -89,6 +95,8 @@ void CommandQueue::MarkWritten() {
 // The write call-back and the lines reach the session by separate posts, so a reply may come
 // first; being framed after the write, it tells that the command went out.
 bool CommandQueue::OnLine(const ReceivedLine& line) {
+    if (inFlight_ && inFlight_->command.heard && line.afterSerial >= inFlight_->serial)
+        inFlight_->command.heard(QString::fromStdString(line.text));
     if (!inFlight_ || inFlight_->command.replyWaitMs <= 0 ||
         !AnswersCommand(inFlight_->command.text, inFlight_->serial, line))
         return false;

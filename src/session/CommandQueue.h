@@ -27,6 +27,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace qm {
 
@@ -41,9 +42,18 @@ public:
 };
 
 struct QueuedCommand {
+    using Done = std::function<void(const CommandOutcome&)>;
+    using Heard = std::function<void(const QString& line)>;
+    QueuedCommand() = default;
+    QueuedCommand(QString text, int replyWaitMs, Done done = {}, Heard heard = {})
+        : text(std::move(text)), replyWaitMs(replyWaitMs), done(std::move(done)),
+          heard(std::move(heard)) {}
+
     QString text;
     int replyWaitMs = 0; // 0: nothing is awaited once it is written
-    std::function<void(const CommandOutcome&)> done;
+    Done done;
+    // Each line framed after the command was written, until its outcome (its reply included).
+    Heard heard;
 };
 
 // Whether `line` answers `command`, written as `serial`: framed after that write, and an error
@@ -74,6 +84,11 @@ public:
     void OnWritten(std::uint64_t serial);
     // A received line; true when it answered the command in flight.
     bool OnLine(const ReceivedLine& line);
+
+signals:
+    // The last command's outcome was told and nothing else waits: everything handed over has
+    // gone out (or was told as not sent).
+    void drained();
 
 private:
     struct InFlight {

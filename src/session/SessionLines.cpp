@@ -79,8 +79,13 @@ SendResult ThermostatSession::Send(const QString& command) {
     return Send(command, {});
 }
 
-// The link's own rule refuses the text here already, so the sender hears why at once.
 SendResult ThermostatSession::Send(const QString& command, CommandDone done, int replyWaitMs) {
+    return Send(command, std::move(done), replyWaitMs, {});
+}
+
+// The link's own rule refuses the text here already, so the sender hears why at once.
+SendResult ThermostatSession::Send(const QString& command, CommandDone done, int replyWaitMs,
+                                   LineHeard heard) {
     CommandRefusal refusal = CheckCommandText(command.toStdString());
     if (state_.link != LinkState::Connected && refusal == CommandRefusal::None)
         refusal = CommandRefusal::LinkClosed;
@@ -88,7 +93,8 @@ SendResult ThermostatSession::Send(const QString& command, CommandDone done, int
         const CommandOutcome outcome = NotSentOutcome(refusal);
         return {false, OutcomeTexts::Of(command, outcome), outcome.reason};
     }
-    Enqueue({command, replyWaitMs < 0 ? timing_.replyWaitMs : replyWaitMs, std::move(done)});
+    Enqueue({command, replyWaitMs < 0 ? timing_.replyWaitMs : replyWaitMs, std::move(done),
+             std::move(heard)});
     return {true, {}, OutcomeReason::None};
 }
 
@@ -99,6 +105,8 @@ void ThermostatSession::Enqueue(QueuedCommand command) {
         if (o.kind == OutcomeKind::Refused)
             o.errorText =
                 QString::fromStdString(DecodeErrorReply(o.reply.toStdString(), env_).text);
+        if (o.kind == OutcomeKind::Done && !o.reply.isEmpty())
+            o.values = DecodeReply(o.reply.toStdString(), env_.DecimalSeparator());
         ReportFailure(text, o);
         emit commandFinished(text, o);
         if (done)
@@ -173,6 +181,10 @@ QString ThermostatSession::TransferTelemetrySwitch(bool on) {
 bool ThermostatSession::ReadProgram(int program) {
     return state_.sessionRunning && state_.link == LinkState::Connected &&
            transfer_.StartRead(program);
+}
+
+void ThermostatSession::StopTransfer() {
+    transfer_.Stop(OutcomeReason::EndedByOperator);
 }
 
 bool ThermostatSession::WriteProgram(const std::vector<ProgramRow>& rows) {

@@ -42,6 +42,7 @@ ThermostatSession::ThermostatSession(Driver& driver, const LinkEnvironment& envi
     connect(&transfer_, &ProgramTransfer::progress, this, &ThermostatSession::transferProgress);
     connect(&transfer_, &ProgramTransfer::finished, this, &ThermostatSession::transferFinished);
     connect(journal_.get(), &TelemetryJournal::failed, this, &ThermostatSession::journalFailed);
+    connect(&queue_, &CommandQueue::drained, this, &ThermostatSession::queueDrained);
     link_.SetReportCallback([this] {
         if (!reportPosted_.exchange(true))
             QMetaObject::invokeMethod(this, &ThermostatSession::OnLinkReport, Qt::QueuedConnection);
@@ -198,7 +199,9 @@ void ThermostatSession::FinishRequests() {
         emit sessionStarted();
         return;
     }
+    // Only a re-sync asks the requests of a session that runs already.
     Publish();
+    emit resyncFinished();
 }
 
 // --- End -------------------------------------------------------------------------------------

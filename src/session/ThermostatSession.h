@@ -124,6 +124,14 @@ public:
     // replyWaitMs).
     using CommandDone = std::function<void(const CommandOutcome&)>;
     SendResult Send(const QString& command, CommandDone done, int replyWaitMs = -1);
+    // As Send; `heard` gets each line framed after the command was written, until its outcome
+    // (its reply included): what the device said to it, without what came before.
+    using LineHeard = std::function<void(const QString& line)>;
+    SendResult Send(const QString& command, CommandDone done, int replyWaitMs, LineHeard heard);
+    // Nothing waits in the command queue and nothing is in flight: whatever was handed over,
+    // the session's own commands included, has gone out or has its outcome. queueDrained tells
+    // when it becomes so.
+    bool QueueIdle() const { return queue_.Idle(); }
     // The telemetry switch with its period; starts a new telemetry run when switched on.
     SendResult SetTelemetry(bool on, double periodSeconds);
     // As SetTelemetry; `done` gets the outcome (switched on: once written, no reply is awaited).
@@ -133,6 +141,9 @@ public:
     bool ReadProgram(int program);
     bool WriteProgram(const std::vector<ProgramRow>& rows);
     bool TransferRunning() const { return transfer_.Running(); }
+    // Stops a transfer once the line in flight has its outcome; the lines after it are not
+    // sent (EndedByOperator). transferFinished tells every line.
+    void StopTransfer();
 
 signals:
     void stateChanged(const qm::DeviceState& state);
@@ -142,6 +153,11 @@ signals:
     void openFailed(const qm::OpenError& error);
     // The start's requests are done (answered or not): the session runs.
     void sessionStarted();
+    // After the link came back, the re-sync's requests are done: the state is the device's
+    // present one again. (Not raised while re-sync after a reconnect is off.)
+    void resyncFinished();
+    // The command queue became idle (QueueIdle).
+    void queueDrained();
     void sessionEnded();
     // A status report was taken: the state with it, and its journal row.
     void statusReported(const qm::DeviceState& state, const qm::JournalRow& row);

@@ -82,6 +82,8 @@ private slots:
     void clearTellsWhatWentOutFromWhatDidNot_data();
     void clearTellsWhatWentOutFromWhatDidNot();
     void outcomesMayQueueTheNextStep();
+    void drainedComesOnceEveryOutcomeIsTold();
+    void aSenderHearsOnlyWhatCameAfterItsWrite();
 };
 
 void tst_CommandQueue::repliesAnswerOnlyTheirOwnCommand_data() {
@@ -365,6 +367,44 @@ void tst_CommandQueue::outcomesMayQueueTheNextStep() {
     queue.OnWritten(2);
     queue.OnWritten(3);
     QCOMPARE(steps, QStringList({"06", "02", "07"}));
+}
+
+// A face that ends waits for this: what it queued last (the telemetry resume) has gone out.
+void tst_CommandQueue::drainedComesOnceEveryOutcomeIsTold() {
+    FakePort port;
+    CommandQueue queue(port);
+    Outcomes outcomes;
+    std::vector<std::size_t> toldWhenDrained;
+    connect(&queue, &CommandQueue::drained, this,
+            [&] { toldWhenDrained.push_back(outcomes.seen.size()); });
+    queue.Enqueue({"06", kLongWaitMs, outcomes.Collect()});
+    queue.Enqueue({"02 1 10", 0, outcomes.Collect()});
+    QVERIFY(queue.OnLine(Line("<06 0 1", 1)));
+    QVERIFY(toldWhenDrained.empty()); // "02 1 10" is not written yet
+    queue.OnWritten(2);
+    QCOMPARE(toldWhenDrained, std::vector<std::size_t>({2}));
+
+    queue.Enqueue({"07", kLongWaitMs, outcomes.Collect()});
+    queue.Enqueue({"14", kLongWaitMs, outcomes.Collect()});
+    queue.Clear(OutcomeReason::LinkLost);
+    QCOMPARE(toldWhenDrained, std::vector<std::size_t>({2, 4}));
+}
+
+// "send 06" while the start's "14" reply is still on its way: that reply is not the sender's.
+void tst_CommandQueue::aSenderHearsOnlyWhatCameAfterItsWrite() {
+    FakePort port;
+    CommandQueue queue(port);
+    Outcomes outcomes;
+    queue.Enqueue({"14", 0, {}});
+    queue.OnWritten(1);
+    QStringList heard;
+    queue.Enqueue(
+        {"06", kLongWaitMs, outcomes.Collect(), [&heard](const QString& line) { heard << line; }});
+    QVERIFY(!queue.OnLine(Line("<14 -90 +90", 1)));
+    QVERIFY(!queue.OnLine(Line("$ 0 1 +25.0", 2)));
+    QVERIFY(queue.OnLine(Line("<06 0 1", 2)));
+    QCOMPARE(heard, QStringList({"$ 0 1 +25.0", "<06 0 1"}));
+    QCOMPARE(outcomes.seen, std::vector<Outcome>({kDone06}));
 }
 
 QTEST_GUILESS_MAIN(tst_CommandQueue)
