@@ -176,7 +176,7 @@ void ProgramTransfer::Record(const CommandOutcome& outcome) {
     std::optional<OutcomeReason> stop = stopping_;
     if (EndsTheTransfer(outcome))
         stop = outcome.reason;
-    else if (line.status == LineResult::Status::NoAnswer)
+    else if (line.status == LineResult::Status::NoAnswer && !stop)
         stop = OutcomeReason::NoReply;
     else if (kind_ == TransferKind::Read && line.status == LineResult::Status::Refused)
         stop = OutcomeReason::None;
