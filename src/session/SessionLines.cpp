@@ -81,6 +81,16 @@ SendResult ThermostatSession::Send(const QString& command) {
 
 // The link's own rule refuses the text here already, so the sender hears why at once.
 SendResult ThermostatSession::Send(const QString& command, CommandDone done, int replyWaitMs) {
+    return Queue(command, std::move(done), replyWaitMs, {});
+}
+
+SendResult ThermostatSession::Send(const QString& command, CommandDone done,
+                                   const CommandOrder& order) {
+    return Queue(command, std::move(done), -1, order);
+}
+
+SendResult ThermostatSession::Queue(const QString& command, CommandDone done, int replyWaitMs,
+                                    const CommandOrder& order) {
     CommandRefusal refusal = CheckCommandText(command.toStdString());
     if (state_.link != LinkState::Connected && refusal == CommandRefusal::None)
         refusal = CommandRefusal::LinkClosed;
@@ -88,7 +98,7 @@ SendResult ThermostatSession::Send(const QString& command, CommandDone done, int
         const CommandOutcome outcome = NotSentOutcome(refusal);
         return {false, OutcomeTexts::Of(command, outcome), outcome.reason};
     }
-    Enqueue({command, replyWaitMs < 0 ? timing_.replyWaitMs : replyWaitMs, std::move(done)});
+    Enqueue({command, replyWaitMs < 0 ? timing_.replyWaitMs : replyWaitMs, std::move(done), order});
     return {true, {}, OutcomeReason::None};
 }
 
@@ -108,10 +118,12 @@ void ThermostatSession::Enqueue(QueuedCommand command) {
 }
 
 // An error reply is told by errorReplied, a late reply by nothing: the device answers, and the
-// line shows it. The operator who ended the session needs no news of it.
+// line shows it. The operator who ended the session needs no news of it, nor the sender whose
+// newer command replaced it.
 void ThermostatSession::ReportFailure(const QString& command, const CommandOutcome& outcome) {
     const bool told =
         outcome.reason != OutcomeReason::EndedByOperator &&
+        outcome.reason != OutcomeReason::Superseded &&
         (outcome.kind == OutcomeKind::NotSent ||
          (outcome.kind == OutcomeKind::Unanswered && outcome.reason == OutcomeReason::LinkLost));
     if (told)
@@ -124,10 +136,15 @@ SendResult ThermostatSession::SetTelemetry(bool on, double periodSeconds) {
 }
 
 SendResult ThermostatSession::SetTelemetry(bool on, double periodSeconds, CommandDone done) {
+    return SetTelemetry(on, periodSeconds, std::move(done), {});
+}
+
+SendResult ThermostatSession::SetTelemetry(bool on, double periodSeconds, CommandDone done,
+                                           const CommandOrder& order) {
     if (state_.link != LinkState::Connected)
         return Send(TelemetrySwitchCommand(on, periodSeconds));
-    Enqueue(
-        {TelemetrySwitchCommand(on, periodSeconds), on ? 0 : timing_.replyWaitMs, std::move(done)});
+    Enqueue({TelemetrySwitchCommand(on, periodSeconds), on ? 0 : timing_.replyWaitMs,
+             std::move(done), order});
     state_.telemetryPeriodTenths = static_cast<int>(std::trunc(periodSeconds * 10.0));
     SetTelemetryOn(on, true);
     Publish();

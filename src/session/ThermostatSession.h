@@ -124,10 +124,15 @@ public:
     // replyWaitMs).
     using CommandDone = std::function<void(const CommandOutcome&)>;
     SendResult Send(const QString& command, CommandDone done, int replyWaitMs = -1);
+    // As Send with `done`; `order` gives its place in the queue (CommandOrder: a newer command
+    // with the same key replaces it while it waits, an urgent one goes ahead).
+    SendResult Send(const QString& command, CommandDone done, const CommandOrder& order);
     // The telemetry switch with its period; starts a new telemetry run when switched on.
     SendResult SetTelemetry(bool on, double periodSeconds);
     // As SetTelemetry; `done` gets the outcome (switched on: once written, no reply is awaited).
     SendResult SetTelemetry(bool on, double periodSeconds, CommandDone done);
+    SendResult SetTelemetry(bool on, double periodSeconds, CommandDone done,
+                            const CommandOrder& order);
 
     // --- Programs ----------------------------------------------------------------------------
     bool ReadProgram(int program);
@@ -214,6 +219,8 @@ private:
     void Drain(const std::vector<ReceivedLine>& lines);
     void TakeTelemetryLine(const std::string& line);
     void Enqueue(QueuedCommand command);
+    SendResult Queue(const QString& command, CommandDone done, int replyWaitMs,
+                     const CommandOrder& order);
     void ReportFailure(const QString& command, const CommandOutcome& outcome);
     void DropReply(const ReceivedLine& line);
     void SetTelemetryOn(bool on, bool newRun);
