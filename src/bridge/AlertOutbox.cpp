@@ -34,7 +34,7 @@ void AlertOutbox::Acknowledged(int mid) {
         kept_.erase(it);
 }
 
-void AlertOutbox::ConnectionLost() {
+void AlertOutbox::ClientGone() {
     for (Kept& k : kept_) {
         if (k.mid) {
             k.mid.reset();

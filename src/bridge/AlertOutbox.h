@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The alerts of one device on their way to the broker: each is kept until the broker
-// acknowledged it, so an alert raised while the broker is away (or lost with a connection
-// before its acknowledgement) goes out when the broker is back, in the order raised, with the
-// time it was raised, marked late. At most kKept are kept: the oldest gives way.
+// acknowledged it, so an alert raised while the broker is away goes out when the broker is
+// back, in the order raised, with the time it was raised, marked late. One the client had
+// published goes out again with its client (libmosquitto sends it again on reconnecting), and
+// again from here, late, when that client is replaced. At most kKept are kept: the oldest
+// gives way.
 //
 // A value with no threads; the device's bridge publishes through the function it passes.
 
@@ -27,8 +29,9 @@ public:
     void Flush(const Publish& publish);
     // The broker acknowledged this message id: that alert is delivered.
     void Acknowledged(int mid);
-    // The connection went before the acknowledgements: those alerts go out again, late.
-    void ConnectionLost();
+    // The client that published them is gone, acknowledgements and all: those alerts go out
+    // again, late.
+    void ClientGone();
 
     std::size_t Size() const { return kept_.size(); }
 

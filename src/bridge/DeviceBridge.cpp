@@ -204,9 +204,8 @@ void DeviceBridge::RaiseAlert(const AlertRecord& alert) {
     FlushAlerts();
 }
 
+// What cannot go out now waits, and goes out late.
 void DeviceBridge::FlushAlerts() {
-    if (!claimed_ || !client_ || !client_->Connected())
-        return;
     alerts_.Flush([this](const QByteArray& payload) -> std::optional<int> {
         int mid = 0;
         if (!Publish("alert", payload, 1, false, &mid))

@@ -40,7 +40,7 @@ void DeviceBridge::AdoptId(const QString& id) {
 // last will) and goes once its own signal, if one is running, has returned.
 void DeviceBridge::Connect(bool serving) {
     if (client_) {
-        alerts_.ConnectionLost();
+        alerts_.ClientGone();
         client_->disconnect(this);
         client_->Stop();
         MqttClient* old = client_.release();
@@ -69,10 +69,7 @@ void DeviceBridge::Connect(bool serving) {
     }
     MqttClient* c = client_.get();
     connect(c, &MqttClient::connected, this, &DeviceBridge::OnBrokerConnected);
-    connect(c, &MqttClient::connectionLost, this, [this](const QString& reason) {
-        alerts_.ConnectionLost();
-        emit brokerLost(reason);
-    });
+    connect(c, &MqttClient::connectionLost, this, &DeviceBridge::brokerLost);
     connect(c, &MqttClient::attemptFailed, this, &DeviceBridge::brokerFailed);
     connect(c, &MqttClient::subscribed, this, &DeviceBridge::OnSubscribed);
     connect(c, &MqttClient::delivered, this, &DeviceBridge::OnDelivered);

@@ -8,7 +8,7 @@
 namespace qm {
 namespace {
 
-constexpr int kShortestKeepAlive = 1;
+constexpr int kShortestKeepAlive = 5; // libmosquitto's shortest
 constexpr int kLongestKeepAlive = 3600;
 
 class Reader {

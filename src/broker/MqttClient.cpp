@@ -399,11 +399,10 @@ void MqttClient::TakeConnected() {
     emit connected();
 }
 
+// What was not acknowledged stays pending: libmosquitto sends it again on the next connection,
+// and its acknowledgement is told then.
 void MqttClient::TakeLost(const QString& reason) {
     connected_ = false;
-    // What was not acknowledged goes with the connection.
-    network_->qos1Pending -= static_cast<int>(pendingAcks_.size());
-    pendingAcks_.clear();
     emit connectionLost(reason);
     emit drained();
 }

@@ -97,7 +97,8 @@ public:
     // message's `acknowledged` carries. `correlation`: MQTT 5 correlation data, when not empty.
     bool Publish(const QByteArray& topic, const QByteArray& payload, int qos, bool retain,
                  int* mid = nullptr, const QByteArray& correlation = {});
-    // Every QoS 1 message published so far is acknowledged.
+    // Every QoS 1 message published so far is acknowledged. A QoS 1 message that the broker
+    // did not acknowledge before a connection was lost goes out again on the next one.
     bool Drained() const { return pendingAcks_.isEmpty(); }
 
 signals:
@@ -109,6 +110,8 @@ signals:
     void delivered(const qm::MqttDelivery& message);
     // The subscriptions of this connection are made and their retained messages are in.
     void subscribed();
+    // Nothing more is awaited on this connection: every QoS 1 message is acknowledged, or the
+    // connection is lost.
     void drained();
     // The broker's answer to a QoS 1 message: an MQTT 5 reason code, 0x80 and up a refusal
     // (0x87: not authorised by the broker's ACL).

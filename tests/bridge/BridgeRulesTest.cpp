@@ -279,8 +279,8 @@ TEST(AlertOutbox, alertsRaisedWhileTheBrokerIsAwayGoOutLaterInOrderMarkedLate) {
     EXPECT_EQ(outbox.Size(), 0u);
 }
 
-// A message that went out but was not acknowledged before the connection went is sent again.
-TEST(AlertOutbox, whatTheBrokerDidNotAcknowledgeGoesOutAgain) {
+// A message that went out but was not acknowledged by a client that is gone is sent again.
+TEST(AlertOutbox, whatAClientGoneDidNotHaveAcknowledgedGoesOutAgain) {
     AlertOutbox outbox;
     FakeBroker broker;
     const auto publish = [&broker](const QByteArray& p) { return broker(p); };
@@ -288,7 +288,7 @@ TEST(AlertOutbox, whatTheBrokerDidNotAcknowledgeGoesOutAgain) {
     outbox.Add(Raised(2));
     outbox.Flush(publish);
     outbox.Acknowledged(1);
-    outbox.ConnectionLost();
+    outbox.ClientGone();
     outbox.Flush(publish);
     EXPECT_EQ(broker.Titles(), (QStringList{"1", "2", "2L"}));
     outbox.Acknowledged(3);
@@ -321,7 +321,7 @@ TEST(BridgeConfig, everyKeyBecomesItsOption) {
                                                "allow-commands = yes\n"
                                                "all = no\n"
                                                "period = 2.5\n"
-                                               "keep-alive = 3\n");
+                                               "keep-alive = 5\n");
     ASSERT_TRUE(config.error.isEmpty()) << config.error.toStdString();
     const QStringList args{"serve"};
     const ServeArguments parsed = ParseServeArguments(args, &config.words);
@@ -336,7 +336,7 @@ TEST(BridgeConfig, everyKeyBecomesItsOption) {
     EXPECT_EQ(v.prefix, "lab3/qm7350");
     EXPECT_TRUE(v.allowCommands);
     EXPECT_EQ(v.periodTenths, 25);
-    EXPECT_EQ(v.keepAliveSeconds, 3);
+    EXPECT_EQ(v.keepAliveSeconds, 5);
 }
 
 TEST(BridgeConfig, theCommandLineWinsAndPortsAddUp) {
@@ -397,7 +397,7 @@ TEST(ServeArguments, theThermostatsTheBrokerAndTheOptionsAreChecked) {
         {{"serve", "--broker", "mqtt://h", "--all", "--timeout", "3"}, "--timeout"},
         {{"serve", "--broker", "mqtt://h", "--all", "--period", "0.5"}, "0.5"},
         {{"serve", "--broker", "mqtt://h", "--all", "extra"}, "extra"},
-        {{"serve", "--broker", "mqtt://h", "--all", "--keep-alive", "0"}, "--keep-alive"},
+        {{"serve", "--broker", "mqtt://h", "--all", "--keep-alive", "4"}, "--keep-alive"},
         {{"serve", "--broker", "mqtt://h", "--all", "--keep-alive", "2.5"}, "2.5"},
         {{"serve", "--broker", "mqtt://h", "--all", "--prefix", "lab\x01qm"}, "U+0001"},
     };
