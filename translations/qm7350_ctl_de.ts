@@ -134,6 +134,7 @@
   --ca ФАЙЛ                 serve: сертификаты, которыми проверяется брокер mqtts
   --prefix ПРЕФИКС          serve: начало тем (по умолчанию qm7350)
   --allow-commands          serve: выполнять команды из тем set/... и program/N/put
+  --keep-alive СЕКУНДЫ      serve: пауза между знаками жизни брокеру, 5..3600 (по умолчанию 10)
   --config ФАЙЛ             serve: параметры из файла строками &quot;ключ = значение&quot;
   -h, --help                эта справка
   --version                 версия
@@ -175,6 +176,7 @@ Optionen:
   --ca DATEI                serve: die Zertifikate, mit denen der mqtts-Broker geprüft wird
   --prefix PRÄFIX           serve: der Anfang der Topics (Vorgabe qm7350)
   --allow-commands          serve: die Befehle der Topics set/... und program/N/put ausführen
+  --keep-alive SEKUNDEN     serve: Pause zwischen Lebenszeichen an den Broker, 5..3600 (Standard 10)
   --config DATEI            serve: die Optionen aus einer Datei mit Zeilen &quot;Schlüssel = Wert&quot;
   -h, --help                diese Hilfe
   --version                 die Version

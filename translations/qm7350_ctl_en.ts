@@ -134,6 +134,7 @@
   --ca ФАЙЛ                 serve: сертификаты, которыми проверяется брокер mqtts
   --prefix ПРЕФИКС          serve: начало тем (по умолчанию qm7350)
   --allow-commands          serve: выполнять команды из тем set/... и program/N/put
+  --keep-alive СЕКУНДЫ      serve: пауза между знаками жизни брокеру, 5..3600 (по умолчанию 10)
   --config ФАЙЛ             serve: параметры из файла строками &quot;ключ = значение&quot;
   -h, --help                эта справка
   --version                 версия
@@ -175,6 +176,7 @@ Options:
   --ca FILE                 serve: the certificates the mqtts broker is verified with
   --prefix PREFIX           serve: the topics&apos; beginning (default qm7350)
   --allow-commands          serve: carry out the commands of the topics set/... and program/N/put
+  --keep-alive SECONDS      serve: pause between signs of life to the broker, 5..3600 (default 10)
   --config FILE             serve: the options from a file of &quot;key = value&quot; lines
   -h, --help                this help
   --version                 the version
