@@ -130,6 +130,44 @@ TEST(BridgeLabTest, twoBridgesWhoseDevicesShareAnIdTakeTurnsWithoutAStorm) {
     EXPECT_EQ(c.End().exitCode, 0);
 }
 
+// Another client that takes the bridge's client id (a misconfigured copy, say) and comes back
+// each second: the bridge's pause grows after each short connection instead of a fight each
+// second. (Debian's mosquitto closes a taken-over connection without saying why, so the
+// bridge sees a lost connection.)
+TEST(BridgeLabTest, aClientIdTakenAgainAndAgainIsNoStorm) {
+    constexpr int kWindowMs = 12000;
+    TestBroker broker;
+    ASSERT_TRUE(broker.Start()) << broker.Log().toStdString();
+    Station station;
+    ASSERT_TRUE(station.Ready());
+    MqttProbe probe(broker.Port(), "qm7350/#");
+    ServedBridge bridge = station.Serve(broker);
+    const auto state = probe.Await(Topic("004711", "state"), StateOwnedBy(bridge.Pid()), kWaitMs);
+    ASSERT_TRUE(state) << bridge.Log().toStdString();
+    const QString clientId = QStringLiteral("qm7350/004711/%1-%2")
+                                 .arg(Json(*state).value("owner")["host"].toString())
+                                 .arg(bridge.Pid());
+    QElapsedTimer window;
+    window.start();
+    {
+        // An MQTT 3.1.1 client, which libmosquitto's loop connects again a second after each
+        // time it is thrown out.
+        MqttProbe thief(broker.Port(), "nothing/here", {kReaderUser, kReaderPassword, clientId});
+        ASSERT_TRUE(thief.Connected());
+        ProcessEventsFor(kWindowMs);
+    }
+    // The bridge's connections are MQTT 5 ("p5"), the thief's 3.1.1.
+    const qsizetype bridgeConnections =
+        broker.Log().count(QStringLiteral("as %1 (p5").arg(clientId));
+    const qsizetype takeovers = broker.Log().count(QStringLiteral("already connected"));
+    std::printf("a client id fought over for %lld ms: %lld bridge connections, %lld takeovers\n",
+                static_cast<long long>(window.elapsed()), static_cast<long long>(bridgeConnections),
+                static_cast<long long>(takeovers));
+    EXPECT_GE(takeovers, 2) << broker.Log().toStdString();
+    EXPECT_LE(bridgeConnections, 6) << broker.Log().toStdString();
+    EXPECT_EQ(bridge.End().exitCode, 0);
+}
+
 // --- Commands --------------------------------------------------------------------------------
 
 // 300 set points within a second and a stop behind them: the stop goes ahead, the newest
