@@ -134,6 +134,7 @@
   --ca ФАЙЛ                 serve: сертификаты, которыми проверяется брокер mqtts
   --prefix ПРЕФИКС          serve: начало тем (по умолчанию qm7350)
   --allow-commands          serve: выполнять команды из тем set/... и program/N/put
+  --keep-alive СЕКУНДЫ      serve: пауза между знаками жизни брокеру, 5..3600 (по умолчанию 10)
   --config ФАЙЛ             serve: параметры из файла строками &quot;ключ = значение&quot;
   -h, --help                эта справка
   --version                 версия
@@ -175,6 +176,7 @@ Optionen:
   --ca DATEI                serve: die Zertifikate, mit denen der mqtts-Broker geprüft wird
   --prefix PRÄFIX           serve: der Anfang der Topics (Vorgabe qm7350)
   --allow-commands          serve: die Befehle der Topics set/... und program/N/put ausführen
+  --keep-alive SEKUNDEN     serve: Pause zwischen Lebenszeichen an den Broker, 5..3600 (Standard 10)
   --config DATEI            serve: die Optionen aus einer Datei mit Zeilen &quot;Schlüssel = Wert&quot;
   -h, --help                diese Hilfe
   --version                 die Version
@@ -582,6 +584,94 @@ Mehr: man qm7350ctl</translation>
     <message>
         <source>неизвестное значение &quot;%1&quot;</source>
         <translation>unbekannter Wert &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>ожидается &quot;ключ = значение&quot; с ключом broker, port, all, credentials, ca, prefix, allow-commands, period или keep-alive</source>
+        <translation>erwartet &quot;Schlüssel = Wert&quot; mit dem Schlüssel broker, port, all, credentials, ca, prefix, allow-commands, period oder keep-alive</translation>
+    </message>
+    <message>
+        <source>неизвестная команда: ожидаются темы set/setpoint, set/run, set/limits, set/program, set/telemetry и program/N/put</source>
+        <translation>unbekannter Befehl: erwartet die Themen set/setpoint, set/run, set/limits, set/program, set/telemetry und program/N/put</translation>
+    </message>
+    <message>
+        <source>сообщение JSON: ожидается {&quot;value&quot;: ЗНАЧЕНИЕ, &quot;id&quot;: СТРОКА или ЧИСЛО}</source>
+        <translation>JSON-Nachricht: erwartet {&quot;value&quot;: WERT, &quot;id&quot;: ZEICHENKETTE oder ZAHL}</translation>
+    </message>
+    <message>
+        <source>Авария термостата закончилась</source>
+        <translation>Der Alarm des Thermostats ist beendet</translation>
+    </message>
+    <message>
+        <source>Журнал телеметрии не записывается</source>
+        <translation>Das Telemetrie-Journal kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>%1; новая попытка каждые %2 с</source>
+        <translation>%1; neuer Versuch alle %2 s</translation>
+    </message>
+    <message>
+        <source>термостат назвал себя: &quot;%1&quot;</source>
+        <translation>der Thermostat hat sich gemeldet: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>на порту другой термостат: &quot;%1&quot; вместо &quot;%2&quot;</source>
+        <translation>ein anderer Thermostat am Port: &quot;%1&quot; statt &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>сигнал %1: %2. %3</source>
+        <translation>Meldung %1: %2. %3</translation>
+    </message>
+    <message>
+        <source>сигналов, не отправленных брокеру, больше %1: самый старый отброшен</source>
+        <translation>mehr als %1 nicht an den Broker gesendete Meldungen: die älteste wird verworfen</translation>
+    </message>
+    <message>
+        <source>мост завершает работу</source>
+        <translation>die Brücke wird beendet</translation>
+    </message>
+    <message>
+        <source>занято: программа уже записывается</source>
+        <translation>belegt: ein Programm wird bereits geschrieben</translation>
+    </message>
+    <message>
+        <source>занято: ждут уже %1 команд</source>
+        <translation>belegt: es warten bereits %1 Befehle</translation>
+    </message>
+    <message>
+        <source>команда &quot;%1&quot; отправлена без ответа об ошибке, но отчёт о состоянии её не показал за %2 с: термостат мог её выполнить</source>
+        <translation>Befehl &quot;%1&quot; wurde ohne Fehlerantwort gesendet, aber der Statusbericht zeigte ihn nicht innerhalb von %2 s: der Thermostat hat ihn möglicherweise ausgeführt</translation>
+    </message>
+    <message>
+        <source>мост, который себя не называет</source>
+        <translation>eine Brücke, die sich nicht nennt</translation>
+    </message>
+    <message>
+        <source>мост на хосте %1, процесс %2</source>
+        <translation>eine Brücke auf Host %1, Prozess %2</translation>
+    </message>
+    <message>
+        <source>термостат &quot;%1&quot;, темы %2/%3/</source>
+        <translation>Thermostat &quot;%1&quot;, Themen %2/%3/</translation>
+    </message>
+    <message>
+        <source>сессию на брокере перехватил другой клиент с тем же id клиента; новые попытки с растущей паузой</source>
+        <translation>ein anderer Client mit derselben Client-ID hat die Sitzung auf dem Broker übernommen; neue Versuche mit wachsender Pause</translation>
+    </message>
+    <message>
+        <source>id %1 свободен: мост берёт термостат</source>
+        <translation>ID %1 ist frei: die Brücke übernimmt den Thermostat</translation>
+    </message>
+    <message>
+        <source>id %1 освободился (online false): мост берёт термостат</source>
+        <translation>ID %1 wurde frei (online false): die Brücke übernimmt den Thermostat</translation>
+    </message>
+    <message>
+        <source>id %1 уже обслуживает %2: этот мост термостат на брокере не представляет и возьмёт его, когда у того online станет false</source>
+        <translation>ID %1 wird bereits von %2 bedient: diese Brücke stellt den Thermostat nicht auf den Broker und übernimmt ihn, sobald dessen online false wird</translation>
+    </message>
+    <message>
+        <source>--keep-alive &quot;%1&quot;: ожидается целое число секунд от %2 до %3</source>
+        <translation>--keep-alive &quot;%1&quot;: erwartet eine ganze Zahl von Sekunden von %2 bis %3</translation>
     </message>
 </context>
 </TS>

@@ -134,6 +134,7 @@
   --ca ФАЙЛ                 serve: сертификаты, которыми проверяется брокер mqtts
   --prefix ПРЕФИКС          serve: начало тем (по умолчанию qm7350)
   --allow-commands          serve: выполнять команды из тем set/... и program/N/put
+  --keep-alive СЕКУНДЫ      serve: пауза между знаками жизни брокеру, 5..3600 (по умолчанию 10)
   --config ФАЙЛ             serve: параметры из файла строками &quot;ключ = значение&quot;
   -h, --help                эта справка
   --version                 версия
@@ -175,6 +176,7 @@ Options:
   --ca FILE                 serve: the certificates the mqtts broker is verified with
   --prefix PREFIX           serve: the topics&apos; beginning (default qm7350)
   --allow-commands          serve: carry out the commands of the topics set/... and program/N/put
+  --keep-alive SECONDS      serve: pause between signs of life to the broker, 5..3600 (default 10)
   --config FILE             serve: the options from a file of &quot;key = value&quot; lines
   -h, --help                this help
   --version                 the version
@@ -582,6 +584,94 @@ More: man qm7350ctl</translation>
     <message>
         <source>неизвестное значение &quot;%1&quot;</source>
         <translation>unknown value &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>ожидается &quot;ключ = значение&quot; с ключом broker, port, all, credentials, ca, prefix, allow-commands, period или keep-alive</source>
+        <translation>expected &quot;key = value&quot; with the key broker, port, all, credentials, ca, prefix, allow-commands, period or keep-alive</translation>
+    </message>
+    <message>
+        <source>неизвестная команда: ожидаются темы set/setpoint, set/run, set/limits, set/program, set/telemetry и program/N/put</source>
+        <translation>unknown command: expected the topics set/setpoint, set/run, set/limits, set/program, set/telemetry and program/N/put</translation>
+    </message>
+    <message>
+        <source>сообщение JSON: ожидается {&quot;value&quot;: ЗНАЧЕНИЕ, &quot;id&quot;: СТРОКА или ЧИСЛО}</source>
+        <translation>JSON message: expected {&quot;value&quot;: VALUE, &quot;id&quot;: STRING or NUMBER}</translation>
+    </message>
+    <message>
+        <source>Авария термостата закончилась</source>
+        <translation>The thermostat&apos;s alarm has ended</translation>
+    </message>
+    <message>
+        <source>Журнал телеметрии не записывается</source>
+        <translation>The telemetry journal cannot be written</translation>
+    </message>
+    <message>
+        <source>%1; новая попытка каждые %2 с</source>
+        <translation>%1; trying again every %2 s</translation>
+    </message>
+    <message>
+        <source>термостат назвал себя: &quot;%1&quot;</source>
+        <translation>the thermostat identified itself: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>на порту другой термостат: &quot;%1&quot; вместо &quot;%2&quot;</source>
+        <translation>another thermostat on the port: &quot;%1&quot; instead of &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>сигнал %1: %2. %3</source>
+        <translation>alert %1: %2. %3</translation>
+    </message>
+    <message>
+        <source>сигналов, не отправленных брокеру, больше %1: самый старый отброшен</source>
+        <translation>more than %1 alerts not sent to the broker: the oldest is dropped</translation>
+    </message>
+    <message>
+        <source>мост завершает работу</source>
+        <translation>the bridge is ending</translation>
+    </message>
+    <message>
+        <source>занято: программа уже записывается</source>
+        <translation>busy: a program is already being written</translation>
+    </message>
+    <message>
+        <source>занято: ждут уже %1 команд</source>
+        <translation>busy: %1 commands are already waiting</translation>
+    </message>
+    <message>
+        <source>команда &quot;%1&quot; отправлена без ответа об ошибке, но отчёт о состоянии её не показал за %2 с: термостат мог её выполнить</source>
+        <translation>command &quot;%1&quot; was sent without an error reply, but the status report did not show it within %2 s: the thermostat may have carried it out</translation>
+    </message>
+    <message>
+        <source>мост, который себя не называет</source>
+        <translation>a bridge that does not name itself</translation>
+    </message>
+    <message>
+        <source>мост на хосте %1, процесс %2</source>
+        <translation>a bridge on host %1, process %2</translation>
+    </message>
+    <message>
+        <source>термостат &quot;%1&quot;, темы %2/%3/</source>
+        <translation>thermostat &quot;%1&quot;, topics %2/%3/</translation>
+    </message>
+    <message>
+        <source>сессию на брокере перехватил другой клиент с тем же id клиента; новые попытки с растущей паузой</source>
+        <translation>another client with the same client id took over the session on the broker; trying again with a growing pause</translation>
+    </message>
+    <message>
+        <source>id %1 свободен: мост берёт термостат</source>
+        <translation>id %1 is free: the bridge takes the thermostat</translation>
+    </message>
+    <message>
+        <source>id %1 освободился (online false): мост берёт термостат</source>
+        <translation>id %1 was released (online false): the bridge takes the thermostat</translation>
+    </message>
+    <message>
+        <source>id %1 уже обслуживает %2: этот мост термостат на брокере не представляет и возьмёт его, когда у того online станет false</source>
+        <translation>id %1 is already served by %2: this bridge does not put the thermostat on the broker and takes it when that one&apos;s online turns false</translation>
+    </message>
+    <message>
+        <source>--keep-alive &quot;%1&quot;: ожидается целое число секунд от %2 до %3</source>
+        <translation>--keep-alive &quot;%1&quot;: expected a whole number of seconds from %2 to %3</translation>
     </message>
 </context>
 </TS>

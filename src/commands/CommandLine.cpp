@@ -18,14 +18,14 @@ struct OptionRule {
     int values;
 };
 constexpr OptionRule kOptions[] = {
-    {"port", 1},           {"simulate", 0}, {"timeout", 1},     {"json", 0},   {"help", 0},
-    {"version", 0},        {"for", 1},      {"csv", 1},         {"period", 1}, {"limits", 2},
-    {"broker", 1},         {"all", 0},      {"credentials", 1}, {"ca", 1},     {"prefix", 1},
-    {"allow-commands", 0}, {"config", 1},   {"force", 0},
+    {"port", 1},           {"simulate", 0}, {"timeout", 1},     {"json", 0},       {"help", 0},
+    {"version", 0},        {"for", 1},      {"csv", 1},         {"period", 1},     {"limits", 2},
+    {"broker", 1},         {"all", 0},      {"credentials", 1}, {"ca", 1},         {"prefix", 1},
+    {"allow-commands", 0}, {"config", 1},   {"force", 0},       {"keep-alive", 1},
 };
 // The options that belong to serve alone.
-constexpr const char* kServeOptions[] = {"broker",         "all",   "credentials", "ca", "prefix",
-                                         "allow-commands", "config"};
+constexpr const char* kServeOptions[] = {"broker",         "all",    "credentials", "ca", "prefix",
+                                         "allow-commands", "config", "keep-alive"};
 
 const OptionRule* FindOption(const QString& name) {
     for (const OptionRule& rule : kOptions)

@@ -31,6 +31,7 @@ enum class OutcomeReason {
     TooLong,          // NotSent: refused input, longer than the link takes
     ControlCharacter, // NotSent: refused input, a control byte in the text
     NoReply,          // Unanswered: no reply within its wait
+    Superseded,       // NotSent: a newer command of the same kind took its place in the queue
 };
 
 struct CommandOutcome {

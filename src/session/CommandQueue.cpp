@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandQueue.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace qm {
@@ -32,8 +33,32 @@ CommandQueue::~CommandQueue() {
 }
 
 void CommandQueue::Enqueue(QueuedCommand command) {
-    waiting_.push_back(std::move(command));
+    if (!command.order.key.isEmpty())
+        Supersede(command.order.key);
+    Place(std::move(command));
     SendNext();
+}
+
+void CommandQueue::Supersede(const QString& key) {
+    const auto same = [&key](const QueuedCommand& c) { return c.order.key == key; };
+    const auto it = std::find_if(waiting_.begin(), waiting_.end(), same);
+    if (it == waiting_.end())
+        return;
+    QueuedCommand older = std::move(*it);
+    waiting_.erase(it);
+    if (older.done)
+        older.done({OutcomeKind::NotSent, OutcomeReason::Superseded, {}, {}});
+}
+
+// An urgent command goes behind the urgent ones already waiting, ahead of all the others.
+void CommandQueue::Place(QueuedCommand command) {
+    if (!command.order.urgent) {
+        waiting_.push_back(std::move(command));
+        return;
+    }
+    const auto notUrgent = std::find_if(waiting_.begin(), waiting_.end(),
+                                        [](const QueuedCommand& c) { return !c.order.urgent; });
+    waiting_.insert(notUrgent, std::move(command));
 }
 
 // A command that cannot be withdrawn any more is on the wire: the device may take it. The

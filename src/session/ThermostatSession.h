@@ -132,10 +132,15 @@ public:
     // the session's own commands included, has gone out or has its outcome. queueDrained tells
     // when it becomes so.
     bool QueueIdle() const { return queue_.Idle(); }
+    // As Send with `done`; `order` gives its place in the queue (CommandOrder: a newer command
+    // with the same key replaces it while it waits, an urgent one goes ahead).
+    SendResult Send(const QString& command, CommandDone done, const CommandOrder& order);
     // The telemetry switch with its period; starts a new telemetry run when switched on.
     SendResult SetTelemetry(bool on, double periodSeconds);
     // As SetTelemetry; `done` gets the outcome (switched on: once written, no reply is awaited).
     SendResult SetTelemetry(bool on, double periodSeconds, CommandDone done);
+    SendResult SetTelemetry(bool on, double periodSeconds, CommandDone done,
+                            const CommandOrder& order);
 
     // --- Programs ----------------------------------------------------------------------------
     bool ReadProgram(int program);
@@ -230,6 +235,8 @@ private:
     void Drain(const std::vector<ReceivedLine>& lines);
     void TakeTelemetryLine(const std::string& line);
     void Enqueue(QueuedCommand command);
+    SendResult Queue(const QString& command, CommandDone done, int replyWaitMs, LineHeard heard,
+                     const CommandOrder& order);
     void ReportFailure(const QString& command, const CommandOutcome& outcome);
     void DropReply(const ReceivedLine& line);
     void SetTelemetryOn(bool on, bool newRun);

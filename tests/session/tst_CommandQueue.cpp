@@ -84,6 +84,8 @@ private slots:
     void outcomesMayQueueTheNextStep();
     void drainedComesOnceEveryOutcomeIsTold();
     void aSenderHearsOnlyWhatCameAfterItsWrite();
+    void newerCommandsReplaceWaitingOnesOfTheirKindAndUrgentOnesGoAhead_data();
+    void newerCommandsReplaceWaitingOnesOfTheirKindAndUrgentOnesGoAhead();
 };
 
 void tst_CommandQueue::repliesAnswerOnlyTheirOwnCommand_data() {
@@ -405,6 +407,64 @@ void tst_CommandQueue::aSenderHearsOnlyWhatCameAfterItsWrite() {
     QVERIFY(queue.OnLine(Line("<06 0 1", 2)));
     QCOMPARE(heard, QStringList({"$ 0 1 +25.0", "<06 0 1"}));
     QCOMPARE(outcomes.seen, std::vector<Outcome>({kDone06}));
+}
+
+// Each command is "TEXT|KEY" or "TEXT|KEY|urgent", queued while the first one waits for its
+// write; then the link writes whatever comes, one after the other.
+void tst_CommandQueue::newerCommandsReplaceWaitingOnesOfTheirKindAndUrgentOnesGoAhead_data() {
+    QTest::addColumn<QStringList>("queued");
+    QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<QStringList>("superseded");
+    QTest::newRow("the newest of a kind wins, behind the others")
+        << QStringList{"06|", "08 30.0|sp", "07 1|", "08 31.0|sp", "08 32.0|sp"}
+        << QStringList{"06", "07 1", "08 32.0"} << QStringList{"08 30.0", "08 31.0"};
+    QTest::newRow("the one in flight is never replaced")
+        << QStringList{"08 30.0|sp", "08 31.0|sp"} << QStringList{"08 30.0", "08 31.0"}
+        << QStringList{};
+    QTest::newRow("urgent ones go ahead, in their own order")
+        << QStringList{"02|", "08 30.0|sp", "07 1|", "06 0|run|urgent", "14|lim|urgent"}
+        << QStringList{"02", "06 0", "14", "08 30.0", "07 1"} << QStringList{};
+    QTest::newRow("an urgent one replaces a waiting one of its kind")
+        << QStringList{"02|", "06 1|run", "08 30.0|sp", "06 0|run|urgent"}
+        << QStringList{"02", "06 0", "08 30.0"} << QStringList{"06 1"};
+    QTest::newRow("a newer one replaces a waiting urgent one of its kind")
+        << QStringList{"02|", "06 0|run|urgent", "08 30.0|sp", "06 1|run"}
+        << QStringList{"02", "08 30.0", "06 1"} << QStringList{"06 0"};
+    QTest::newRow("no key, nothing replaced")
+        << QStringList{"02|", "08 30.0|", "08 31.0|"} << QStringList{"02", "08 30.0", "08 31.0"}
+        << QStringList{};
+}
+
+void tst_CommandQueue::newerCommandsReplaceWaitingOnesOfTheirKindAndUrgentOnesGoAhead() {
+    QFETCH(QStringList, queued);
+    QFETCH(QStringList, sent);
+    QFETCH(QStringList, superseded);
+    FakePort port;
+    CommandQueue queue(port);
+    QStringList done;
+    QStringList replaced;
+    for (const QString& entry : queued) {
+        const QStringList parts = entry.split(u'|');
+        const QString text = parts[0];
+        const CommandOrder order{parts[1], parts.size() > 2};
+        queue.Enqueue({text,
+                       0,
+                       [&, text](const CommandOutcome& o) {
+                           if (o.reason == OutcomeReason::Superseded) {
+                               QCOMPARE(o.kind, OutcomeKind::NotSent);
+                               replaced << text;
+                           } else {
+                               done << text;
+                           }
+                       },
+                       {},
+                       order});
+    }
+    for (std::uint64_t serial = 1; !queue.Idle(); ++serial)
+        queue.OnWritten(serial);
+    QCOMPARE(port.submitted, sent);
+    QCOMPARE(done, sent);
+    QCOMPARE(replaced, superseded);
 }
 
 QTEST_GUILESS_MAIN(tst_CommandQueue)
