@@ -116,7 +116,7 @@
   program put N ФАЙЛ        проверить файл, записать строки в программу N и прочитать их обратно
   program check ФАЙЛ        проверить файл без прибора (пределы: --limits LOW HIGH, иначе -99..99)
   watch                     строки телеметрии до Ctrl+C, SIGTERM или --for
-  send ТЕКСТ                любая команда протокола; все кадры до ответа
+  send ТЕКСТ                любая команда протокола; кадры после неё до её ответа
   serve                     термостаты на брокере MQTT до SIGTERM или Ctrl+C
 ФАЙЛ &quot;-&quot; - стандартный ввод.
 
@@ -158,7 +158,7 @@ Befehle:
   program put N DATEI       die Datei prüfen, ihre Zeilen in Programm N schreiben und zurücklesen
   program check DATEI       die Datei ohne Gerät prüfen (Grenzen: --limits LOW HIGH, sonst -99..99)
   watch                     Telemetriezeilen bis Strg+C, SIGTERM oder --for
-  send TEXT                 ein beliebiger Protokollbefehl; alle Rahmen bis zur Antwort
+  send TEXT                 ein beliebiger Protokollbefehl; die Rahmen danach bis zu seiner Antwort
   serve                     die Thermostate an einem MQTT-Broker bis SIGTERM oder Strg+C
 DATEI &quot;-&quot; ist die Standardeingabe.
 

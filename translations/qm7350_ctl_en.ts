@@ -116,7 +116,7 @@
   program put N ФАЙЛ        проверить файл, записать строки в программу N и прочитать их обратно
   program check ФАЙЛ        проверить файл без прибора (пределы: --limits LOW HIGH, иначе -99..99)
   watch                     строки телеметрии до Ctrl+C, SIGTERM или --for
-  send ТЕКСТ                любая команда протокола; все кадры до ответа
+  send ТЕКСТ                любая команда протокола; кадры после неё до её ответа
   serve                     термостаты на брокере MQTT до SIGTERM или Ctrl+C
 ФАЙЛ &quot;-&quot; - стандартный ввод.
 
@@ -158,7 +158,7 @@ Commands:
   program put N FILE        check the file, write its lines to program N and read them back
   program check FILE        check the file without a device (limits: --limits LOW HIGH, else -99..99)
   watch                     telemetry lines until Ctrl+C, SIGTERM or --for
-  send TEXT                 any protocol command; every frame until its reply
+  send TEXT                 any protocol command; the frames after it, up to its reply
   serve                     the thermostats on an MQTT broker until SIGTERM or Ctrl+C
 FILE &quot;-&quot; is standard input.
 
