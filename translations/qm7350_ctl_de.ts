@@ -24,8 +24,8 @@
         <translation>Option --port braucht den Pfad einer Schnittstelle</translation>
     </message>
     <message>
-        <source>--timeout &quot;%1&quot;: ожидается число секунд больше 0</source>
-        <translation>--timeout &quot;%1&quot;: erwartet wird eine Zahl von Sekunden über 0</translation>
+        <source>--timeout &quot;%1&quot;: ожидается число секунд больше 0 и не больше %2</source>
+        <translation>--timeout &quot;%1&quot;: erwartet wird eine Zahl von Sekunden über 0 und höchstens %2</translation>
     </message>
     <message>
         <source>не указана команда</source>
@@ -104,7 +104,7 @@
 Управление термостатом QM7350 из командной строки, сценариев и заданий cron.
 
 Команды:
-  list                      последовательные порты, какой из них термостат и кем занят (порты не открываются)
+  list                      последовательные порты, какой из них термостат и кем занят (порты не открываются; с --port ПУТЬ - только этот порт, и термостат на нём спрашивается)
   status                    состояние: прибор, режим, уставка, температуры, статус, пределы, программа, телеметрия
   start | stop              включить или выключить регулирование
   setpoint T                уставка T °C и режим регулирования температуры
@@ -116,7 +116,7 @@
   program put N ФАЙЛ        проверить файл, записать строки в программу N и прочитать их обратно
   program check ФАЙЛ        проверить файл без прибора (пределы: --limits LOW HIGH, иначе -99..99)
   watch                     строки телеметрии до Ctrl+C, SIGTERM или --for
-  send ТЕКСТ                любая команда протокола; все кадры до ответа
+  send ТЕКСТ                любая команда протокола; кадры после неё до её ответа
   serve                     термостаты на брокере MQTT до SIGTERM или Ctrl+C
 ФАЙЛ &quot;-&quot; - стандартный ввод.
 
@@ -127,6 +127,7 @@
   --json                    вывод в JSON
   --for ДЛИТЕЛЬНОСТЬ        watch: закончить через 90, 90s, 15m или 2h
   --csv ФАЙЛ                watch: записывать строки и в этот файл CSV
+  --force                   watch: --csv перезаписывает файл, который уже есть
   --period СЕКУНДЫ          watch, serve: период телеметрии вместо периода прибора
   --broker URL              serve: брокер mqtt://ХОСТ[:ПОРТ] или mqtts://ХОСТ[:ПОРТ]
   --all                     serve: все термостаты, найденные по описанию USB
@@ -139,14 +140,14 @@
   -h, --help                эта справка
   --version                 версия
 
-Коды завершения: 0 выполнено; 1 прибор отказал (его текст ошибки в stderr); 2 ошибка в аргументах или файле; 3 термостат не найден, порт не открывается или занят; 4 нет ответа за --timeout или связь потеряна; 5 строка программы не подтверждена; 6 файл учётных данных отклонён; 7 брокер отказал в подключении; 8 имя брокера не найдено; 130 прервано.
+Коды завершения: 0 выполнено; 1 прибор отказал (его текст ошибки в stderr); 2 ошибка в аргументах или файле; 3 термостат не найден, порт не открывается или занят; 4 нет ответа за --timeout или связь потеряна; 5 строка программы не подтверждена; 6 файл учётных данных отклонён; 7 брокер отказал в подключении; 8 имя брокера не найдено; 9 команда отправлена, но ответа нет (прибор мог её выполнить); 10 файл не записывается (watch --csv, журнал телеметрии); 130 прервано.
 Порт занимает одна программа: порт, занятый окном qm7350 или другой программой, не открывается (код 3, с её номером процесса).
 Подробнее: man qm7350ctl</source>
         <translation>Aufruf: qm7350ctl [--port PFAD | --simulate] [--timeout SEKUNDEN] [--json] BEFEHL [ARGUMENTE]
 Steuert den Thermostat QM7350 aus einer Shell, einem Skript oder einem Cron-Job.
 
 Befehle:
-  list                      die seriellen Schnittstellen, welche davon ein Thermostat ist und wer sie belegt (öffnet keine)
+  list                      die seriellen Schnittstellen, welche davon ein Thermostat ist und wer sie belegt (öffnet keine; mit --port PFAD nur diese, und der Thermostat daran wird gefragt)
   status                    der Zustand: Gerät, Modus, Sollwert, Temperaturen, Status, Grenzen, Programm, Telemetrie
   start | stop              Regelung ein oder aus
   setpoint T                Sollwert T °C und Temperaturregelung
@@ -158,7 +159,7 @@ Befehle:
   program put N DATEI       die Datei prüfen, ihre Zeilen in Programm N schreiben und zurücklesen
   program check DATEI       die Datei ohne Gerät prüfen (Grenzen: --limits LOW HIGH, sonst -99..99)
   watch                     Telemetriezeilen bis Strg+C, SIGTERM oder --for
-  send TEXT                 ein beliebiger Protokollbefehl; alle Rahmen bis zur Antwort
+  send TEXT                 ein beliebiger Protokollbefehl; die Rahmen danach bis zu seiner Antwort
   serve                     die Thermostate an einem MQTT-Broker bis SIGTERM oder Strg+C
 DATEI &quot;-&quot; ist die Standardeingabe.
 
@@ -169,6 +170,7 @@ Optionen:
   --json                    Ausgabe als JSON
   --for DAUER               watch: nach 90, 90s, 15m oder 2h enden
   --csv DATEI               watch: die Zeilen auch in diese CSV-Datei schreiben
+  --force                   watch: --csv überschreibt eine vorhandene Datei
   --period SEKUNDEN         watch, serve: Telemetrieperiode statt der des Geräts
   --broker URL              serve: der Broker mqtt://HOST[:PORT] oder mqtts://HOST[:PORT]
   --all                     serve: alle Thermostate, gefunden an ihrer USB-Beschreibung
@@ -181,7 +183,7 @@ Optionen:
   -h, --help                diese Hilfe
   --version                 die Version
 
-Exit-Codes: 0 erledigt; 1 das Gerät hat abgelehnt (sein Fehlertext auf stderr); 2 Fehler in den Argumenten oder der Datei; 3 kein Thermostat gefunden, die Schnittstelle öffnet nicht oder ist belegt; 4 keine Antwort innerhalb von --timeout oder die Verbindung ist verloren; 5 eine Programmzeile wurde nicht bestätigt; 6 die Zugangsdatendatei wurde abgelehnt; 7 der Broker hat die Verbindung abgelehnt; 8 der Name des Brokers wurde nicht gefunden; 130 unterbrochen.
+Exit-Codes: 0 erledigt; 1 das Gerät hat abgelehnt (sein Fehlertext auf stderr); 2 Fehler in den Argumenten oder der Datei; 3 kein Thermostat gefunden, die Schnittstelle öffnet nicht oder ist belegt; 4 keine Antwort innerhalb von --timeout oder die Verbindung ist verloren; 5 eine Programmzeile wurde nicht bestätigt; 6 die Zugangsdatendatei wurde abgelehnt; 7 der Broker hat die Verbindung abgelehnt; 8 der Name des Brokers wurde nicht gefunden; 9 der Befehl wurde gesendet, aber nicht beantwortet (das Gerät kann ihn ausgeführt haben); 10 eine Datei lässt sich nicht schreiben (watch --csv, das Telemetriejournal); 130 unterbrochen.
 Eine Schnittstelle nutzt jeweils ein Programm: eine von einem qm7350-Fenster oder einem anderen Programm belegte Schnittstelle wird nicht geöffnet (Exit-Code 3, mit dessen Prozess).
 Mehr: man qm7350ctl</translation>
     </message>
@@ -672,6 +674,104 @@ Mehr: man qm7350ctl</translation>
     <message>
         <source>--keep-alive &quot;%1&quot;: ожидается целое число секунд от %2 до %3</source>
         <translation>--keep-alive &quot;%1&quot;: erwartet eine ganze Zahl von Sekunden von %2 bis %3</translation>
+        <source>%1: файл уже есть; --force перезаписывает его</source>
+        <translation>%1: die Datei gibt es schon; --force überschreibt sie</translation>
+    </message>
+    <message>
+        <source>%1: это папка; --csv ждёт имя файла</source>
+        <translation>%1: das ist ein Ordner; --csv erwartet einen Dateinamen</translation>
+    </message>
+    <message>
+        <source>записана и подтверждена</source>
+        <translation>geschrieben und bestätigt</translation>
+    </message>
+    <message>
+        <source>записана, но прочитана обратно с другими значениями (%1)</source>
+        <translation>geschrieben, aber mit anderen Werten zurückgelesen (%1)</translation>
+    </message>
+    <message>
+        <source>записана, термостат подтвердил значения; обратно не прочитана</source>
+        <translation>geschrieben, der Thermostat hat die Werte bestätigt; nicht zurückgelesen</translation>
+    </message>
+    <message>
+        <source>запись программы %1 не закончена: %2</source>
+        <translation>Schreiben von Programm %1 nicht beendet: %2</translation>
+    </message>
+    <message>
+        <source>не открывается: %1</source>
+        <translation>öffnet nicht: %1</translation>
+    </message>
+    <message>
+        <source>не отправлена</source>
+        <translation>nicht gesendet</translation>
+    </message>
+    <message>
+        <source>не отправлена: %1</source>
+        <translation>nicht gesendet: %1</translation>
+    </message>
+    <message>
+        <source>не отправлена: передача остановлена</source>
+        <translation>nicht gesendet: die Übertragung wurde angehalten</translation>
+    </message>
+    <message>
+        <source>не отправлена: термостат не ответил на строку %1</source>
+        <translation>nicht gesendet: der Thermostat hat auf Zeile %1 nicht geantwortet</translation>
+    </message>
+    <message>
+        <source>не последовательный порт</source>
+        <translation>keine serielle Schnittstelle</translation>
+    </message>
+    <message>
+        <source>не проверен: порт занят</source>
+        <translation>nicht geprüft: die Schnittstelle ist belegt</translation>
+    </message>
+    <message>
+        <source>неизвестен: ход доходит до строки %1, которой файл не задаёт; дальше - то, что в ней записано на термостате</source>
+        <translation>unbekannt: der Ablauf erreicht Zeile %1, die die Datei nicht angibt; weiter mit dem, was der Thermostat darin hält</translation>
+    </message>
+    <message>
+        <source>нет ответа на команду &quot;%1&quot; за %2 с: термостат мог её выполнить</source>
+        <translation>keine Antwort auf den Befehl &quot;%1&quot; innerhalb von %2 s: der Thermostat kann ihn ausgeführt haben</translation>
+    </message>
+    <message>
+        <source>открывается, термостат не ответил</source>
+        <translation>öffnet, kein Thermostat hat geantwortet</translation>
+    </message>
+    <message>
+        <source>отправлена, ответа нет: термостат мог её записать</source>
+        <translation>gesendet, keine Antwort: der Thermostat kann sie geschrieben haben</translation>
+    </message>
+    <message>
+        <source>параметр --force относится только к --csv</source>
+        <translation>Option --force gehört nur zu --csv</translation>
+    </message>
+    <message>
+        <source>программа</source>
+        <translation>Programm</translation>
+    </message>
+    <message>
+        <source>пустая (время 0), не записывается: на термостате остаётся как есть</source>
+        <translation>leer (Zeit 0), nicht geschrieben: bleibt auf dem Thermostat, wie sie ist</translation>
+    </message>
+    <message>
+        <source>регулирование температуры</source>
+        <translation>Temperaturregelung</translation>
+    </message>
+    <message>
+        <source>строка %1: пустая (время 0): program put её не записывает</source>
+        <translation>Zeile %1: leer (Zeit 0): program put schreibt sie nicht</translation>
+    </message>
+    <message>
+        <source>телеметрический журнал не записывается: %1</source>
+        <translation>das Telemetriejournal lässt sich nicht schreiben: %1</translation>
+    </message>
+    <message>
+        <source>термостат не ответил на строку %1</source>
+        <translation>der Thermostat hat auf Zeile %1 nicht geantwortet</translation>
+    </message>
+    <message>
+        <source>термостат не принял за %1 с все команды, поставленные в очередь; например, телеметрия могла остаться выключенной</source>
+        <translation>der Thermostat hat nicht alle eingereihten Befehle innerhalb von %1 s angenommen; so kann etwa die Telemetrie ausgeschaltet geblieben sein</translation>
     </message>
 </context>
 </TS>

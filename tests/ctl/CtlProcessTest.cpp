@@ -178,6 +178,31 @@ TEST_F(CtlTest, listOfOnePortSaysWhatItFoundNeverAGuess) {
     EXPECT_EQ(device["identity"].toString(), "QM7350 FW 2.14 SN 004711") << run.Describe();
 }
 
+// A device whose identity holds ESC sequences (a colour, a screen clear): list --port shows
+// them escaped in its text, and JSON carries them escaped as JSON does.
+TEST_F(CtlTest, anIdentityWithControlCharactersReachesNoTerminalAsIs) {
+    for (const bool json : {false, true}) {
+        Pty pty;
+        QStringList arguments{"--port", QString::fromStdString(pty.SlavePath()), "list"};
+        if (json)
+            arguments << "--json";
+        QElapsedTimer started;
+        started.start();
+        const auto process = ctl_->Start(arguments);
+        ASSERT_EQ(pty.Receive(1), "\r") << "the wake-up";
+        pty.Send(">");
+        ASSERT_EQ(pty.Receive(3), "03\r") << "the identity query";
+        pty.Send(">03 <03 QM7350 \x1b[2J\x1b[31mRED\x9b\r\n");
+        const CtlRun run = CtlProgram::Collect(*process, started);
+        EXPECT_EQ(run.exitCode, 0) << run.Describe();
+        EXPECT_FALSE(run.out.contains('\x1b')) << run.Describe();
+        EXPECT_FALSE(run.out.contains('\x9b')) << run.Describe();
+        EXPECT_TRUE(run.Out().contains(json ? "QM7350 \\u001b[2J\\u001b[31mRED"
+                                            : "QM7350 \\x1b[2J\\x1b[31mRED"))
+            << run.Describe();
+    }
+}
+
 // A device that never answers: the start is cut at --timeout, whatever the identity window.
 TEST_F(CtlTest, aSilentDeviceExitsFourAtTheTimeout) {
     Pty pty;
