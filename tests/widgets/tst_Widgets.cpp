@@ -129,11 +129,21 @@ void tst_Widgets::hiddenRibbonPageKeepsItsIndex() {
     ribbon.SetPageVisible(1, true);
     QVERIFY(ribbon.IsPageVisible(1));
 
-    // Disabling the pages keeps the active one.
+    // With no page to use, the active one stays; once one may be used it stands in for the
+    // active page, which comes back when it may be used again.
     ribbon.SetPagesEnabled(false);
     for (QWidget* page : pages)
         QVERIFY(!page->isEnabled());
     QCOMPARE(ribbon.ActivePageIndex(), 1);
+    ribbon.SetPageEnabled(2, true);
+    QCOMPARE(ribbon.ActivePageIndex(), 2);
+    QCOMPARE(ribbon.WantedPageIndex(), 1);
+    ribbon.SetActivePage(0); // asked for while disabled: waits too
+    QCOMPARE(ribbon.ActivePageIndex(), 2);
+    QCOMPARE(ribbon.WantedPageIndex(), 0);
+    ribbon.SetPagesEnabled(true);
+    QCOMPARE(ribbon.ActivePageIndex(), 0);
+    QCOMPARE(ribbon.WantedPageIndex(), 0);
 }
 
 void tst_Widgets::ribbonReportsOnlyRealPageChanges() {
