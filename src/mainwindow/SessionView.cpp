@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SessionView.h"
 
+#include "AlertText.h"
 #include "CommandWords.h"
 #include "Lamp.h"
 #include "Messages.h"
@@ -33,6 +34,9 @@ SessionView::SessionView(QToolButton* sessionButton, Lamp* lamp, PanelWriter wri
 // end the operator asked for is no news.
 void SessionView::ShowOutcome(const QString& command, const CommandOutcome& outcome) {
     if (outcome.IsDone() || outcome.reason == OutcomeReason::EndedByOperator)
+        return;
+    // Before the device's first word every request goes unanswered: "no answer" says it all.
+    if (session_.State().NoAnswer())
         return;
     const QString text = CommandWords::Outcome(command, outcome);
     writePanel_(1, text, text + QStringLiteral("\n") + tr("Команда: %1").arg(command));
@@ -80,15 +84,10 @@ void SessionView::ShowStatusReport(const DeviceState& state) {
 // The alarm bits' texts, as the journal's meaning column has them.
 QString SessionView::StatusReportText(std::uint16_t statusWord) {
     const QString control = LoadStr2((statusWord & 0x0040) != 0 ? 13 : 12);
-    QStringList causes;
-    if (statusWord & 0x0001)
-        causes << LoadStr2(16);
-    if (statusWord & 0x0002)
-        causes << LoadStr2(14);
+    const QString causes = AlarmText(statusWord);
     if (causes.isEmpty())
         return control;
-    return QStringLiteral("<b>%1</b> %2; %3")
-        .arg(tr("Авария:"), causes.join(QStringLiteral("; ")), control);
+    return QStringLiteral("<b>%1</b> %2; %3").arg(tr("Авария:"), causes, control);
 }
 
 } // namespace qm

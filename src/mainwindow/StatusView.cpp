@@ -71,8 +71,12 @@ void StatusView::DecodeStatus(const DeviceState& state) {
 
 void StatusView::UpdateStatusLines(const DeviceValues& values) {
     const StatusLineTexts lines = StatusLinesFor(values, strip_.Line1()->locale());
+    // The program chosen is reported in the temperature mode too; the field shows it so that a
+    // switch to the program mode sends a number the device told.
     if (lines.programNumber)
         Follow(strip_.edProgNum(), *lines.programNumber, shownProgramNumber_);
+    else if (values.progNum >= 0 && values.progNum <= 9)
+        Follow(strip_.edProgNum(), values.progNum, shownProgramNumber_);
     strip_.Line1()->setText(lines.line1);
     strip_.Line2()->setText(lines.line2);
 }

@@ -67,7 +67,8 @@ TerminalPage::TerminalPage(QWidget* sheet, QWidget* chart, ThermostatSession& se
 
 // A command typed while the link is lost would go nowhere.
 void TerminalPage::ShowState(const DeviceState& state) {
-    btSendCommand->setEnabled(state.Connected());
+    // A device that has not answered since the link opened takes nothing: no prompt comes.
+    btSendCommand->setEnabled(state.Connected() && !state.NoAnswer());
 }
 
 QWidget* TerminalPage::CreateCommandRow() {

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTableView>
@@ -74,6 +75,8 @@ struct Bench {
         timing.idleTickMs = 10; // the tests move the session's clock by hand
         timing.transfer.lineMs = 300;
         timing.transfer.telemetryOffMs = 300;
+        timing.writeDeadlineMs = 300;  // a silent device's lines are given up on soon
+        timing.transfer.heardMs = 300;
         session.SetTiming(timing);
         editor = std::make_unique<ProgramEditor>(&sheet, session);
         editor->SetErrorColor(kErrorColor);
@@ -517,7 +520,7 @@ void tst_ProgramEditor::writeMarksAndNamesTheLinesTheDeviceRefused() {
     const QString said = bench.Find<QLabel>(bench.sheet, "lbProgramProgress")->text();
     QVERIFY2(said.contains(QStringLiteral("1 (") + ProgramEditor::tr("отказ термостата")),
              qPrintable(said));
-    QVERIFY(!said.contains(QStringLiteral("0 (")) && !said.contains(QStringLiteral("2 (")));
+    QVERIFY2(!said.contains(QRegularExpression(QStringLiteral("\\b[02] \\("))), qPrintable(said));
     QCOMPARE(bench.device.programLine(5, 0), (sim::ProgramLine{200, 60, 1, 0}));
     QCOMPARE(bench.device.programLine(5, 2), (sim::ProgramLine{200, 60, 3, 0}));
 

@@ -214,7 +214,9 @@ void tst_Session::statusReportsGiveLookPanelsCaptionAndRow_data() {
     QTest::newRow("local master") << true << true << false << false << LoadStr2(12)
                                   << LoadStr2(19) + " (" + LoadStr2(17) + ")" << false;
     QTest::newRow("remote overheat")
-        << false << false << false << true << LoadStr2(13) << LoadStr2(19) << true;
+        << false << false << false << true
+        << QStringLiteral("<b>Авария:</b> %1; %2").arg(LoadStr2(16), LoadStr2(13)) << LoadStr2(19)
+        << true;
 }
 
 void tst_Session::statusReportsGiveLookPanelsCaptionAndRow() {
@@ -386,8 +388,9 @@ void tst_Session::stateChangedDuringAPullShowsAfterTheRecoveryOnlyWithResync() {
         QTRY_COMPARE(rig.window->StatusPanelText(1), LoadStr2(12));
         QTRY_VERIFY(!rig.Session().Starting());
         QCOMPARE(rig.SentAfterIdentity(4), QStringList({"06", "07", "02", "14"}));
-        QCOMPARE(Rows(rig), 2);
-        QCOMPARE(rig.Widget<JournalModel>("mem")->Flags(1).local, true);
+        // The lost and the restored link stand between the two reports.
+        QCOMPARE(Rows(rig), 4);
+        QCOMPARE(rig.Widget<JournalModel>("mem")->Flags(3).local, true);
     } else {
         // The device reports nothing until its clock moves on, however long the window waits.
         QTest::qWait(200);
@@ -950,6 +953,8 @@ void tst_Session::everyLimitsReplyMovesTheSliderTheFieldAndTheBand() {
     };
 
     QVERIFY(rig.Command("14 -20 80")); // from the terminal, as typed there
+    QTRY_VERIFY(rig.Heard("<14 -20"));
+    QTRY_COMPARE(rig.State().values.minLimit, -20.0);
     QTRY_COMPARE(slider->LeftPosition(), -20);
     QCOMPARE(slider->RightPosition(), 80);
     QCOMPARE(setPoint->minimum(), -20.0);
