@@ -78,7 +78,7 @@
 <context>
     <name>qm::ProgramTableModel</name>
     <message>
-        <source>Программа</source>
+        <source>Прогр.</source>
         <translation>Programm</translation>
     </message>
     <message>

@@ -16,7 +16,7 @@ namespace {
 
 // The columns keep the fields' names; what they are called is said in the language.
 const char* const kTitles[ProgramTableModel::ColumnCount] = {
-    QT_TRANSLATE_NOOP("qm::ProgramTableModel", "Программа"),
+    QT_TRANSLATE_NOOP("qm::ProgramTableModel", "Прогр."),
     QT_TRANSLATE_NOOP("qm::ProgramTableModel", "Строка"),
     QT_TRANSLATE_NOOP("qm::ProgramTableModel", "Уставка, °C"),
     QT_TRANSLATE_NOOP("qm::ProgramTableModel", "Время, с"),

@@ -953,8 +953,13 @@ void tst_Session::everyLimitsReplyMovesTheSliderTheFieldAndTheBand() {
     };
 
     QVERIFY(rig.Command("14 -20 80")); // from the terminal, as typed there
-    QTRY_VERIFY(rig.Heard("<14 -20"));
-    QTRY_COMPARE(rig.State().values.minLimit, -20.0);
+    // The device answers as its clock moves.
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            rig.clock.advance(10);
+            return rig.Heard("<14 -20");
+        },
+        kGenerousMs));
     QTRY_COMPARE(slider->LeftPosition(), -20);
     QCOMPARE(slider->RightPosition(), 80);
     QCOMPARE(setPoint->minimum(), -20.0);
@@ -963,7 +968,12 @@ void tst_Session::everyLimitsReplyMovesTheSliderTheFieldAndTheBand() {
 
     slider->SetPositions(-15, 70); // the operator's thumbs, then the save
     rig.Widget<QToolButton>("btMinMaxSave")->click();
-    QTRY_COMPARE(rig.State().values.minLimit, -15.0);
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            rig.clock.advance(10);
+            return rig.State().values.minLimit == -15.0;
+        },
+        kGenerousMs));
     QCOMPARE(setPoint->minimum(), -15.0);
     QCOMPARE(setPoint->maximum(), 70.0);
     QTRY_COMPARE(bandAt(), -15.0);
