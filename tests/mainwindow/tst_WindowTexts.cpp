@@ -112,7 +112,9 @@ void tst_WindowTexts::textsFitAtTheFirstSize() {
     QVERIFY(!rig.Widget<QLabel>("lbProgramMessage")->isHidden());
     CheckPage(rig, "Program", language + QStringLiteral("-refused"));
 
-    // The alarm's text in the journal, on the red look.
+    // The alarm's text in the journal, on the red look. The program page's read ends first: a
+    // command of it would take the report's place in the device's output.
+    QTRY_VERIFY(!rig.Session().TransferRunning());
     const int rows = journalRows();
     rig.device.setHeatsinkOverheat(true);
     rig.clock.advance(sim::Thermostat::kStatusInterval);
