@@ -87,7 +87,7 @@
     </message>
     <message>
         <source>Уставка, °C</source>
-        <translation>Sollwert, °C</translation>
+        <translation>Soll, °C</translation>
     </message>
     <message>
         <source>Время, с</source>
@@ -95,7 +95,7 @@
     </message>
     <message>
         <source>След. строка</source>
-        <translation>Nächste Zeile</translation>
+        <translation>Nächste</translation>
     </message>
     <message>
         <source>Режим</source>

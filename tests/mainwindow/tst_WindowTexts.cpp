@@ -106,15 +106,17 @@ void tst_WindowTexts::textsFitAtTheFirstSize() {
     // The device list, from the device button.
     rig.Widget<QToolButton>("DeviceCaption")->click();
     CheckPage(rig, "Config", language);
-    // The grid refusing a value says why under it.
+    // The grid refusing a value says why under it, once the page's read is over (a transfer
+    // starting clears the message).
+    Ribbon* ribbon = rig.Widget<Ribbon>("ToolBarPager");
+    ribbon->SetActivePage(ribbon->IndexOf(rig.Widget<QWidget>("Program")));
+    QTRY_VERIFY(!rig.Session().TransferRunning());
     QAbstractItemModel* grid = rig.Widget<QTableView>("DBGridEh1")->model();
     QVERIFY(!grid->setData(grid->index(0, ProgramTableModel::SetPoint), QStringLiteral("27,5,1")));
     QVERIFY(!rig.Widget<QLabel>("lbProgramMessage")->isHidden());
     CheckPage(rig, "Program", language + QStringLiteral("-refused"));
 
-    // The alarm's text in the journal, on the red look. The program page's read ends first: a
-    // command of it would take the report's place in the device's output.
-    QTRY_VERIFY(!rig.Session().TransferRunning());
+    // The alarm's text in the journal, on the red look.
     const int rows = journalRows();
     rig.device.setHeatsinkOverheat(true);
     rig.clock.advance(sim::Thermostat::kStatusInterval);
