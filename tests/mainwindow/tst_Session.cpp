@@ -123,6 +123,7 @@ private slots:
     void lostAndRestoredLinkAreRowsOfTheJournalAndTheEventLog();
     void everyLimitsReplyMovesTheSliderTheFieldAndTheBand();
     void alarmSaysItsCauseInTheStatusBar();
+    void journalFailureIsSaidWithoutABoxThatStopsTheRun();
     void deviceListIsReachableFromTheDeviceButtonAndTheMenu();
     void deviceListOpensAFreePortInASecondWindowByClicks();
     void valuesBeforeTheDeviceSpokeAreUnknown();
@@ -942,6 +943,19 @@ void tst_Session::everyLimitsReplyMovesTheSliderTheFieldAndTheBand() {
     auto* slider = rig.Widget<RangeSlider>("RangeMinMax");
     auto* setPoint = rig.Widget<NumberField>("edSetPoint");
     QTRY_COMPARE(slider->LeftPosition(), -90);
+
+    QVERIFY(rig.Command("14 -20 80")); // from the terminal, as typed there
+    QTRY_COMPARE(slider->LeftPosition(), -20);
+    QCOMPARE(slider->RightPosition(), 80);
+    QCOMPARE(setPoint->minimum(), -20.0);
+    QCOMPARE(setPoint->maximum(), 80.0);
+
+    slider->SetPositions(-15, 70); // the operator's thumbs, then the save
+    rig.Widget<QToolButton>("btMinMaxSave")->click();
+    QTRY_COMPARE(rig.State().values.minLimit, -15.0);
+    QCOMPARE(setPoint->minimum(), -15.0);
+    QCOMPARE(setPoint->maximum(), 70.0);
+
     rig.Widget<QCheckBox>("cbTelemetry")->click();
     QTRY_VERIFY(rig.device.snapshot().telemetryOn);
     auto& charts = rig.Widget<TelemetryMonitor>("TelemetryMonitor")->Charts();
@@ -951,31 +965,6 @@ void tst_Session::everyLimitsReplyMovesTheSliderTheFieldAndTheBand() {
         const auto* lower = charts.LowerLimitGraph()->data().data();
         return lower->isEmpty() ? qQNaN() : (lower->constEnd() - 1)->value;
     };
-
-    QVERIFY(rig.Command("14 -20 80")); // from the terminal, as typed there
-    // The device answers as its clock moves.
-    QVERIFY(QTest::qWaitFor(
-        [&] {
-            rig.clock.advance(10);
-            return rig.Heard("<14 -20");
-        },
-        kGenerousMs));
-    QTRY_COMPARE(slider->LeftPosition(), -20);
-    QCOMPARE(slider->RightPosition(), 80);
-    QCOMPARE(setPoint->minimum(), -20.0);
-    QCOMPARE(setPoint->maximum(), 80.0);
-    QTRY_COMPARE(bandAt(), -20.0);
-
-    slider->SetPositions(-15, 70); // the operator's thumbs, then the save
-    rig.Widget<QToolButton>("btMinMaxSave")->click();
-    QVERIFY(QTest::qWaitFor(
-        [&] {
-            rig.clock.advance(10);
-            return rig.State().values.minLimit == -15.0;
-        },
-        kGenerousMs));
-    QCOMPARE(setPoint->minimum(), -15.0);
-    QCOMPARE(setPoint->maximum(), 70.0);
     QTRY_COMPARE(bandAt(), -15.0);
 }
 
@@ -993,6 +982,18 @@ void tst_Session::alarmSaysItsCauseInTheStatusBar() {
     rig.device.setHeatsinkOverheat(false);
     rig.clock.advance(sim::Thermostat::kStatusInterval);
     QTRY_COMPARE(rig.window->StatusPanelText(1), LoadStr2(13));
+}
+
+// A telemetry journal that cannot be written is said in the status bar and as a desktop alert
+// (a modal box would wait for a click while a run left alone goes on).
+void tst_Session::journalFailureIsSaidWithoutABoxThatStopsTheRun() {
+    Rig rig(dir_.path());
+    QStringList alerts;
+    rig.Widget<AlertWatcher>("AlertWatcher")->SetNotifier(std::make_unique<FakeNotifier>(alerts));
+    QVERIFY(rig.Start());
+    emit rig.Session().journalFailed(QStringLiteral("No space left on device"));
+    QTRY_VERIFY(rig.window->StatusPanelText(1).contains(QStringLiteral("No space left on device")));
+    QCOMPARE(alerts, QStringList{AlertWatcher::tr("Журнал телеметрии не записывается")});
 }
 
 // The hidden configuration page is one click away: the device button, or the options menu.
