@@ -75,7 +75,7 @@ struct Bench {
         timing.idleTickMs = 10; // the tests move the session's clock by hand
         timing.transfer.lineMs = 300;
         timing.transfer.telemetryOffMs = 300;
-        timing.writeDeadlineMs = 300;  // a silent device's lines are given up on soon
+        timing.writeDeadlineMs = 300; // a silent device's lines are given up on soon
         timing.transfer.heardMs = 300;
         session.SetTiming(timing);
         editor = std::make_unique<ProgramEditor>(&sheet, session);
