@@ -6,14 +6,15 @@
 # lintian for scripts/package.sh; dbus-daemon for the alert tests; mosquitto,
 # mosquitto-clients and openssl (a TLS broker's certificates) for the broker tests; clang-14
 # and libclang-rt-14-dev for the fuzz targets; clang-format for the sources' formatting;
-# bash-completion for the completion test's second run.
+# bash-completion for the completion test's second run;
+# qt6-translations-l10n for Qt's own texts (Yes/No, file dialogs) in Russian and German.
 set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libqcustomplot-dev
   libserialport-dev libgtest-dev libgmock-dev libbenchmark-dev libmosquitto-dev
-  xvfb x11-utils fonts-dejavu-core clang-format
+  qt6-translations-l10n xvfb x11-utils fonts-dejavu-core clang-format
   desktop-file-utils appstream dpkg-dev file lintian dbus-daemon mosquitto mosquitto-clients
   openssl bash-completion
   clang-14 libclang-rt-14-dev
