@@ -59,10 +59,15 @@ bool PseudoTerminal::open(std::string* error) {
     }
     // Begun before the path is made known, so that every client's open is seen.
     watch_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (watch_ >= 0 && ::inotify_add_watch(watch_, name, IN_OPEN | IN_CLOSE) < 0) {
+    slaveWatch_ = watch_ < 0 ? -1 : ::inotify_add_watch(watch_, name, IN_OPEN | IN_CLOSE);
+    if (slaveWatch_ < 0) {
         ::close(watch_);
         watch_ = -1;
+        return true;
     }
+    // Without it, only opens in a row that the server has not read yet are miscounted.
+    const std::string folder = slavePath_.substr(0, slavePath_.rfind('/') + 1);
+    ::inotify_add_watch(watch_, folder.c_str(), IN_OPEN | IN_CLOSE | IN_ONLYDIR);
     return true;
 }
 
@@ -76,10 +81,10 @@ void PseudoTerminal::noteClients() {
         }
         for (ssize_t at = 0; at < n;) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-            if ((event->mask & IN_OPEN) != 0) {
+            if (event->wd == slaveWatch_ && (event->mask & IN_OPEN) != 0) {
                 ++clients_;
             }
-            if ((event->mask & IN_CLOSE) != 0) {
+            if (event->wd == slaveWatch_ && (event->mask & IN_CLOSE) != 0) {
                 --clients_;
             }
             countLost = countLost || (event->mask & IN_Q_OVERFLOW) != 0;
