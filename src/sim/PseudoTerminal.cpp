@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PseudoTerminal.h"
 
+#include "SystemError.h"
+
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
@@ -11,14 +12,6 @@
 #include <unistd.h>
 
 namespace qm::sim {
-
-namespace {
-
-std::string systemError(const char* what) {
-    return std::string(what) + ": " + std::strerror(errno);
-}
-
-} // namespace
 
 PseudoTerminal::~PseudoTerminal() {
     if (watch_ >= 0) {
