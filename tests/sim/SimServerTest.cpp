@@ -89,9 +89,13 @@ TEST(SimServer, aClientThatFallsBehindGetsOnlyWholeFrames) {
     }
     stream.resize(stream.find(last) + last.size());
 
-    EXPECT_EQ(
-        test::firstBrokenLine(stream, "<03 " + identity + ";|<02 01 010;|" + last.substr(0, 19)),
-        "");
+    // The terminal takes the commands in parts; a client held up between two parts for more
+    // than the typing timeout (half a real second here) gets its half line refused, as a whole
+    // frame too.
+    const std::string typingTimeout = "<ERROR-02;";
+    EXPECT_EQ(test::firstBrokenLine(stream, "<03 " + identity + ";|<02 01 010;|" + typingTimeout +
+                                                "|" + last.substr(0, 19)),
+              "");
     const std::size_t replies = countOf(stream, "<03 " + identity + ";");
     EXPECT_GT(replies, 0u);
     if (replies < 1000) {
