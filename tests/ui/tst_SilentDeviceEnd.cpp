@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real program, offscreen, started with --connect on a serial port whose device never
 // answers (a pseudo-terminal nobody serves): its start waits in the link's identity window of
-// ten seconds. SIGTERM two seconds into that start must end it long before the window is over:
-// the wait runs on the session's worker and the end cuts it short. The time from the signal to
-// the end is printed; the bound only tells an end that waited for the device from one that
-// did not.
+// ten seconds. SIGTERM once the start has asked for the device's name must end it long before the
+// window is over: the wait runs on the session's worker and the end cuts it short. The time from
+// the signal to the end is printed; the bound only tells an end that waited for the device from one
+// that did not.
 
 #include "Pty.h"
 
@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr int kIntoTheStartMs = 2000;
-constexpr int kBoundMs = 5000; // the identity window is 10 s
+constexpr int kStartLimitMs = 60000; // for the program to reach the port, however busy the machine
+constexpr int kBoundMs = 5000;       // the identity window is 10 s
 
 // What the program has written to the device so far; nothing is ever answered.
 std::string Drain(int master) {
@@ -33,6 +33,19 @@ std::string Drain(int master) {
         if (n <= 0)
             break;
         bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    return bytes;
+}
+
+// What the program has written once it has asked for the device's name (a CR ends the
+// question), or by the limit.
+std::string DrainUntilAsked(int master) {
+    QElapsedTimer waited;
+    waited.start();
+    std::string bytes = Drain(master);
+    while (bytes.find('\r') == std::string::npos && waited.elapsed() < kStartLimitMs) {
+        QTest::qWait(20);
+        bytes += Drain(master);
     }
     return bytes;
 }
@@ -62,8 +75,10 @@ void tst_SilentDeviceEnd::sigtermDuringAStartThatWaitsForASilentDeviceEndsThePro
                    QStringLiteral("--connect")});
     QVERIFY(program.waitForStarted());
 
-    QTest::qWait(kIntoTheStartMs);
-    const std::string written = Drain(device.Master());
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    const std::string written = DrainUntilAsked(device.Master());
+    const qint64 intoTheStartMs = sinceStart.elapsed();
     QCOMPARE(program.state(), QProcess::Running);
     // The start has opened the port and asked for the device's name.
     QVERIFY2(written.find('\r') != std::string::npos, written.c_str());
@@ -77,8 +92,8 @@ void tst_SilentDeviceEnd::sigtermDuringAStartThatWaitsForASilentDeviceEndsThePro
         program.kill();
         program.waitForFinished();
     }
-    qInfo("SIGTERM %d ms into the start against a silent device: the program ended %lld ms later",
-          kIntoTheStartMs, static_cast<long long>(endMs));
+    qInfo("SIGTERM %lld ms into the start against a silent device: the program ended %lld ms later",
+          static_cast<long long>(intoTheStartMs), static_cast<long long>(endMs));
     QVERIFY2(ended, "the program was still running 5 s after SIGTERM");
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
