@@ -7,9 +7,15 @@
 # Fails when a target finds a crash, a sanitizer report, a broken property or a hang; the input
 # that did it is kept in build/fuzz/findings.
 #   ./scripts/fuzz.sh [-j N] [SECONDS]
+#   ./scripts/fuzz.sh --build-only
 set -euo pipefail
 cd "$(dirname "$0")/.."
 parallel=1
+build_only=false
+if [ "${1:-}" = "--build-only" ]; then
+  build_only=true
+  shift
+fi
 if [ "${1:-}" = "-j" ]; then
   parallel=${2:?-j needs a number}
   shift 2
@@ -18,13 +24,11 @@ fi
 seconds=${1:-60}
 ./scripts/install-deps.sh
 
-launcher=()
-if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
+# A build from scratch: unity builds and precompiled headers.
 CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQM_BUILD_FUZZ=ON "${launcher[@]}" >/dev/null
+  -DQM_BUILD_FUZZ=ON -DQM_QUICK_BUILD=ON >/dev/null
 cmake --build build/fuzz --target qm7350_fuzzers -j "$(nproc)"
+$build_only && exit 0
 
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0

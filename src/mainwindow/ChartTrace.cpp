@@ -2,14 +2,13 @@
 #include "ChartTrace.h"
 
 #include "DeviceNumbers.h"
+#include "TimeOfDay.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace qm {
 namespace {
-
-constexpr double kSecondsPerDay = 86400.0;
 
 TraceTime Later(const TraceTime& a, const TraceTime& b) {
     return {std::max(a.device, b.device), std::max(a.clock, b.clock)};

@@ -3,6 +3,7 @@
 
 #include "CsvTables.h"
 #include "TelemetryJournal.h"
+#include "TimeOfDay.h"
 
 #include <QByteArrayView>
 #include <QDate>
@@ -31,8 +32,6 @@ QList<QByteArrayView> Pieces(QByteArrayView text, char separator) {
 QByteArrayView WithoutCr(QByteArrayView line) {
     return line.endsWith('\r') ? line.chopped(1) : line;
 }
-
-constexpr int kSecondsPerDay = 86400;
 
 // Where a header's point values are, or nothing for a line that is no known header.
 struct Columns {

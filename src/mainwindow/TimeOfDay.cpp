@@ -9,8 +9,6 @@
 namespace qm {
 namespace {
 
-constexpr qint64 kSecondsPerDay = 86400;
-
 struct DayAndSecond {
     qint64 day = 0; // from the run's first day; negative before it
     int second = 0; // of that day

@@ -10,6 +10,9 @@
 
 namespace qm {
 
+// Seconds from one midnight to the next on a DayClock.
+inline constexpr int kSecondsPerDay = 86400;
+
 struct DayAxis {
     QDate firstDay;         // invalid when the run's dates are not known: its days are counted
     bool spansDays = false; // the run crosses midnight

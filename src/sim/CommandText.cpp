@@ -1,17 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandText.h"
 
-#include <cctype>
 #include <charconv>
 #include <cstdlib>
 
 namespace qm::sim {
 
 namespace {
-
-bool isDigit(char c) {
-    return std::isdigit(static_cast<unsigned char>(c)) != 0;
-}
 
 // Splits off a leading sign; true when it was a minus.
 bool takeSign(std::string_view* text) {

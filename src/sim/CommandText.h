@@ -15,6 +15,11 @@ struct CommandLine {
 
 CommandLine splitCommand(std::string_view text);
 
+// '0' to '9', whatever the locale.
+inline bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
 // A decimal integer with an optional sign, nothing else; false when it is not one or too big.
 bool parseInteger(std::string_view text, int* value);
 

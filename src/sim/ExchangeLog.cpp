@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ExchangeLog.h"
 
+#include "CommandText.h"
+
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -29,10 +31,6 @@ constexpr Millis kDay = 24 * 60 * 60 * 1000;
 // few milliseconds; a step back of more than this is the next day.
 constexpr Millis kDisorder = 60 * 1000;
 constexpr std::size_t kLongestIdentity = 31; // what the link holds
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 int twoDigits(std::string_view text, std::size_t at) {
     return (text[at] - '0') * 10 + (text[at + 1] - '0');

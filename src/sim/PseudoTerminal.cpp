@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PseudoTerminal.h"
 
+#include "SystemError.h"
+
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
@@ -11,14 +12,6 @@
 #include <unistd.h>
 
 namespace qm::sim {
-
-namespace {
-
-std::string systemError(const char* what) {
-    return std::string(what) + ": " + std::strerror(errno);
-}
-
-} // namespace
 
 PseudoTerminal::~PseudoTerminal() {
     if (watch_ >= 0) {
@@ -59,10 +52,15 @@ bool PseudoTerminal::open(std::string* error) {
     }
     // Begun before the path is made known, so that every client's open is seen.
     watch_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (watch_ >= 0 && ::inotify_add_watch(watch_, name, IN_OPEN | IN_CLOSE) < 0) {
+    slaveWatch_ = watch_ < 0 ? -1 : ::inotify_add_watch(watch_, name, IN_OPEN | IN_CLOSE);
+    if (slaveWatch_ < 0) {
         ::close(watch_);
         watch_ = -1;
+        return true;
     }
+    // Without it, only opens in a row that the server has not read yet are miscounted.
+    const std::string folder = slavePath_.substr(0, slavePath_.rfind('/') + 1);
+    ::inotify_add_watch(watch_, folder.c_str(), IN_OPEN | IN_CLOSE | IN_ONLYDIR);
     return true;
 }
 
@@ -76,10 +74,10 @@ void PseudoTerminal::noteClients() {
         }
         for (ssize_t at = 0; at < n;) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-            if ((event->mask & IN_OPEN) != 0) {
+            if (event->wd == slaveWatch_ && (event->mask & IN_OPEN) != 0) {
                 ++clients_;
             }
-            if ((event->mask & IN_CLOSE) != 0) {
+            if (event->wd == slaveWatch_ && (event->mask & IN_CLOSE) != 0) {
                 --clients_;
             }
             countLost = countLost || (event->mask & IN_Q_OVERFLOW) != 0;

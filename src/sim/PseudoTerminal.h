@@ -12,6 +12,10 @@
 // as long as the master is open, and an ordinary user's next open would be refused. A client
 // that closes clears it itself; one that was killed cannot. So the server watches the slave's
 // opens and closes (inotify) and clears exclusive mode when the last client has gone.
+// inotify folds an event into an identical one that is still unread, so two opens in a row
+// would count as one and a client still there would lose its exclusive mode. The folder of the
+// slave is watched as well: the kernel reports each open and close to both watches, so no two
+// events in a row are alike. Only the slave's own events are counted.
 
 #include <string>
 
@@ -39,6 +43,7 @@ private:
     int master_ = -1;
     int slave_ = -1;
     int watch_ = -1;
+    int slaveWatch_ = -1; // the slave's own watch descriptor
     long clients_ =
         0; // opens less closes of the slave since the watch began, the server's own not counted
     std::string slavePath_;

@@ -2,11 +2,11 @@
 #include "PtyServer.h"
 
 #include "SymbolicLink.h"
+#include "SystemError.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -24,10 +24,6 @@ constexpr std::size_t kChunk = 4096;
 
 void complain(const std::string& text) {
     std::fprintf(stderr, "qm7350-sim: %s\n", text.c_str());
-}
-
-std::string systemError(const char* what) {
-    return std::string(what) + ": " + std::strerror(errno);
 }
 
 timespec toTimespec(std::chrono::milliseconds ms) {

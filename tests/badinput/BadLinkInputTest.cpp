@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qm {
@@ -62,22 +62,30 @@ TEST(TruncatedFrame, OnlyTheNextFrameIsSwallowed) {
     EXPECT_DOUBLE_EQ(merged.tAmbient, 22.5);
 }
 
+// The lines the link queues until one starts with `start`, or what came within five seconds.
+std::vector<std::string> LinesUntilOneStartsWith(NXLInterface& link, std::string_view start) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    std::vector<std::string> lines;
+    while (std::none_of(lines.begin(), lines.end(),
+                        [&](const std::string& line) { return line.starts_with(start); }) &&
+           std::chrono::steady_clock::now() < deadline) {
+        link.hReplyQueued.Wait(1000);
+        for (ReceivedLine& line : link.TakeReplies()) {
+            lines.push_back(std::move(line.text));
+        }
+    }
+    return lines;
+}
+
 // The device goes away in the middle of a status report: the link notices, and after it is
-// open again the first report is read whole, not joined to the half one.
+// open again the first report is read whole, not joined to the half one. The test waits for
+// the status line itself: the failing driver and the identity reply report too.
 TEST(VanishingDevice, HalfFrameIsForgottenWhenTheLinkOpensAgain) {
     test::FakeDriver driver;
     test::FakeEnvironment env('.', ':');
     NXLInterface link(driver, env);
     driver.SetReply("03", "03 <03 QM7350 FW 2.14 SN 004711;\r\n");
     link.SetTiming(LinkTiming{200, 200, 2});
-    std::mutex mutex;
-    std::condition_variable reported;
-    int reports = 0;
-    link.SetReportCallback([&] {
-        std::lock_guard lock(mutex);
-        ++reports;
-        reported.notify_all();
-    });
 
     ASSERT_TRUE(link.Open());
     driver.Feed("$ 1 0 +40.0 +21.0 +25");
@@ -90,12 +98,9 @@ TEST(VanishingDevice, HalfFrameIsForgottenWhenTheLinkOpensAgain) {
     driver.ClearFailures();
     ASSERT_TRUE(link.Open());
     driver.Feed("$ 0 1 +20.0 +21.0 +25.5 +19.8 0000;");
-    {
-        std::unique_lock lock(mutex);
-        ASSERT_TRUE(reported.wait_for(lock, std::chrono::seconds(5), [&] { return reports > 0; }));
-    }
-    link.SetReportCallback(nullptr);
-    EXPECT_EQ(reports, 1);
+    const std::vector<std::string> lines = LinesUntilOneStartsWith(link, "$");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "$ 0 1 +20.0 +21.0 +25.5 +19.8 0000");
     const DeviceValues values = link.GetValues();
     EXPECT_EQ(values.statusWord, 0x0000);
     EXPECT_EQ(values.tMainText, "+19.8");

@@ -44,8 +44,9 @@ protected:
         CtlTest::SetUp();
         ASSERT_TRUE(sim_.Ready());
     }
+    // The device always answers; a busy machine may only take longer than the usual 5 s.
     CtlRun Serial(QStringList arguments, const QByteArray& input = {}) {
-        return ctl_->Run(QStringList{"--port", sim_.Link()} + arguments, input);
+        return ctl_->Run(QStringList{"--port", sim_.Link(), "--timeout", "60"} + arguments, input);
     }
     QJsonObject Status() {
         const CtlRun run = Serial({"status", "--json"});

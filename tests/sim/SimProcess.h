@@ -93,6 +93,10 @@ public:
                   static_cast<ssize_t>(bytes.size()));
     }
 
+    // Stops and continues the process: what reaches it meanwhile waits, unread, until it goes on.
+    void freeze() { ::kill(pid_, SIGSTOP); }
+    void thaw() { ::kill(pid_, SIGCONT); }
+
     // Sends SIGTERM and returns the exit status (-1 when it did not exit normally).
     int terminate() {
         ::kill(pid_, SIGTERM);

@@ -89,9 +89,13 @@ TEST(SimServer, aClientThatFallsBehindGetsOnlyWholeFrames) {
     }
     stream.resize(stream.find(last) + last.size());
 
-    EXPECT_EQ(
-        test::firstBrokenLine(stream, "<03 " + identity + ";|<02 01 010;|" + last.substr(0, 19)),
-        "");
+    // The terminal takes the commands in parts; a client held up between two parts for more
+    // than the typing timeout (half a real second here) gets its half line refused, as a whole
+    // frame too.
+    const std::string typingTimeout = "<ERROR-02;";
+    EXPECT_EQ(test::firstBrokenLine(stream, "<03 " + identity + ";|<02 01 010;|" + typingTimeout +
+                                                "|" + last.substr(0, 19)),
+              "");
     const std::size_t replies = countOf(stream, "<03 " + identity + ";");
     EXPECT_GT(replies, 0u);
     if (replies < 1000) {
@@ -152,10 +156,11 @@ int OpenErrorOfAnOrdinaryUser(const std::string& path) {
     });
 }
 
-// A client in exclusive mode, in a process of its own that the test can kill.
-class ExclusiveClient {
+// A client, in exclusive mode unless asked otherwise, in a process of its own that the test can
+// kill.
+class ClientProcess {
 public:
-    explicit ExclusiveClient(const std::string& path) {
+    explicit ClientProcess(const std::string& path, bool exclusive = true) {
         int ready[2];
         if (::pipe(ready) != 0) {
             return;
@@ -163,7 +168,7 @@ public:
         pid_ = ::fork();
         if (pid_ == 0) {
             const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY);
-            const char done = fd >= 0 && ::ioctl(fd, TIOCEXCL) == 0 ? 'y' : 'n';
+            const char done = fd >= 0 && (!exclusive || ::ioctl(fd, TIOCEXCL) == 0) ? 'y' : 'n';
             (void)::write(ready[1], &done, 1);
             ::pause();
             ::_exit(0);
@@ -173,7 +178,7 @@ public:
         ::close(ready[0]);
         ::close(ready[1]);
     }
-    ~ExclusiveClient() { kill(); }
+    ~ClientProcess() { kill(); }
     bool ok() const { return ok_; }
     void kill() {
         if (pid_ > 0) {
@@ -188,28 +193,63 @@ private:
     bool ok_ = false;
 };
 
+// True once the server has handled all that reached it before the call: it takes note of the
+// terminal's opens and closes before it reads its control channel, and answers "help" on its
+// standard error, which goes to `errors`.
+bool caughtUp(SimProcess& server, const std::string& errors) {
+    std::error_code error;
+    const auto before = std::filesystem::file_size(errors, error);
+    server.control("help");
+    return eventually([&] { return std::filesystem::file_size(errors, error) > before; });
+}
+
 // The server keeps the slave side open, so a killed client's exclusive mode would outlive it.
 TEST(SimServer, exclusiveModeOfAKilledClientIsClearedOnceNoClientIsLeft) {
-    SimProcess server({});
+    TempFolder folder;
+    const std::string errors = folder.path() + "/errors";
+    SimProcess server({}, errors);
     const std::string path = server.nextLine();
     ASSERT_FALSE(path.empty());
     if (::geteuid() == 0) {
         ASSERT_EQ(::chmod(path.c_str(), 0666), 0); // as a port of the dialout group
     }
-    ExclusiveClient client(path);
+    ClientProcess client(path);
     ASSERT_TRUE(client.ok());
     EXPECT_EQ(OpenErrorOfAnOrdinaryUser(path), EBUSY);
     if (::geteuid() == 0) { // root may come and go: the first client is still there
         const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY);
         ASSERT_GE(fd, 0);
         ::close(fd);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ASSERT_TRUE(caughtUp(server, errors));
         EXPECT_EQ(OpenErrorOfAnOrdinaryUser(path), EBUSY);
     }
 
     client.kill();
     EXPECT_TRUE(eventually([&] { return OpenErrorOfAnOrdinaryUser(path) == 0; }))
         << "still refused after the client was killed";
+    EXPECT_EQ(server.terminate(), 0);
+}
+
+// Opens and closes that come while the server is busy reach it all at once; two opens in a
+// row must not count as one, or the close of one client would free the other's terminal.
+TEST(SimServer, exclusiveModeStaysWithItsClientWhenTheServerSeesOpensLate) {
+    TempFolder folder;
+    const std::string errors = folder.path() + "/errors";
+    SimProcess server({}, errors);
+    const std::string path = server.nextLine();
+    ASSERT_FALSE(path.empty());
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+    }
+    server.freeze();
+    ClientProcess other(path, false);
+    ASSERT_TRUE(other.ok());
+    ClientProcess client(path);
+    ASSERT_TRUE(client.ok());
+    other.kill();
+    server.thaw();
+    ASSERT_TRUE(caughtUp(server, errors));
+    EXPECT_EQ(OpenErrorOfAnOrdinaryUser(path), EBUSY);
     EXPECT_EQ(server.terminate(), 0);
 }
 
