@@ -4,6 +4,8 @@
 // lost, the set point reached, a program run that ended. Each comes once per change, never once
 // per report: the rules look at what changed since the last observation.
 
+#include "DeviceNumbers.h"
+
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -44,7 +46,6 @@ struct AlertStep {
     std::vector<Alert> alerts;
 };
 
-inline constexpr std::uint16_t kAlarmBits = 0x0003; // heat sink, limits
 inline constexpr std::uint16_t kWithinSetPointBit = 0x0100;
 inline constexpr std::uint16_t kUnreadableStatusWord = 0xFFFF;
 inline constexpr std::int64_t kLinkLostAlertMs = 10000;

@@ -5,6 +5,8 @@
 
 #include "Protocol.h"
 
+#include <cstdint>
+
 namespace qm {
 
 // The limits go out to the device as a sign and two digits.
@@ -13,6 +15,8 @@ inline constexpr int kDeviceHighestLimit = 99;
 // The device's telemetry period, in tenths of a second.
 inline constexpr int kShortestTelemetryTenths = 10;
 inline constexpr int kLongestTelemetryTenths = 255;
+// The status word's alarm bits: heat sink, limits.
+inline constexpr std::uint16_t kAlarmBits = 0x0003;
 // A temperature the device sent as a non-number: the link's value for it.
 inline constexpr double kUnknownTemperature = kMissingTemperature;
 

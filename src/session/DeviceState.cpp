@@ -9,13 +9,12 @@ namespace qm {
 
 namespace {
 
-constexpr std::uint16_t kAlarmBitsMask = 0x0003;
 constexpr int kSilentPeriods = 3;
 
 } // namespace
 
 StatusLook LookOf(std::uint16_t statusWord) {
-    if (statusWord & kAlarmBitsMask)
+    if (statusWord & kAlarmBits)
         return StatusLook::Alarm;
     return (statusWord & kStatusRemoteBit) ? StatusLook::Remote : StatusLook::Local;
 }

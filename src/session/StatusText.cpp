@@ -19,7 +19,6 @@ constexpr StatusBit kStatusBits[] = {
     {0x0010, true, 18, "; "}, {0x0080, true, 17, "; "}, {0x0004, true, 22, ";"},
 };
 
-constexpr std::uint16_t kAlarmBits = 0x0003;
 constexpr std::uint16_t kRemoteBit = 0x0040;
 constexpr std::uint16_t kMasterBit = 0x0080;
 
