@@ -464,22 +464,6 @@ Mehr: man qm7350ctl</translation>
         <translation>der Broker %1: keine TLS-Verbindung: %2 (das Zertifikat des Brokers wird gegen --ca und den Hostnamen geprüft)</translation>
     </message>
     <message>
-        <source>имя и пароль брокера хранятся только в файле учётных данных (credentials = ФАЙЛ)</source>
-        <translation>Benutzer und Passwort des Brokers stehen nur in der Zugangsdatendatei (credentials = DATEI)</translation>
-    </message>
-    <message>
-        <source>ожидается &quot;ключ = значение&quot; с ключом broker, port, all, credentials, ca, prefix, allow-commands или period</source>
-        <translation>erwartet &quot;Schlüssel = Wert&quot; mit dem Schlüssel broker, port, all, credentials, ca, prefix, allow-commands oder period</translation>
-    </message>
-    <message>
-        <source>у ключа %1 нет значения</source>
-        <translation>der Schlüssel %1 hat keinen Wert</translation>
-    </message>
-    <message>
-        <source>%1: ожидается yes или no</source>
-        <translation>%1: erwartet yes oder no</translation>
-    </message>
-    <message>
         <source>ожидается 1 (регулирование включить) или 0 (выключить)</source>
         <translation>erwartet 1 (Regelung ein) oder 0 (aus)</translation>
     </message>
@@ -526,14 +510,6 @@ Mehr: man qm7350ctl</translation>
     <message>
         <source>нет связи с термостатом</source>
         <translation>keine Verbindung zum Thermostat</translation>
-    </message>
-    <message>
-        <source>файл настроек %1 не открывается: %2</source>
-        <translation>die Konfigurationsdatei %1 öffnet nicht: %2</translation>
-    </message>
-    <message>
-        <source>файл настроек %1 слишком велик</source>
-        <translation>die Konfigurationsdatei %1 ist zu groß</translation>
     </message>
     <message>
         <source>qm7350ctl serve: файл сертификатов --ca %1 не читается</source>

@@ -464,22 +464,6 @@ More: man qm7350ctl</translation>
         <translation>the broker %1: no TLS connection: %2 (the broker&apos;s certificate is verified against --ca and the host name)</translation>
     </message>
     <message>
-        <source>имя и пароль брокера хранятся только в файле учётных данных (credentials = ФАЙЛ)</source>
-        <translation>the broker&apos;s user and password belong in the credentials file only (credentials = FILE)</translation>
-    </message>
-    <message>
-        <source>ожидается &quot;ключ = значение&quot; с ключом broker, port, all, credentials, ca, prefix, allow-commands или period</source>
-        <translation>expected &quot;key = value&quot; with the key broker, port, all, credentials, ca, prefix, allow-commands or period</translation>
-    </message>
-    <message>
-        <source>у ключа %1 нет значения</source>
-        <translation>the key %1 has no value</translation>
-    </message>
-    <message>
-        <source>%1: ожидается yes или no</source>
-        <translation>%1: expected yes or no</translation>
-    </message>
-    <message>
         <source>ожидается 1 (регулирование включить) или 0 (выключить)</source>
         <translation>expected 1 (regulation on) or 0 (off)</translation>
     </message>
@@ -526,14 +510,6 @@ More: man qm7350ctl</translation>
     <message>
         <source>нет связи с термостатом</source>
         <translation>no connection to the thermostat</translation>
-    </message>
-    <message>
-        <source>файл настроек %1 не открывается: %2</source>
-        <translation>the config file %1 does not open: %2</translation>
-    </message>
-    <message>
-        <source>файл настроек %1 слишком велик</source>
-        <translation>the config file %1 is too large</translation>
     </message>
     <message>
         <source>qm7350ctl serve: файл сертификатов --ca %1 не читается</source>

@@ -20,6 +20,17 @@ QString Sanitized(QString text) {
     return text;
 }
 
+// The commands under "set/", by the leaf of their topic.
+struct CommandName {
+    const char* name;
+    BridgeCommand command;
+};
+constexpr CommandName kCommands[] = {
+    {"set/setpoint", BridgeCommand::SetPoint},   {"set/run", BridgeCommand::Run},
+    {"set/limits", BridgeCommand::Limits},       {"set/program", BridgeCommand::Program},
+    {"set/telemetry", BridgeCommand::Telemetry},
+};
+
 QString PortName(const QString& port) {
     if (port.startsWith(QLatin1String("/dev/")))
         return port.mid(5);
@@ -63,16 +74,9 @@ CommandTopic ParseCommandTopic(const QString& prefix, const QString& id, const Q
         return {};
     const QStringList levels = topic.mid(root.size()).split(u'/');
     if (levels.size() == 2 && levels[0] == QLatin1String("set")) {
-        static const struct {
-            const char* name;
-            BridgeCommand command;
-        } kCommands[] = {
-            {"setpoint", BridgeCommand::SetPoint},   {"run", BridgeCommand::Run},
-            {"limits", BridgeCommand::Limits},       {"program", BridgeCommand::Program},
-            {"telemetry", BridgeCommand::Telemetry},
-        };
-        for (const auto& entry : kCommands)
-            if (levels[1] == QLatin1String(entry.name))
+        const QString leaf = topic.mid(root.size());
+        for (const CommandName& entry : kCommands)
+            if (leaf == QLatin1String(entry.name))
                 return {entry.command, -1};
         return {};
     }
@@ -84,6 +88,27 @@ CommandTopic ParseCommandTopic(const QString& prefix, const QString& id, const Q
         return {BridgeCommand::ProgramPut, number ? levels[1].toInt() : -1};
     }
     return {};
+}
+
+const char* CommandLeaf(BridgeCommand command) {
+    for (const CommandName& entry : kCommands)
+        if (entry.command == command)
+            return entry.name;
+    return nullptr;
+}
+
+LabTopic ParseLabTopic(const QString& prefix, const QString& topic) {
+    const QString root = prefix + u'/';
+    if (!topic.startsWith(root))
+        return {};
+    const qsizetype slash = topic.indexOf(u'/', root.size());
+    if (slash <= root.size() || slash + 1 >= topic.size())
+        return {};
+    return {topic.mid(root.size(), slash - root.size()), topic.mid(slash + 1)};
+}
+
+QByteArray LabFilter(const QString& prefix, const char* leaf) {
+    return (prefix + QStringLiteral("/+/")).toUtf8() + leaf;
 }
 
 QString LinkName(LinkState link) {

@@ -86,7 +86,8 @@ struct MqttClient::Network {
     // libmosquitto's call-backs
     static void OnConnect(mosquitto* m, void* self, int reason, int, const mosquitto_property*);
     static void OnDisconnect(mosquitto*, void* self, int rc, const mosquitto_property*);
-    static void OnPublish(mosquitto*, void* self, int mid, int, const mosquitto_property*);
+    static void OnPublish(mosquitto*, void* self, int mid, int reasonCode,
+                          const mosquitto_property*);
     static void OnMessage(mosquitto*, void* self, const mosquitto_message* m,
                           const mosquitto_property*);
     static void OnLog(mosquitto*, void* self, int level, const char* text);
@@ -186,7 +187,8 @@ void MqttClient::Stop() {
     network_ = nullptr;
 }
 
-bool MqttClient::Publish(const QByteArray& topic, const QByteArray& payload, int qos, bool retain) {
+bool MqttClient::Publish(const QByteArray& topic, const QByteArray& payload, int qos, bool retain,
+                         int* sentMid) {
     if (!connected_)
         return false;
     int mid = 0;
@@ -199,6 +201,8 @@ bool MqttClient::Publish(const QByteArray& topic, const QByteArray& payload, int
         pendingAcks_.insert(mid);
     else if (qos > 0)
         --network_->qos1Pending;
+    if (sentMid)
+        *sentMid = mid;
     return rc == MOSQ_ERR_SUCCESS;
 }
 
@@ -296,11 +300,11 @@ void MqttClient::Network::OnDisconnect(mosquitto*, void* self, int rc, const mos
     n.Post([reason](MqttClient& c) { c.TakeLost(reason); });
 }
 
-void MqttClient::Network::OnPublish(mosquitto*, void* self, int mid, int,
+void MqttClient::Network::OnPublish(mosquitto*, void* self, int mid, int reasonCode,
                                     const mosquitto_property*) {
     Network& n = *static_cast<Network*>(self);
     if (n.qos1Pending.load() > 0)
-        n.Post([mid](MqttClient& c) { c.TakeAck(mid); });
+        n.Post([mid, reasonCode](MqttClient& c) { c.TakeAck(mid, reasonCode); });
 }
 
 void MqttClient::Network::OnMessage(mosquitto*, void* self, const mosquitto_message* m,
@@ -337,10 +341,11 @@ void MqttClient::TakeLost(const QString& reason) {
     emit drained();
 }
 
-void MqttClient::TakeAck(int mid) {
+void MqttClient::TakeAck(int mid, int reasonCode) {
     if (!pendingAcks_.remove(mid))
         return;
     --network_->qos1Pending;
+    emit acknowledged(mid, reasonCode);
     if (pendingAcks_.isEmpty())
         emit drained();
 }

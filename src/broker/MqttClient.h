@@ -78,8 +78,10 @@ public:
     static constexpr int kStopWaitMs = 3000;
 
     bool Connected() const { return connected_; }
-    // False, and nothing sent, while not connected.
-    bool Publish(const QByteArray& topic, const QByteArray& payload, int qos, bool retain);
+    // False, and nothing sent, while not connected. `mid`: the message's id, which a QoS 1
+    // message's `acknowledged` carries.
+    bool Publish(const QByteArray& topic, const QByteArray& payload, int qos, bool retain,
+                 int* mid = nullptr);
     // Every QoS 1 message published so far is acknowledged.
     bool Drained() const { return pendingAcks_.isEmpty(); }
 
@@ -89,11 +91,14 @@ signals:
     void attemptFailed(const qm::MqttFailure& failure);
     void messageReceived(const QString& topic, const QByteArray& payload, bool retained);
     void drained();
+    // The broker's answer to a QoS 1 message: an MQTT 5 reason code, 0x80 and up a refusal
+    // (0x87: not authorised by the broker's ACL).
+    void acknowledged(int mid, int reasonCode);
 
 private:
     struct Network;
 
-    void TakeAck(int mid);
+    void TakeAck(int mid, int reasonCode);
     void TakeConnected();
     void TakeLost(const QString& reason);
 
