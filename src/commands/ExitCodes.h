@@ -15,6 +15,8 @@ inline constexpr int kCredentials = 6;    // the credentials file is refused or 
 inline constexpr int kBrokerRefused = 7;  // the broker refused the first connection (user,
                                           // password, not authorised, certificate)
 inline constexpr int kBrokerNotFound = 8; // the broker's host name does not resolve
-inline constexpr int kInterrupted = 130;  // Ctrl+C or SIGTERM before the command was done
+// dashboard
+inline constexpr int kNoListen = 9;      // the HTTP address cannot be listened on
+inline constexpr int kInterrupted = 130; // Ctrl+C or SIGTERM before the command was done
 
 } // namespace qm::exitcode
