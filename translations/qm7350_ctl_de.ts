@@ -4,6 +4,18 @@
 <context>
     <name>qm7350ctl</name>
     <message>
+        <source>параметр --%1 относится только к командам serve и dashboard</source>
+        <translation>--%1 gehört nur zu den Befehlen serve und dashboard</translation>
+    </message>
+    <message>
+        <source>параметр --%1 относится только к команде dashboard</source>
+        <translation>--%1 gehört nur zum Befehl dashboard</translation>
+    </message>
+    <message>
+        <source>параметр --%1 не относится к команде dashboard</source>
+        <translation>--%1 gehört nicht zum Befehl dashboard</translation>
+    </message>
+    <message>
         <source>неизвестный параметр %1</source>
         <translation>unbekannte Option %1</translation>
     </message>

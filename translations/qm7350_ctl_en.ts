@@ -4,6 +4,18 @@
 <context>
     <name>qm7350ctl</name>
     <message>
+        <source>параметр --%1 относится только к командам serve и dashboard</source>
+        <translation>option --%1 belongs to the commands serve and dashboard only</translation>
+    </message>
+    <message>
+        <source>параметр --%1 относится только к команде dashboard</source>
+        <translation>option --%1 belongs to the command dashboard only</translation>
+    </message>
+    <message>
+        <source>параметр --%1 не относится к команде dashboard</source>
+        <translation>option --%1 does not belong to the command dashboard</translation>
+    </message>
+    <message>
         <source>неизвестный параметр %1</source>
         <translation>unknown option %1</translation>
     </message>

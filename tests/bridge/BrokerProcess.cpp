@@ -114,9 +114,11 @@ TestBroker::TestBroker(Transport transport) : transport_(transport) {
     const bool ready =
         port_ > 0 && AddUser(passwords, kBridgeUser, kBridgePassword) &&
         AddUser(passwords, kReaderUser, kReaderPassword) &&
+        AddUser(passwords, kViewerUser, kViewerPassword) &&
         WriteText(acl, "user bridge\ntopic readwrite qm7350/#\n\n"
                        "user reader\ntopic read qm7350/#\ntopic write qm7350/+/set/+\n"
-                       "topic write qm7350/+/program/+/put\n") &&
+                       "topic write qm7350/+/program/+/put\n\n"
+                       "user viewer\ntopic read qm7350/#\n") &&
         WriteText(folder_.filePath("mosquitto.conf"), config) &&
         (transport == Transport::Plain || MakeCertificates(folder_.path()));
     if (!ready)
