@@ -87,7 +87,7 @@ QString ReadHttpAddress(const QString& text, HttpAddress* address) {
     bool numeric = false;
     const int port = text.mid(colon + 1).toInt(&numeric);
     QHostAddress parsed;
-    if (!numeric || port < 1 || port > 65535 || !parsed.setAddress(host) ||
+    if (!numeric || port < 0 || port > 65535 || !parsed.setAddress(host) ||
         bracketed != (parsed.protocol() == QAbstractSocket::IPv6Protocol))
         return problem;
     address->host = parsed;

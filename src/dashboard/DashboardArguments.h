@@ -45,7 +45,7 @@ struct DashboardArguments {
 };
 
 // "127.0.0.1:8080", "[::1]:8080", "0.0.0.0:80": an address (no host name: the operator names
-// exactly what listens) and a port.
+// exactly what listens) and a port; port 0 takes a free one, which the start's line names.
 QString ReadHttpAddress(const QString& text, HttpAddress* address);
 
 // The arguments after the program's name. `configWords`: the options of the --config file, read

@@ -77,7 +77,7 @@ TEST(DashboardArguments, mistakesAreToldAndNothingOpens) {
     const char* const lines[][6] = {
         {"dashboard", nullptr},
         {"dashboard", "--broker", "mqtt://b", "--http", "localhost:80", nullptr},
-        {"dashboard", "--broker", "mqtt://b", "--http", "127.0.0.1:0", nullptr},
+        {"dashboard", "--broker", "mqtt://b", "--http", "127.0.0.1:65536", nullptr},
         {"dashboard", "--broker", "mqtt://b", "--http", "::1:80", nullptr},
         {"dashboard", "--broker", "mqtt://b", "--tls-cert", "c.pem", nullptr},
         {"dashboard", "--broker", "mqtt://b", "--ca", "ca.pem", nullptr},
