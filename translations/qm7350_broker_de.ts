@@ -124,8 +124,8 @@
         <translation>die Zugangsdatendatei %1 ist keine gewöhnliche Datei</translation>
     </message>
     <message>
-        <source>файл учётных данных %1 принадлежит пользователю %2, а мост работает от имени %3; он должен принадлежать %3 (chown %3 %1)</source>
-        <translation>die Zugangsdatendatei %1 gehört dem Benutzer %2, die Brücke läuft aber als %3; sie muss %3 gehören (chown %3 %1)</translation>
+        <source>файл учётных данных %1 принадлежит пользователю %2, а программа работает от имени %3; он должен принадлежать %3 (chown %3 %1)</source>
+        <translation>die Zugangsdatendatei %1 gehört dem Benutzer %2, dieses Programm läuft aber als %3; sie muss %3 gehören (chown %3 %1)</translation>
     </message>
     <message>
         <source>файл учётных данных %1 слишком велик</source>

@@ -124,8 +124,8 @@
         <translation>the credentials file %1 is not a regular file</translation>
     </message>
     <message>
-        <source>файл учётных данных %1 принадлежит пользователю %2, а мост работает от имени %3; он должен принадлежать %3 (chown %3 %1)</source>
-        <translation>the credentials file %1 belongs to the user %2, but the bridge runs as %3; it must belong to %3 (chown %3 %1)</translation>
+        <source>файл учётных данных %1 принадлежит пользователю %2, а программа работает от имени %3; он должен принадлежать %3 (chown %3 %1)</source>
+        <translation>the credentials file %1 belongs to the user %2, but this program runs as %3; it must belong to %3 (chown %3 %1)</translation>
     </message>
     <message>
         <source>файл учётных данных %1 слишком велик</source>

@@ -131,6 +131,30 @@
         <source>--ca проверяет сертификат брокера и нужен только с mqtts://</source>
         <translation>--ca prüft das Zertifikat des Brokers und wird nur mit mqtts:// gebraucht</translation>
     </message>
+    <message>
+        <source>история лаборатории записывается: брокер %1, пользователь %2</source>
+        <translation>der Verlauf des Labors wird aufgezeichnet: Broker %1, Benutzer %2</translation>
+    </message>
+    <message>
+        <source>связь сервера с брокером %1 потеряна: %2; история не записывается до нового подключения</source>
+        <translation>der Server hat die Verbindung zum Broker %1 verloren: %2; bis zur neuen Verbindung wird kein Verlauf aufgezeichnet</translation>
+    </message>
+    <message>
+        <source>брокер %1 недоступен: %2; история не записывается, новые попытки с растущей паузой</source>
+        <translation>der Broker %1 ist nicht erreichbar: %2; kein Verlauf wird aufgezeichnet, neue Versuche mit wachsender Pause</translation>
+    </message>
+    <message>
+        <source>брокер %1: имя хоста не найдено</source>
+        <translation>Broker %1: Hostname nicht gefunden</translation>
+    </message>
+    <message>
+        <source>брокер %1 отказал пользователю %2 из --credentials: %3 (проверьте имя и пароль в файле и права пользователя на брокере)</source>
+        <translation>der Broker %1 hat den Benutzer %2 aus --credentials abgewiesen: %3 (Name und Passwort in der Datei und die Rechte des Benutzers auf dem Broker prüfen)</translation>
+    </message>
+    <message>
+        <source>брокер %1: соединение TLS не установлено: %2 (сертификат брокера проверяется по --ca и имени хоста)</source>
+        <translation>Broker %1: keine TLS-Verbindung: %2 (das Zertifikat des Brokers wird mit --ca und dem Hostnamen geprüft)</translation>
+    </message>
 </context>
 <context>
     <name>qm::PageText</name>

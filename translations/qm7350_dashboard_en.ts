@@ -131,6 +131,30 @@
         <source>--ca проверяет сертификат брокера и нужен только с mqtts://</source>
         <translation>--ca checks the broker&apos;s certificate and is only needed with mqtts://</translation>
     </message>
+    <message>
+        <source>история лаборатории записывается: брокер %1, пользователь %2</source>
+        <translation>the lab's history is being kept: broker %1, user %2</translation>
+    </message>
+    <message>
+        <source>связь сервера с брокером %1 потеряна: %2; история не записывается до нового подключения</source>
+        <translation>the server lost the broker %1: %2; no history is kept until it is back</translation>
+    </message>
+    <message>
+        <source>брокер %1 недоступен: %2; история не записывается, новые попытки с растущей паузой</source>
+        <translation>the broker %1 cannot be reached: %2; no history is kept, trying again with a growing pause</translation>
+    </message>
+    <message>
+        <source>брокер %1: имя хоста не найдено</source>
+        <translation>broker %1: host name not found</translation>
+    </message>
+    <message>
+        <source>брокер %1 отказал пользователю %2 из --credentials: %3 (проверьте имя и пароль в файле и права пользователя на брокере)</source>
+        <translation>the broker %1 refused the user %2 of --credentials: %3 (check the name and password in the file and the user's rights on the broker)</translation>
+    </message>
+    <message>
+        <source>брокер %1: соединение TLS не установлено: %2 (сертификат брокера проверяется по --ca и имени хоста)</source>
+        <translation>broker %1: no TLS connection: %2 (the broker's certificate is checked against --ca and the host name)</translation>
+    </message>
 </context>
 <context>
     <name>qm::PageText</name>

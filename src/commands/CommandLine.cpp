@@ -22,9 +22,9 @@ constexpr OptionRule kOptions[] = {
     {"allow-commands", 0}, {"config", 1},   {"http", 1},        {"tls-cert", 1}, {"tls-key", 1},
 };
 // The options that belong to serve alone, to the dashboard alone, and to both.
-constexpr const char* kServeOptions[] = {"all", "credentials", "allow-commands"};
+constexpr const char* kServeOptions[] = {"all", "allow-commands"};
 constexpr const char* kDashboardOptions[] = {"http", "tls-cert", "tls-key"};
-constexpr const char* kBrokerOptions[] = {"broker", "ca", "prefix", "config"};
+constexpr const char* kBrokerOptions[] = {"broker", "credentials", "ca", "prefix", "config"};
 
 const OptionRule* FindOption(const QString& name) {
     for (const OptionRule& rule : kOptions)

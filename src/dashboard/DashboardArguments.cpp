@@ -39,10 +39,11 @@ private:
             return DashboardText::tr("параметру --config нужен путь к файлу");
         if (Has("config") && !configRead_)
             return {};
-        for (const char* option : {"ca", "tls-cert", "tls-key"})
+        for (const char* option : {"credentials", "ca", "tls-cert", "tls-key"})
             if (Has(option) && Value(option).isEmpty())
                 return DashboardText::tr("параметру --%1 нужен путь к файлу")
                     .arg(QLatin1String(option));
+        v.credentials = Value("credentials");
         v.ca = Value("ca");
         v.tlsCert = Value("tls-cert");
         v.tlsKey = Value("tls-key");

@@ -2,8 +2,8 @@
 #pragma once
 // The command line of `qm7350ctl dashboard`, the lab in a browser, read into one value before
 // anything listens or connects (CommandLine says how the words are split):
-//   qm7350ctl dashboard --broker URL [--ca FILE] [--prefix P] [--http ADDR:PORT]
-//                       [--tls-cert FILE --tls-key FILE] [--config FILE]
+//   qm7350ctl dashboard --broker URL [--credentials FILE] [--ca FILE] [--prefix P]
+//                       [--http ADDR:PORT] [--tls-cert FILE --tls-key FILE] [--config FILE]
 // A mistake is told (exit 2) and nothing is opened. Pure.
 
 #include "BrokerAddress.h"
@@ -19,7 +19,7 @@ inline constexpr int kDefaultHttpPort = 8080;
 
 // The keys of `dashboard --config FILE`: the long options without "--".
 inline constexpr ConfigKey kDashboardConfigKeys[] = {
-    {"broker"}, {"ca"}, {"prefix"}, {"http"}, {"tls-cert"}, {"tls-key"},
+    {"broker"}, {"credentials"}, {"ca"}, {"prefix"}, {"http"}, {"tls-cert"}, {"tls-key"},
 };
 
 struct HttpAddress {
@@ -31,6 +31,7 @@ struct DashboardInvocation {
     bool help = false;
     bool version = false;
     BrokerAddress broker;
+    QString credentials; // the server's own broker user, which keeps the history; optional
     QString ca;
     QString prefix = QStringLiteral("qm7350");
     HttpAddress http;

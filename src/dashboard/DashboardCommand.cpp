@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DashboardCommand.h"
 
+#include "Credentials.h"
 #include "DashboardArguments.h"
 #include "DashboardServer.h"
 #include "DashboardText.h"
@@ -100,6 +101,14 @@ int RunDashboard(const QStringList& arguments, const DashboardInvocation& invoca
             return exitcode::kUsage;
         }
     DashboardSettings settings = SettingsOf(v);
+    if (!v.credentials.isEmpty()) {
+        const CredentialsRead read = ReadCredentialsFile(v.credentials);
+        if (!read.error.isEmpty()) {
+            sink.Error(name + read.error);
+            return exitcode::kCredentials;
+        }
+        settings.recorder = read.credentials;
+    }
     if (!v.tlsCert.isEmpty()) {
         QSslConfiguration tls;
         if (const QString error = ReadTls(v, &tls); !error.isEmpty()) {
@@ -116,6 +125,8 @@ int RunDashboard(const QStringList& arguments, const DashboardInvocation& invoca
     DashboardServer server(settings, languages);
     QObject::connect(&server, &DashboardServer::log, &server,
                      [&sink, name](const QString& line) { sink.Error(name + line); });
+    QObject::connect(&server, &DashboardServer::failed, &server,
+                     [](int exitCode) { QCoreApplication::exit(exitCode); });
     if (const QString error = server.Listen(); !error.isEmpty()) {
         sink.Error(name + error);
         return exitcode::kNoListen;

@@ -33,6 +33,13 @@ QString Language(const QHttpServerRequest& request) {
     return PageLanguages::Code(request.query().queryItemValue(QStringLiteral("lang")));
 }
 
+MqttSettings RecorderSettings(const DashboardSettings& settings) {
+    MqttSettings mqtt = settings.mqtt;
+    mqtt.credentials = settings.recorder;
+    mqtt.clientId = QStringLiteral("qm7350-dashboard-") + QString::fromLatin1(RandomToken(9));
+    return mqtt;
+}
+
 } // namespace
 
 DashboardServer::DashboardServer(DashboardSettings settings, const PageLanguages& languages,
@@ -45,6 +52,12 @@ DashboardServer::DashboardServer(DashboardSettings settings, const PageLanguages
     expire_.setInterval(kExpireCheckMs);
     connect(&expire_, &QTimer::timeout, this, &DashboardServer::ExpireSessions);
     expire_.start();
+    if (!settings_.recorder)
+        return;
+    recorder_ = std::make_unique<LabRecorder>(RecorderSettings(settings_), settings_.prefix);
+    connect(recorder_.get(), &LabRecorder::message, this, &DashboardServer::OnMessage);
+    connect(recorder_.get(), &LabRecorder::log, this, &DashboardServer::log);
+    connect(recorder_.get(), &LabRecorder::refused, this, &DashboardServer::failed);
 }
 
 DashboardServer::~DashboardServer() = default;
@@ -57,6 +70,8 @@ QString DashboardServer::Listen() {
         return DashboardText::tr("адрес %1 порт %2 не открывается для HTTP")
             .arg(settings_.http.host.toString())
             .arg(settings_.http.port);
+    if (recorder_)
+        recorder_->Start();
     return {};
 }
 

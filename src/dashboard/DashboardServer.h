@@ -2,8 +2,9 @@
 #pragma once
 // The dashboard's web server: the page (built into the program), the login with the broker's
 // own users, the JSON API and the pages' WebSockets, on Qt's HTTP server. Each login is a
-// UserSession with the user's own broker connection; all of them feed one LabStore, and each
-// page sees the part its user's connection was given.
+// UserSession with the user's own broker connection; all of them, and the server's own reader
+// account when it has one (LabRecorder), feed one LabStore, and each page sees the part its
+// user's connection was given.
 //
 //   GET  /                 the page (with /app.js, /app.css)
 //   GET  /texts?lang=de    the page's texts in a language
@@ -19,6 +20,7 @@
 // Threads: the owner's only (the one of the QCoreApplication).
 
 #include "DashboardArguments.h"
+#include "LabRecorder.h"
 #include "LabStore.h"
 #include "LoginThrottle.h"
 #include "MqttClient.h"
@@ -39,6 +41,9 @@ namespace qm {
 
 struct DashboardSettings {
     MqttSettings mqtt; // the broker and TLS; each login adds its user
+    // The server's own reader account (--credentials): the history is kept whether anybody is
+    // logged in. Without it the lab is heard only while someone is.
+    std::optional<Credentials> recorder;
     QString prefix = QStringLiteral("qm7350");
     HttpAddress http;
     std::optional<QSslConfiguration> tls; // HTTPS with --tls-cert and --tls-key
@@ -53,12 +58,14 @@ public:
                     QObject* parent = nullptr);
     ~DashboardServer() override;
 
-    // Starts listening: an error for the operator, empty when it listens.
+    // Starts listening, then the recorder: an error for the operator, empty when it listens.
     QString Listen();
     quint16 Port() const { return port_; }
 
 signals:
     void log(const QString& line);
+    // The server cannot go on (the broker refused its own account): the exit code.
+    void failed(int exitCode);
 
 private:
     struct Login;
@@ -89,6 +96,7 @@ private:
     QHttpServer http_;
     quint16 port_ = 0;
     LabStore store_;
+    std::unique_ptr<LabRecorder> recorder_;
     LoginThrottle throttle_;
     SessionTable table_;
     std::map<QByteArray, std::unique_ptr<UserSession>> sessions_; // by token

@@ -57,7 +57,8 @@ QByteArray Telemetry(const QDateTime& at, double main) {
 
 TEST(DashboardArguments, optionsConfigAndAddressesAreRead) {
     const ConfigWords config = ReadConfigWords("broker = mqtts://broker.lab\nhttp = [::1]:9000\n"
-                                               "ca = /etc/ca.pem\nprefix = lab/qm\n",
+                                               "ca = /etc/ca.pem\nprefix = lab/qm\n"
+                                               "credentials = /etc/lab.credentials\n",
                                                kDashboardConfigKeys);
     ASSERT_TRUE(config.error.isEmpty()) << config.error.toStdString();
     const DashboardArguments a = ParseDashboardArguments({"dashboard"}, &config.words);
@@ -66,11 +67,13 @@ TEST(DashboardArguments, optionsConfigAndAddressesAreRead) {
     EXPECT_EQ(a.invocation.http.host, QHostAddress("::1"));
     EXPECT_EQ(a.invocation.http.port, 9000);
     EXPECT_EQ(a.invocation.prefix, "lab/qm");
+    EXPECT_EQ(a.invocation.credentials, "/etc/lab.credentials");
 
     const DashboardInvocation d =
         ParseDashboardArguments({"dashboard", "--broker", "mqtt://b"}).invocation;
     EXPECT_EQ(d.http.host, QHostAddress(QHostAddress::LocalHost)) << "the default stays local";
     EXPECT_EQ(d.http.port, 8080);
+    EXPECT_TRUE(d.credentials.isEmpty()) << "no account of its own unless given";
 }
 
 TEST(DashboardArguments, mistakesAreToldAndNothingOpens) {
@@ -82,7 +85,8 @@ TEST(DashboardArguments, mistakesAreToldAndNothingOpens) {
         {"dashboard", "--broker", "mqtt://b", "--tls-cert", "c.pem", nullptr},
         {"dashboard", "--broker", "mqtt://b", "--ca", "ca.pem", nullptr},
         {"dashboard", "--broker", "mqtt://b", "--port", "/dev/ttyUSB0", nullptr},
-        {"dashboard", "--broker", "mqtt://b", "--credentials", "f", nullptr},
+        {"dashboard", "--broker", "mqtt://b", "--credentials", "", nullptr},
+        {"dashboard", "--broker", "mqtt://b", "--all", nullptr},
         {"dashboard", "--broker", "mqtt://b", "extra", nullptr},
         {"status", "--http", "127.0.0.1:80", nullptr},
     };
