@@ -71,7 +71,13 @@ bool Openssl(const QString& folder, const QStringList& arguments) {
 
 const QStringList kEcKey{"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
 
-// Two CAs, and the broker's certificate for "localhost" signed by the first.
+void InitLibrary() {
+    static std::once_flag once;
+    std::call_once(once, [] { mosquitto_lib_init(); });
+}
+
+} // namespace
+
 bool MakeCertificates(const QString& folder) {
     const auto ca = [&](const QString& name) {
         return Openssl(folder, QStringList{"req", "-x509"} + kEcKey +
@@ -87,13 +93,6 @@ bool MakeCertificates(const QString& folder) {
                    {"x509", "-req", "-in", "broker.csr", "-CA", "ca.pem", "-CAkey", "ca.key",
                     "-CAcreateserial", "-out", "broker.pem", "-days", "2", "-extfile", "san"});
 }
-
-void InitLibrary() {
-    static std::once_flag once;
-    std::call_once(once, [] { mosquitto_lib_init(); });
-}
-
-} // namespace
 
 TestBroker::TestBroker(Transport transport) : transport_(transport) {
     const QString passwords = folder_.filePath("passwords");

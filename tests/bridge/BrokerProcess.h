@@ -58,6 +58,11 @@ private:
     Transport transport_;
 };
 
+// In `folder`, made with openssl: a CA (ca.pem, ca.key), another CA that signs nothing
+// (other-ca.pem), and a server's certificate for "localhost" signed by the first (broker.pem,
+// broker.key; EC keys without a passphrase).
+bool MakeCertificates(const QString& folder);
+
 struct MqttMessage {
     QString topic;
     QByteArray payload;

@@ -16,6 +16,9 @@
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QRegularExpression>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWebSocket>
 
@@ -39,10 +42,25 @@ struct Answer {
     }
 };
 
-// One browser's worth of HTTP: its own cookies.
+// Reads the process's standard error into `seen` until `pattern` matches it.
+QRegularExpressionMatch AwaitError(QProcess& process, QByteArray& seen,
+                                   const QRegularExpression& pattern) {
+    process.setReadChannel(QProcess::StandardError);
+    QElapsedTimer waited;
+    waited.start();
+    QRegularExpressionMatch m = pattern.match(QString::fromUtf8(seen));
+    while (!m.hasMatch() && waited.elapsed() < kWaitMs && process.waitForReadyRead(kWaitMs)) {
+        seen += process.readAllStandardError();
+        m = pattern.match(QString::fromUtf8(seen));
+    }
+    return m;
+}
+
+// One browser's worth of HTTP: its own cookies; over HTTPS it trusts the CA of `tls`.
 class Client {
 public:
-    explicit Client(QString base) : base_(std::move(base)) {}
+    explicit Client(QString base, const QSslConfiguration& tls = {})
+        : base_(std::move(base)), tls_(tls) {}
 
     Answer Get(const QString& path) { return Wait(manager_.get(Request(path))); }
     Answer Post(const QString& path, const QByteArray& body, const QByteArray& type,
@@ -73,7 +91,10 @@ public:
 
 private:
     QNetworkRequest Request(const QString& path) const {
-        return QNetworkRequest(QUrl(base_ + path));
+        QNetworkRequest request(QUrl(base_ + path));
+        if (!tls_.isNull())
+            request.setSslConfiguration(tls_);
+        return request;
     }
     static Answer Wait(QNetworkReply* reply) {
         QEventLoop loop;
@@ -87,15 +108,18 @@ private:
     }
 
     const QString base_;
+    const QSslConfiguration tls_;
     QNetworkAccessManager manager_;
 };
 
-// A page's WebSocket: every message it received.
+// A page's WebSocket: every message it received. A browser names the page's origin.
 class Page {
 public:
-    explicit Page(Client& client) {
-        QNetworkRequest request(QUrl(QString(client.Base()).replace("http:", "ws:") + "/live"));
+    explicit Page(Client& client, const QSslConfiguration& tls = {}) : socket_(client.Base()) {
+        QNetworkRequest request(QUrl(QString(client.Base()).replace("http", "ws") + "/live"));
         request.setRawHeader("Cookie", client.CookieHeader());
+        if (!tls.isNull())
+            socket_.setSslConfiguration(tls);
         QObject::connect(&socket_, &QWebSocket::textMessageReceived, [this](const QString& text) {
             messages_ << QJsonDocument::fromJson(text.toUtf8()).object();
         });
@@ -154,50 +178,53 @@ protected:
         QFile::setPermissions(credentials, QFile::ReadOwner | QFile::WriteOwner);
         serve_ = ctl_.Start({"serve", "--broker", broker_.Url(), "--credentials", credentials,
                              "--port", sim1_.Link(), "--port", sim2_.Link(), "--allow-commands"});
-        dashboard_ = StartDashboard(broker_.Url());
+        dashboard_ = StartDashboard(broker_.Url(), &base_, {}, &stderr_);
         ASSERT_FALSE(base_.isEmpty()) << "the dashboard did not start";
     }
     void TearDown() override {
-        for (QProcess* p : {serve_.get(), dashboard_.get()})
-            if (p && p->state() != QProcess::NotRunning) {
-                ::kill(static_cast<pid_t>(p->processId()), SIGTERM);
-                p->waitForFinished(kWaitMs);
-            }
+        for (QProcess* p : {serve_.get(), dashboard_.get(), other_.get()})
+            End(p);
+    }
+    static void End(QProcess* p) {
+        if (p && p->state() != QProcess::NotRunning) {
+            ::kill(static_cast<pid_t>(p->processId()), SIGTERM);
+            p->waitForFinished(kWaitMs);
+        }
     }
 
-    // Started on a free port, which its first line names.
-    std::unique_ptr<QProcess> StartDashboard(const QString& brokerUrl,
-                                             const QStringList& more = {}) {
+    // Started on a free port, which its first line names: "http://127.0.0.1:PORT" in `base`
+    // (https with --tls-cert), empty when it did not start.
+    std::unique_ptr<QProcess> StartDashboard(const QString& brokerUrl, QString* base,
+                                             const QStringList& more = {},
+                                             QByteArray* err = nullptr) {
         auto process = ctl_.Start(
             QStringList{"dashboard", "--broker", brokerUrl, "--http", "127.0.0.1:0"} + more);
-        static const QRegularExpression page("http://127\\.0\\.0\\.1:(\\d+)/");
-        process->setReadChannel(QProcess::StandardError);
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < kWaitMs && process->waitForReadyRead(kWaitMs)) {
-            stderr_ += process->readAllStandardError();
-            const QRegularExpressionMatch m = page.match(QString::fromUtf8(stderr_));
-            if (m.hasMatch()) {
-                base_ = "http://127.0.0.1:" + m.captured(1);
-                break;
-            }
-        }
+        static const QRegularExpression page("(https?://127\\.0\\.0\\.1:\\d+)/");
+        QByteArray seen;
+        *base = AwaitError(*process, err ? *err : seen, page).captured(1);
         return process;
     }
 
     // Logged in, and the device listed online with a temperature.
     static void AwaitServing(Client& client, const QString& id) {
+        if (!AwaitListed(client, id, [](const QJsonValue& d) {
+                return d["online"].toBool() && d["temperature"].isDouble();
+            }))
+            FAIL() << id.toStdString() << " not listed online with a temperature";
+    }
+    static bool AwaitListed(Client& client, const QString& id,
+                            const std::function<bool(const QJsonValue&)>& match) {
         QElapsedTimer waited;
         waited.start();
         while (waited.elapsed() < kWaitMs) {
             for (const QJsonValue& d : client.Get("/api/devices").Json().toArray())
-                if (d["id"].toString() == id && d["online"].toBool() && d["temperature"].isDouble())
-                    return;
+                if (d["id"].toString() == id && match(d))
+                    return true;
             QEventLoop loop;
             QTimer::singleShot(100, &loop, &QEventLoop::quit);
             loop.exec();
         }
-        FAIL() << id.toStdString() << " not listed online with a temperature";
+        return false;
     }
 
     TestBroker broker_;
@@ -205,6 +232,7 @@ protected:
     SimServer sim1_{{"--identity", "QM7350 FW 2.14 SN 004711"}};
     SimServer sim2_{{"--identity", "QM7350 FW 2.14 SN 000042"}};
     std::unique_ptr<QProcess> serve_, dashboard_;
+    std::unique_ptr<QProcess> other_; // a second dashboard of a test
     QString base_;
     QByteArray stderr_;
 };
@@ -377,11 +405,109 @@ TEST_F(DashboardTest, noRefusalRepeatsAPassword) {
     const CtlRun serve =
         ctl_.Run({"serve", "--broker", broker_.Url(), "--credentials", credentials, "--simulate"});
     EXPECT_EQ(serve.exitCode, 7) << serve.Describe();
+    const QStringList dashboard{"dashboard", "--broker", broker_.Url(), "--http", "127.0.0.1:0"};
+    const CtlRun refused = ctl_.Run(dashboard + QStringList{"--credentials", credentials});
+    EXPECT_EQ(refused.exitCode, 7) << "its own account refused: " << refused.Describe();
+    const QString open = ctl_.WriteFile("open.credentials", "user = viewer\npassword = " + secret);
+    QFile::setPermissions(open, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    const CtlRun readable = ctl_.Run(dashboard + QStringList{"--credentials", open});
+    EXPECT_EQ(readable.exitCode, 6) << "a file others may read: " << readable.Describe();
     ::kill(static_cast<pid_t>(dashboard_->processId()), SIGTERM);
     dashboard_->waitForFinished(kWaitMs);
     stderr_ += dashboard_->readAllStandardError();
-    for (const QByteArray& out : {badConfig.err, badConfig.out, serve.err, serve.out, stderr_})
+    for (const QByteArray& out : {badConfig.err, badConfig.out, serve.err, serve.out, refused.err,
+                                  refused.out, readable.err, readable.out, stderr_})
         EXPECT_FALSE(out.contains(secret)) << out.toStdString();
+}
+
+// With an account of its own (--credentials; the read-only viewer here) the server keeps the
+// lab's history while nobody is logged in. Without one it hears the lab only through the users
+// logged in: a login after the bridge has gone finds the retained state and nothing before it.
+TEST_F(DashboardTest, itsOwnAccountKeepsTheHistoryWhileNobodyIsLoggedIn) {
+    const QString credentials = ctl_.WriteFile(
+        "dashboard.credentials", QByteArray("user = viewer\npassword = ") + kViewerPassword);
+    QFile::setPermissions(credentials, QFile::ReadOwner | QFile::WriteOwner);
+    QString base;
+    QByteArray err;
+    other_ = StartDashboard(broker_.Url(), &base, {"--credentials", credentials}, &err);
+    ASSERT_FALSE(base.isEmpty()) << err.toStdString();
+    ASSERT_TRUE(AwaitError(*other_, err, QRegularExpression("записывается.*viewer")).hasMatch())
+        << err.toStdString();
+
+    // Its subscriptions were made before it said so: every line the probe hears, it heard.
+    MqttProbe probe(broker_.Port(), "qm7350/004711/telemetry");
+    std::optional<qint64> firstStep;
+    const auto inANewStep = [&](const MqttMessage& m) {
+        const QString time = QJsonDocument::fromJson(m.payload)["time"].toString();
+        const qint64 step =
+            QDateTime::fromString(time, Qt::ISODateWithMs).toMSecsSinceEpoch() / 10'000;
+        firstStep = firstStep.value_or(step);
+        return step != *firstStep;
+    };
+    ASSERT_TRUE(probe.Await(inANewStep, kWaitMs)) << "telemetry in two of the history's steps";
+    End(serve_.get()); // nothing more is published
+
+    const auto points = [](Client& client) {
+        EXPECT_EQ(client.Login(kReaderUser, kReaderPassword).status, 200);
+        EXPECT_TRUE(AwaitListed(client, "004711",
+                                [](const QJsonValue& d) { return d["identity"].isString(); }));
+        return client.Get("/api/devices/004711/history").Json()["points"].toArray().size();
+    };
+    Client recorded(base), plain(base_);
+    EXPECT_GE(points(recorded), 2) << "the lines heard while nobody was logged in";
+    EXPECT_LE(points(plain), 1) << "the retained state only";
+    End(other_.get());
+    err += other_->readAllStandardError();
+    EXPECT_FALSE(err.contains(kViewerPassword)) << err.toStdString();
+}
+
+// Over HTTPS (--tls-cert, --tls-key): the page, a Secure session cookie, the API, the live page
+// over wss, and the origin rule naming https. A certificate or key that cannot be used stops
+// the start with the file's name and nothing of its content.
+TEST_F(DashboardTest, overHttpsTheCookieIsSecureAndThePagesOriginIsHttps) {
+    QTemporaryDir certificates;
+    ASSERT_TRUE(MakeCertificates(certificates.path()));
+    const QString certificate = certificates.filePath("broker.pem");
+    const QString key = certificates.filePath("broker.key");
+    QString base;
+    other_ = StartDashboard(broker_.Url(), &base, {"--tls-cert", certificate, "--tls-key", key});
+    ASSERT_TRUE(base.startsWith("https://")) << base.toStdString();
+    EXPECT_EQ(Client(QString(base).replace("https:", "http:")).Get("/").status, 0)
+        << "no plain HTTP on its port";
+    base.replace("127.0.0.1", "localhost"); // the certificate's name
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setCaCertificates(QSslCertificate::fromPath(certificates.filePath("ca.pem")));
+    Client client(base, tls);
+    EXPECT_EQ(client.Get("/").status, 200);
+    const Answer login = client.Login(kReaderUser, kReaderPassword);
+    ASSERT_EQ(login.status, 200) << login.body.toStdString();
+    for (const char* part : {"HttpOnly", "SameSite=Strict", "; Secure"})
+        EXPECT_TRUE(login.setCookie.contains(part)) << login.setCookie.toStdString();
+    AwaitServing(client, "004711");
+    Page page(client, tls);
+    EXPECT_TRUE(page.AwaitTile("004711", [](auto& t) { return AllControls(t, true); }));
+    const QByteArray csrf = client.Csrf();
+    const auto command = [&](const QString& origin) {
+        return client
+            .Post("/api/devices/004711/command", R"({"command":"telemetry","value":"1"})",
+                  "application/json", {{"X-CSRF-Token", csrf}, {"Origin", origin.toUtf8()}})
+            .status;
+    };
+    EXPECT_EQ(command(base), 202);
+    EXPECT_EQ(command(QString(base).replace("https:", "http:")), 403) << "not the page's origin";
+
+    const QString missing = certificates.filePath("missing.pem");
+    const struct {
+        QString certificate, key, named;
+    } bad[] = {{missing, key, missing}, {key, key, key}, {certificate, certificate, certificate}};
+    for (const auto& b : bad) {
+        const CtlRun run =
+            ctl_.Run({"dashboard", "--broker", broker_.Url(), "--http", "127.0.0.1:0", "--tls-cert",
+                      b.certificate, "--tls-key", b.key});
+        EXPECT_EQ(run.exitCode, 2) << run.Describe();
+        EXPECT_TRUE(run.Err().contains(b.named)) << run.Describe();
+        EXPECT_FALSE(run.err.contains("PRIVATE KEY")) << run.Describe();
+    }
 }
 
 } // namespace
