@@ -130,6 +130,7 @@
   watch                     строки телеметрии до Ctrl+C, SIGTERM или --for
   send ТЕКСТ                любая команда протокола; все кадры до ответа
   serve                     термостаты на брокере MQTT до SIGTERM или Ctrl+C
+  dashboard                 лаборатория с брокера MQTT на странице в браузере до SIGTERM или Ctrl+C
 ФАЙЛ &quot;-&quot; - стандартный ввод.
 
 Параметры:
@@ -140,17 +141,19 @@
   --for ДЛИТЕЛЬНОСТЬ        watch: закончить через 90, 90s, 15m или 2h
   --csv ФАЙЛ                watch: записывать строки и в этот файл CSV
   --period СЕКУНДЫ          watch, serve: период телеметрии вместо периода прибора
-  --broker URL              serve: брокер mqtt://ХОСТ[:ПОРТ] или mqtts://ХОСТ[:ПОРТ]
+  --broker URL              serve, dashboard: брокер mqtt://ХОСТ[:ПОРТ] или mqtts://ХОСТ[:ПОРТ]
   --all                     serve: все термостаты, найденные по описанию USB
-  --credentials ФАЙЛ        serve: имя и пароль для брокера (файл только для владельца)
-  --ca ФАЙЛ                 serve: сертификаты, которыми проверяется брокер mqtts
-  --prefix ПРЕФИКС          serve: начало тем (по умолчанию qm7350)
+  --credentials ФАЙЛ        serve, dashboard: имя и пароль для брокера (файл только для владельца; dashboard: своя учётная запись сервера, которая хранит историю)
+  --ca ФАЙЛ                 serve, dashboard: сертификаты, которыми проверяется брокер mqtts
+  --prefix ПРЕФИКС          serve, dashboard: начало тем (по умолчанию qm7350)
   --allow-commands          serve: выполнять команды из тем set/... и program/N/put
-  --config ФАЙЛ             serve: параметры из файла строками &quot;ключ = значение&quot;
+  --http АДРЕС:ПОРТ         dashboard: адрес страницы (по умолчанию 127.0.0.1:8080)
+  --tls-cert ФАЙЛ           dashboard: страница по HTTPS с этим сертификатом и ключом --tls-key ФАЙЛ
+  --config ФАЙЛ             serve, dashboard: параметры из файла строками &quot;ключ = значение&quot;
   -h, --help                эта справка
   --version                 версия
 
-Коды завершения: 0 выполнено; 1 прибор отказал (его текст ошибки в stderr); 2 ошибка в аргументах или файле; 3 термостат не найден, порт не открывается или занят; 4 нет ответа за --timeout или связь потеряна; 5 строка программы не подтверждена; 6 файл учётных данных отклонён; 7 брокер отказал в подключении; 8 имя брокера не найдено; 130 прервано.
+Коды завершения: 0 выполнено; 1 прибор отказал (его текст ошибки в stderr); 2 ошибка в аргументах или файле; 3 термостат не найден, порт не открывается или занят; 4 нет ответа за --timeout или связь потеряна; 5 строка программы не подтверждена; 6 файл учётных данных отклонён; 7 брокер отказал в подключении; 8 имя брокера не найдено; 9 адрес --http не открывается; 130 прервано.
 Порт занимает одна программа: порт, занятый окном qm7350 или другой программой, не открывается (код 3, с её номером процесса).
 Подробнее: man qm7350ctl</source>
         <translation>Aufruf: qm7350ctl [--port PFAD | --simulate] [--timeout SEKUNDEN] [--json] BEFEHL [ARGUMENTE]
@@ -171,6 +174,7 @@ Befehle:
   watch                     Telemetriezeilen bis Strg+C, SIGTERM oder --for
   send TEXT                 ein beliebiger Protokollbefehl; alle Rahmen bis zur Antwort
   serve                     die Thermostate an einem MQTT-Broker bis SIGTERM oder Strg+C
+  dashboard                 das Labor vom MQTT-Broker auf einer Seite im Browser bis SIGTERM oder Strg+C
 DATEI &quot;-&quot; ist die Standardeingabe.
 
 Optionen:
@@ -181,17 +185,19 @@ Optionen:
   --for DAUER               watch: nach 90, 90s, 15m oder 2h enden
   --csv DATEI               watch: die Zeilen auch in diese CSV-Datei schreiben
   --period SEKUNDEN         watch, serve: Telemetrieperiode statt der des Geräts
-  --broker URL              serve: der Broker mqtt://HOST[:PORT] oder mqtts://HOST[:PORT]
+  --broker URL              serve, dashboard: der Broker mqtt://HOST[:PORT] oder mqtts://HOST[:PORT]
   --all                     serve: alle Thermostate, gefunden an ihrer USB-Beschreibung
-  --credentials DATEI       serve: Benutzer und Passwort für den Broker (eine Datei nur für ihren Besitzer)
-  --ca DATEI                serve: die Zertifikate, mit denen der mqtts-Broker geprüft wird
-  --prefix PRÄFIX           serve: der Anfang der Topics (Vorgabe qm7350)
+  --credentials DATEI       serve, dashboard: Benutzer und Passwort für den Broker (eine Datei nur für ihren Besitzer; dashboard: das eigene Konto des Servers, das den Verlauf aufzeichnet)
+  --ca DATEI                serve, dashboard: die Zertifikate, mit denen der mqtts-Broker geprüft wird
+  --prefix PRÄFIX           serve, dashboard: der Anfang der Topics (Vorgabe qm7350)
   --allow-commands          serve: die Befehle der Topics set/... und program/N/put ausführen
-  --config DATEI            serve: die Optionen aus einer Datei mit Zeilen &quot;Schlüssel = Wert&quot;
+  --http ADRESSE:PORT       dashboard: die Adresse der Seite (Vorgabe 127.0.0.1:8080)
+  --tls-cert DATEI          dashboard: die Seite über HTTPS mit diesem Zertifikat und dem Schlüssel --tls-key DATEI
+  --config DATEI            serve, dashboard: die Optionen aus einer Datei mit Zeilen &quot;Schlüssel = Wert&quot;
   -h, --help                diese Hilfe
   --version                 die Version
 
-Exit-Codes: 0 erledigt; 1 das Gerät hat abgelehnt (sein Fehlertext auf stderr); 2 Fehler in den Argumenten oder der Datei; 3 kein Thermostat gefunden, die Schnittstelle öffnet nicht oder ist belegt; 4 keine Antwort innerhalb von --timeout oder die Verbindung ist verloren; 5 eine Programmzeile wurde nicht bestätigt; 6 die Zugangsdatendatei wurde abgelehnt; 7 der Broker hat die Verbindung abgelehnt; 8 der Name des Brokers wurde nicht gefunden; 130 unterbrochen.
+Exit-Codes: 0 erledigt; 1 das Gerät hat abgelehnt (sein Fehlertext auf stderr); 2 Fehler in den Argumenten oder der Datei; 3 kein Thermostat gefunden, die Schnittstelle öffnet nicht oder ist belegt; 4 keine Antwort innerhalb von --timeout oder die Verbindung ist verloren; 5 eine Programmzeile wurde nicht bestätigt; 6 die Zugangsdatendatei wurde abgelehnt; 7 der Broker hat die Verbindung abgelehnt; 8 der Name des Brokers wurde nicht gefunden; 9 die --http-Adresse kann nicht geöffnet werden; 130 unterbrochen.
 Eine Schnittstelle nutzt jeweils ein Programm: eine von einem qm7350-Fenster oder einem anderen Programm belegte Schnittstelle wird nicht geöffnet (Exit-Code 3, mit dessen Prozess).
 Mehr: man qm7350ctl</translation>
     </message>

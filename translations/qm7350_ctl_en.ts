@@ -130,6 +130,7 @@
   watch                     строки телеметрии до Ctrl+C, SIGTERM или --for
   send ТЕКСТ                любая команда протокола; все кадры до ответа
   serve                     термостаты на брокере MQTT до SIGTERM или Ctrl+C
+  dashboard                 лаборатория с брокера MQTT на странице в браузере до SIGTERM или Ctrl+C
 ФАЙЛ &quot;-&quot; - стандартный ввод.
 
 Параметры:
@@ -140,17 +141,19 @@
   --for ДЛИТЕЛЬНОСТЬ        watch: закончить через 90, 90s, 15m или 2h
   --csv ФАЙЛ                watch: записывать строки и в этот файл CSV
   --period СЕКУНДЫ          watch, serve: период телеметрии вместо периода прибора
-  --broker URL              serve: брокер mqtt://ХОСТ[:ПОРТ] или mqtts://ХОСТ[:ПОРТ]
+  --broker URL              serve, dashboard: брокер mqtt://ХОСТ[:ПОРТ] или mqtts://ХОСТ[:ПОРТ]
   --all                     serve: все термостаты, найденные по описанию USB
-  --credentials ФАЙЛ        serve: имя и пароль для брокера (файл только для владельца)
-  --ca ФАЙЛ                 serve: сертификаты, которыми проверяется брокер mqtts
-  --prefix ПРЕФИКС          serve: начало тем (по умолчанию qm7350)
+  --credentials ФАЙЛ        serve, dashboard: имя и пароль для брокера (файл только для владельца; dashboard: своя учётная запись сервера, которая хранит историю)
+  --ca ФАЙЛ                 serve, dashboard: сертификаты, которыми проверяется брокер mqtts
+  --prefix ПРЕФИКС          serve, dashboard: начало тем (по умолчанию qm7350)
   --allow-commands          serve: выполнять команды из тем set/... и program/N/put
-  --config ФАЙЛ             serve: параметры из файла строками &quot;ключ = значение&quot;
+  --http АДРЕС:ПОРТ         dashboard: адрес страницы (по умолчанию 127.0.0.1:8080)
+  --tls-cert ФАЙЛ           dashboard: страница по HTTPS с этим сертификатом и ключом --tls-key ФАЙЛ
+  --config ФАЙЛ             serve, dashboard: параметры из файла строками &quot;ключ = значение&quot;
   -h, --help                эта справка
   --version                 версия
 
-Коды завершения: 0 выполнено; 1 прибор отказал (его текст ошибки в stderr); 2 ошибка в аргументах или файле; 3 термостат не найден, порт не открывается или занят; 4 нет ответа за --timeout или связь потеряна; 5 строка программы не подтверждена; 6 файл учётных данных отклонён; 7 брокер отказал в подключении; 8 имя брокера не найдено; 130 прервано.
+Коды завершения: 0 выполнено; 1 прибор отказал (его текст ошибки в stderr); 2 ошибка в аргументах или файле; 3 термостат не найден, порт не открывается или занят; 4 нет ответа за --timeout или связь потеряна; 5 строка программы не подтверждена; 6 файл учётных данных отклонён; 7 брокер отказал в подключении; 8 имя брокера не найдено; 9 адрес --http не открывается; 130 прервано.
 Порт занимает одна программа: порт, занятый окном qm7350 или другой программой, не открывается (код 3, с её номером процесса).
 Подробнее: man qm7350ctl</source>
         <translation>Usage: qm7350ctl [--port PATH | --simulate] [--timeout SECONDS] [--json] COMMAND [ARGUMENTS]
@@ -171,6 +174,7 @@ Commands:
   watch                     telemetry lines until Ctrl+C, SIGTERM or --for
   send TEXT                 any protocol command; every frame until its reply
   serve                     the thermostats on an MQTT broker until SIGTERM or Ctrl+C
+  dashboard                 the lab from an MQTT broker on a page in a browser until SIGTERM or Ctrl+C
 FILE &quot;-&quot; is standard input.
 
 Options:
@@ -181,17 +185,19 @@ Options:
   --for DURATION            watch: end after 90, 90s, 15m or 2h
   --csv FILE                watch: also write the lines to this CSV file
   --period SECONDS          watch, serve: telemetry period instead of the device&apos;s own
-  --broker URL              serve: the broker mqtt://HOST[:PORT] or mqtts://HOST[:PORT]
+  --broker URL              serve, dashboard: the broker mqtt://HOST[:PORT] or mqtts://HOST[:PORT]
   --all                     serve: every thermostat found by its USB description
-  --credentials FILE        serve: user and password for the broker (a file for its owner only)
-  --ca FILE                 serve: the certificates the mqtts broker is verified with
-  --prefix PREFIX           serve: the topics&apos; beginning (default qm7350)
+  --credentials FILE        serve, dashboard: user and password for the broker (a file for its owner only; dashboard: the server&apos;s own account, which keeps the history)
+  --ca FILE                 serve, dashboard: the certificates the mqtts broker is verified with
+  --prefix PREFIX           serve, dashboard: the topics&apos; beginning (default qm7350)
   --allow-commands          serve: carry out the commands of the topics set/... and program/N/put
-  --config FILE             serve: the options from a file of &quot;key = value&quot; lines
+  --http ADDRESS:PORT       dashboard: the page&apos;s address (default 127.0.0.1:8080)
+  --tls-cert FILE           dashboard: the page over HTTPS with this certificate and the key --tls-key FILE
+  --config FILE             serve, dashboard: the options from a file of &quot;key = value&quot; lines
   -h, --help                this help
   --version                 the version
 
-Exit codes: 0 done; 1 the device refused (its error text on stderr); 2 error in the arguments or the file; 3 no thermostat found, or the port does not open or is held; 4 no answer within --timeout or the link was lost; 5 a program line was not confirmed; 6 the credentials file was refused; 7 the broker refused the connection; 8 the broker&apos;s name was not found; 130 interrupted.
+Exit codes: 0 done; 1 the device refused (its error text on stderr); 2 error in the arguments or the file; 3 no thermostat found, or the port does not open or is held; 4 no answer within --timeout or the link was lost; 5 a program line was not confirmed; 6 the credentials file was refused; 7 the broker refused the connection; 8 the broker&apos;s name was not found; 9 the --http address cannot be listened on; 130 interrupted.
 One program at a time uses a port: a port held by a qm7350 window or another program is not opened (exit status 3, naming its process).
 More: man qm7350ctl</translation>
     </message>
