@@ -6,16 +6,19 @@
 # lintian for scripts/package.sh; dbus-daemon for the alert tests; mosquitto,
 # mosquitto-clients and openssl (a TLS broker's certificates) for the broker tests; chromium,
 # chromium-driver and python3-selenium for the dashboard's page in a browser; clang-14
-# and libclang-rt-14-dev for the fuzz targets; clang-format for the sources' formatting.
+# and libclang-rt-14-dev for the fuzz targets; clang-format for the sources' formatting;
+# bash-completion for the completion test's second run;
+# qt6-translations-l10n for Qt's own texts (Yes/No, file dialogs) in Russian and German.
 set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libqcustomplot-dev
   libserialport-dev libgtest-dev libgmock-dev libbenchmark-dev libmosquitto-dev
-  xvfb x11-utils fonts-dejavu-core clang-format
+  qt6-translations-l10n xvfb x11-utils fonts-dejavu-core clang-format
   desktop-file-utils appstream dpkg-dev file lintian dbus-daemon mosquitto mosquitto-clients
-  openssl qt6-httpserver-dev qt6-websockets-dev chromium chromium-driver python3-selenium
+  openssl bash-completion qt6-httpserver-dev qt6-websockets-dev chromium chromium-driver
+  python3-selenium
   clang-14 libclang-rt-14-dev
 )
 

@@ -70,6 +70,10 @@
         <source>Недостижимые строки: %1</source>
         <translation>Unerreichbare Zeilen: %1</translation>
     </message>
+    <message>
+        <source>Строка %1 не прочитана: продолжение неизвестно</source>
+        <translation>Zeile %1 nicht gelesen: wie das Programm weitergeht, ist unbekannt</translation>
+    </message>
 </context>
 <context>
     <name>qm::ProgramTexts</name>
@@ -140,6 +144,10 @@
     <message>
         <source>этот номер строки программы уже был в строке %1</source>
         <translation>diese Programmzeilennummer kam schon in Zeile %1 vor</translation>
+    </message>
+    <message>
+        <source>уставка %1: термостат принимает только десятые доли градуса</source>
+        <translation>Sollwert %1: der Thermostat nimmt nur Zehntelgrad an</translation>
     </message>
 </context>
 </TS>

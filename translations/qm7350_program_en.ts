@@ -70,6 +70,10 @@
         <source>Недостижимые строки: %1</source>
         <translation>Unreachable lines: %1</translation>
     </message>
+    <message>
+        <source>Строка %1 не прочитана: продолжение неизвестно</source>
+        <translation>Line %1 not read: where the program goes on is unknown</translation>
+    </message>
 </context>
 <context>
     <name>qm::ProgramTexts</name>
@@ -140,6 +144,10 @@
     <message>
         <source>этот номер строки программы уже был в строке %1</source>
         <translation>this program line number came before, in line %1</translation>
+    </message>
+    <message>
+        <source>уставка %1: термостат принимает только десятые доли градуса</source>
+        <translation>set point %1: the thermostat takes tenths of a degree only</translation>
     </message>
 </context>
 </TS>

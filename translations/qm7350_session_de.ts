@@ -8,24 +8,8 @@
         <translation>Zustand nach Wiederherstellung der Verbindung erneut abgefragt</translation>
     </message>
     <message>
-        <source>Нет связи с термостатом: команда "%1" не отправлена</source>
-        <translation>Keine Verbindung zum Thermostat: Befehl "%1" nicht gesendet</translation>
-    </message>
-    <message>
-        <source>Команда длиннее %1 символов не отправлена</source>
-        <translation>Ein Befehl mit mehr als %1 Zeichen wird nicht gesendet</translation>
-    </message>
-    <message>
-        <source>Термостат не принял команду "%1": нет ответа на запрос связи</source>
-        <translation>Der Thermostat hat den Befehl "%1" nicht angenommen: keine Antwort auf den Weckruf</translation>
-    </message>
-    <message>
-        <source>Команда "%1" не отправлена: связь закрыта</source>
-        <translation>Befehl "%1" nicht gesendet: die Verbindung ist geschlossen</translation>
-    </message>
-    <message>
-        <source>Команда "%1" не отправлена: связь с устройством потеряна</source>
-        <translation>Befehl "%1" nicht gesendet: die Verbindung zum Gerät ist unterbrochen</translation>
+        <source>Ответ ни на одну ожидающую команду, отброшен: %1</source>
+        <translation>Antwort auf keinen wartenden Befehl, verworfen: %1</translation>
     </message>
 </context>
 <context>
@@ -88,6 +72,53 @@
     <message>
         <source>Номер программы — целое число от 0 до %1</source>
         <translation>Die Programmnummer ist eine ganze Zahl von 0 bis %1</translation>
+    </message>
+</context>
+<context>
+    <name>qm::OutcomeTexts</name>
+    <message>
+        <source>сеанс завершён оператором</source>
+        <translation>die Sitzung wurde vom Bediener beendet</translation>
+    </message>
+    <message>
+        <source>связь с термостатом потеряна</source>
+        <translation>die Verbindung zum Thermostat ging verloren</translation>
+    </message>
+    <message>
+        <source>связь с термостатом закрыта</source>
+        <translation>die Verbindung zum Thermostat ist geschlossen</translation>
+    </message>
+    <message>
+        <source>термостат не ответил на запрос связи</source>
+        <translation>der Thermostat hat auf den Weckruf nicht geantwortet</translation>
+    </message>
+    <message>
+        <source>команда длиннее %1 символов</source>
+        <translation>der Befehl ist länger als %1 Zeichen</translation>
+    </message>
+    <message>
+        <source>в команде есть управляющий символ</source>
+        <translation>der Befehl enthält ein Steuerzeichen</translation>
+    </message>
+    <message>
+        <source>ответ не пришёл вовремя</source>
+        <translation>keine Antwort kam rechtzeitig</translation>
+    </message>
+    <message>
+        <source>её заменила более новая команда того же вида</source>
+        <translation>ein neuerer Befehl derselben Art hat ihn ersetzt</translation>
+    </message>
+    <message>
+        <source>Термостат отказал в команде "%1": %2</source>
+        <translation>Der Thermostat hat den Befehl "%1" abgelehnt: %2</translation>
+    </message>
+    <message>
+        <source>Команда "%1" не отправлена: %2</source>
+        <translation>Befehl "%1" nicht gesendet: %2</translation>
+    </message>
+    <message>
+        <source>Команда "%1" отправлена, но ответа нет (%2): термостат мог её выполнить</source>
+        <translation>Befehl "%1" gesendet, aber keine Antwort (%2): der Thermostat hat ihn vielleicht ausgeführt</translation>
     </message>
 </context>
 </TS>

@@ -8,24 +8,8 @@
         <translation>State requested again after the connection was restored</translation>
     </message>
     <message>
-        <source>Нет связи с термостатом: команда "%1" не отправлена</source>
-        <translation>No connection to the thermostat: command "%1" not sent</translation>
-    </message>
-    <message>
-        <source>Команда длиннее %1 символов не отправлена</source>
-        <translation>A command longer than %1 characters is not sent</translation>
-    </message>
-    <message>
-        <source>Термостат не принял команду "%1": нет ответа на запрос связи</source>
-        <translation>The thermostat did not take the command "%1": no answer to the wake-up</translation>
-    </message>
-    <message>
-        <source>Команда "%1" не отправлена: связь закрыта</source>
-        <translation>Command "%1" not sent: the connection is closed</translation>
-    </message>
-    <message>
-        <source>Команда "%1" не отправлена: связь с устройством потеряна</source>
-        <translation>Command "%1" not sent: the connection to the device was lost</translation>
+        <source>Ответ ни на одну ожидающую команду, отброшен: %1</source>
+        <translation>A reply to no waiting command, dropped: %1</translation>
     </message>
 </context>
 <context>
@@ -88,6 +72,53 @@
     <message>
         <source>Номер программы — целое число от 0 до %1</source>
         <translation>The program number is a whole number from 0 to %1</translation>
+    </message>
+</context>
+<context>
+    <name>qm::OutcomeTexts</name>
+    <message>
+        <source>сеанс завершён оператором</source>
+        <translation>the operator ended the session</translation>
+    </message>
+    <message>
+        <source>связь с термостатом потеряна</source>
+        <translation>the connection to the thermostat was lost</translation>
+    </message>
+    <message>
+        <source>связь с термостатом закрыта</source>
+        <translation>the connection to the thermostat is closed</translation>
+    </message>
+    <message>
+        <source>термостат не ответил на запрос связи</source>
+        <translation>the thermostat did not answer the wake-up</translation>
+    </message>
+    <message>
+        <source>команда длиннее %1 символов</source>
+        <translation>the command is longer than %1 characters</translation>
+    </message>
+    <message>
+        <source>в команде есть управляющий символ</source>
+        <translation>the command holds a control character</translation>
+    </message>
+    <message>
+        <source>ответ не пришёл вовремя</source>
+        <translation>no reply came in time</translation>
+    </message>
+    <message>
+        <source>её заменила более новая команда того же вида</source>
+        <translation>a newer command of the same kind took its place</translation>
+    </message>
+    <message>
+        <source>Термостат отказал в команде "%1": %2</source>
+        <translation>The thermostat refused the command "%1": %2</translation>
+    </message>
+    <message>
+        <source>Команда "%1" не отправлена: %2</source>
+        <translation>Command "%1" not sent: %2</translation>
+    </message>
+    <message>
+        <source>Команда "%1" отправлена, но ответа нет (%2): термостат мог её выполнить</source>
+        <translation>Command "%1" sent, but no reply (%2): the thermostat may have carried it out</translation>
     </message>
 </context>
 </TS>

@@ -9,6 +9,7 @@
 //     prefix = qm7350
 //     allow-commands = no
 //     period = 1
+//     keep-alive = 10
 
 #include "ConfigFile.h"
 
@@ -23,6 +24,7 @@ inline constexpr ConfigKey kServeConfigKeys[] = {
     {"prefix"},
     {"allow-commands", true},
     {"period"},
+    {"keep-alive"},
 };
 
 } // namespace qm

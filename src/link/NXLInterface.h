@@ -34,6 +34,7 @@
 //  - The environment's LoadStr is called on the read thread (error texts): it must be safe
 //    to call from any thread.
 
+#include "CommandRules.h"
 #include "DeviceValues.h"
 #include "Driver.h"
 #include "Event.h"
@@ -87,7 +88,7 @@ struct LinkTiming {
 
 class NXLInterface {
 public:
-    static constexpr std::size_t kMaxCommandLength = 31;
+    static constexpr std::size_t kMaxCommandLength = qm::kMaxCommandLength;
     static constexpr std::size_t kMaxIdentityLength = 31;
     static constexpr std::size_t kMaxLogFileNameLength = 259;
     static constexpr std::size_t kMaxFrameLength = FrameReader::kMaxFrameLength;
@@ -122,10 +123,13 @@ public:
     bool IsOpened() const { return opened_; }
     DriverStatus GetLastStatus() const { return lastStatus_; }
 
-    // Commands. SendCommand refuses (false, nothing sent) a text longer than kMaxCommandLength,
-    // and any command while the link is not open. A command taken replaces one that has not
-    // gone out yet; Close drops one still waiting, so none goes out after a reopen. A command
-    // taken gets the next serial (the first is 1), stored in *serial when given.
+    // Commands. TakeCommand refuses (nothing sent) what CheckCommandText refuses - a text
+    // longer than kMaxCommandLength or with a control byte - and any command while the link is
+    // not open, and says why. A command taken replaces one that has not gone out yet; Close
+    // drops one still waiting, so none goes out after a reopen. A command taken gets the next
+    // serial (the first is 1), stored in *serial when given.
+    CommandRefusal TakeCommand(std::string_view command, std::uint64_t* serial = nullptr);
+    // TakeCommand of a zero-terminated text; true when taken.
     bool SendCommand(const char* text, int count = 1, std::uint64_t* serial = nullptr);
     // True when the command with this serial had not gone out: it never will, and a prompt
     // that comes later writes nothing. False when it is on the wire or written, or a newer
@@ -140,8 +144,9 @@ public:
     bool ParseTelemetry(const std::string& line);
 
     // Received lines, ';' removed, in arrival order, each with the kind the read thread gave
-    // it. Moves every queued line out and resets hReplyQueued and hProgramLineQueued in the
-    // same step, so a line queued later always raises them again.
+    // it and the serial of the last command written before it was framed. Moves every queued line
+    // out and resets hReplyQueued and hProgramLineQueued in the same step, so a line queued later
+    // always raises them again.
     std::vector<ReceivedLine> TakeReplies();
 
     // Called on the read thread after each received frame, once its values are stored and its
@@ -296,7 +301,7 @@ private:
     Event hCommandPending{signalGroup};
     Event hWakeSent{signalGroup};
     Event hPromptSeen{signalGroup};
-    Event hOpenCancel{signalGroup}; // set by CancelOpen, reset when Open or Close returns
+    Event hOpenCancel{signalGroup};  // set by CancelOpen, reset when Open or Close returns
     Event hDataArrived{signalGroup}; // set by the driver when received bytes wait
 
     std::mutex linkLock_;
@@ -312,6 +317,10 @@ private:
     std::uint64_t wokenSerial_ = kNoSerial;   // linkLock_
     std::uint64_t writingSerial_ = kNoSerial; // linkLock_
     std::uint64_t loggedSerial_ = kNoSerial;  // the write thread's own
+    // The last command whose text went to the driver, marked before the write: a quick device
+    // answers before the write returns, and its reply must not look older than the command.
+    // Written by the write thread, read by the read thread when it frames a line.
+    std::atomic<std::uint64_t> writtenSerial_{kNoSerial};
 
     std::thread readThread_;
     std::thread writeThread_;

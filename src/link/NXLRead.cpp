@@ -72,7 +72,8 @@ void NXLInterface::CheckPrompt(std::string_view chunk) {
 
 void NXLInterface::OnFrame(const Frame& frame) {
     const bool taken = ApplyReports(frame);
-    ReceivedLine line{RemoveChar(frame.text, ';'), taken ? LineKindOf(frame) : LineKind::Other};
+    ReceivedLine line{RemoveChar(frame.text, ';'), taken ? LineKindOf(frame) : LineKind::Other,
+                      writtenSerial_};
     const std::string logMessage = taken
                                        ? ReadSideLogMessage(line.text)
                                        : DroppedStatusLogMessage(line.text, droppedStatusReports_);

@@ -22,21 +22,23 @@ constexpr char kTerminator = '\r';
 } // namespace
 
 bool NXLInterface::SendCommand(const char* text, int /*count*/, std::uint64_t* serial) {
-    const std::string_view command = text ? text : "";
-    // A cut command could set a wrong value on the instrument: refuse it whole.
-    if (command.size() > kMaxCommandLength) {
-        return false;
+    return TakeCommand(text ? text : "", serial) == CommandRefusal::None;
+}
+
+CommandRefusal NXLInterface::TakeCommand(std::string_view command, std::uint64_t* serial) {
+    if (const CommandRefusal refusal = CheckCommandText(command); refusal != CommandRefusal::None) {
+        return refusal;
     }
     std::lock_guard lock(linkLock_);
     // Taken now, a command would go out at the next Open, maybe long after it was meant.
     if (!accepting_) {
-        return false;
+        return CommandRefusal::LinkClosed;
     }
     const std::uint64_t taken = StoreCommand(command);
     if (serial) {
         *serial = taken;
     }
-    return true;
+    return CommandRefusal::None;
 }
 
 std::uint64_t NXLInterface::StoreCommand(std::string_view command) {
@@ -151,9 +153,12 @@ bool NXLInterface::WriteCommandText() {
     if (std::exchange(loggedSerial_, serial) != serial) {
         WriteExchangeEntry(WriteSideLogMessage(command));
     }
+    const std::uint64_t before = writtenSerial_.exchange(serial);
     const bool written = WriteBytes(command + kTerminator);
     if (written) {
         hPromptSeen.Reset();
+    } else {
+        writtenSerial_ = before;
     }
     {
         std::lock_guard lock(linkLock_);

@@ -4,6 +4,7 @@
 #include "TextBytes.h"
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 namespace qm {
@@ -197,6 +198,21 @@ std::string RemoveChar(std::string_view text, char removed) {
         }
     }
     return result;
+}
+
+std::optional<std::int64_t> WholeTenths(double value) {
+    // Far below a tenth, far above the error of a double near the device's temperatures.
+    constexpr double kNoise = 1e-6;
+    constexpr double kLargest = 1e12;
+    const double tenths = value * 10.0;
+    if (!std::isfinite(tenths) || std::fabs(tenths) > kLargest) {
+        return std::nullopt;
+    }
+    const double whole = std::round(tenths);
+    if (std::fabs(tenths - whole) > kNoise) {
+        return std::nullopt;
+    }
+    return static_cast<std::int64_t>(whole);
 }
 
 } // namespace qm

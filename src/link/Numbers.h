@@ -19,6 +19,9 @@ std::optional<std::int32_t> ParseInteger(std::string_view text);
 // decimalSeparator, optional exponent. Thousands separators are not accepted.
 std::optional<double> ParseReal(std::string_view text, char decimalSeparator);
 
+// The value in whole tenths, when it is one (float noise aside): 25.5 gives 255, 25.55 none.
+std::optional<std::int64_t> WholeTenths(double value);
+
 // Characters position .. position + length - 1 (position counts from 1), clipped to the text.
 std::string_view Field(std::string_view text, std::size_t position, std::size_t length);
 

@@ -3,9 +3,12 @@
 // One program at a time on a serial port, after the UUCP lock-file convention that Linux
 // terminal programs share: "<folder>/LCK..<device>" holds the owner's process id as ten
 // characters and a newline. The file is written under a temporary name and then linked into
-// place, so of two programs only one can make it. A file whose process has gone is stale and is
-// taken over. Where the folder cannot be written no file is made, and the port's own exclusive
-// mode (TIOCEXCL) is the only guard.
+// place, so of two programs only one can make it. A file whose process has gone is stale, and
+// so is one whose process id now names a process that started after the file was written (the
+// id was given again); a stale file is replaced by renaming ours over it, under a lock (flock)
+// of the folder, so of several programs that find it only one takes the port. Where the folder
+// cannot be written no file is made, and the port's own exclusive mode (TIOCEXCL) is the only
+// guard - which does not stop root.
 //
 // Threads: one PortLock is used by one thread at a time; different locks may be used at once.
 
@@ -37,8 +40,9 @@ bool ProcessRuns(long pid);
 // Its command name (/proc/<pid>/comm); empty when unknown.
 std::string ProcessName(long pid);
 
-// Who holds `devicePath` (resolved) by its lock file in `folder`: a running process, or pid 0
-// when the port is free or its file is stale. Only reads: opens no port and removes nothing.
+// Who holds `devicePath` (resolved) by its lock file in `folder`: a running process that wrote
+// it, or pid 0 when the port is free or its file is stale. Only reads: opens no port and removes
+// nothing.
 PortHolder LockFileHolder(const std::string& folder, const std::string& devicePath);
 
 // --- The lock --------------------------------------------------------------------------------

@@ -64,6 +64,8 @@ QString ProgramPreviewView::PassTimeText(std::int64_t seconds) {
 QString ProgramPreviewView::EndText(const ProgramPreview& preview) {
     if (preview.end == ProgramPreview::End::Repeats)
         return tr("Повторяется со строки %1").arg(preview.endLine);
+    if (preview.end == ProgramPreview::End::UnknownLine)
+        return tr("Строка %1 не прочитана: продолжение неизвестно").arg(preview.endLine);
     return tr("Конец программы: строка %1").arg(preview.endLine);
 }
 

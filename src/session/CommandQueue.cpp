@@ -1,20 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandQueue.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace qm {
 
-QString ReplyCode(const QString& command) {
-    const QString text = command.trimmed();
-    return text.size() >= 2 ? text.left(2) : QString();
+bool AnswersCommand(const QString& command, std::uint64_t serial, const ReceivedLine& line) {
+    if (line.afterSerial < serial)
+        return false;
+    return line.kind == LineKind::ErrorReply ||
+           ReplyAnswersCommand(command.toStdString(), line.text);
 }
 
-bool AnswersCommand(const QString& command, const QString& line, LineKind kind) {
-    if (kind == LineKind::ErrorReply)
-        return true;
-    const QString code = ReplyCode(command);
-    return !code.isEmpty() && line.trimmed().startsWith(QLatin1Char('<') + code);
+bool IsReplyFrame(const QString& line) {
+    const QString text = line.trimmed();
+    return text.startsWith(QLatin1Char('<'));
 }
 
 CommandQueue::CommandQueue(CommandPort& port, QObject* parent) : QObject(parent), port_(port) {
@@ -22,7 +23,7 @@ CommandQueue::CommandQueue(CommandPort& port, QObject* parent) : QObject(parent)
     replyWait_.setSingleShot(true);
     connect(&writeDeadline_, &QTimer::timeout, this, &CommandQueue::OnWriteDeadline);
     connect(&replyWait_, &QTimer::timeout, this,
-            [this] { Finish(CommandOutcome::Result::NoReply); });
+            [this] { Finish(OutcomeKind::Unanswered, OutcomeReason::NoReply); });
 }
 
 CommandQueue::~CommandQueue() {
@@ -32,22 +33,50 @@ CommandQueue::~CommandQueue() {
 }
 
 void CommandQueue::Enqueue(QueuedCommand command) {
-    waiting_.push_back(std::move(command));
+    if (!command.order.key.isEmpty())
+        Supersede(command.order.key);
+    Place(std::move(command));
     SendNext();
 }
 
-void CommandQueue::Clear() {
+void CommandQueue::Supersede(const QString& key) {
+    const auto same = [&key](const QueuedCommand& c) { return c.order.key == key; };
+    const auto it = std::find_if(waiting_.begin(), waiting_.end(), same);
+    if (it == waiting_.end())
+        return;
+    QueuedCommand older = std::move(*it);
+    waiting_.erase(it);
+    if (older.done)
+        older.done({OutcomeKind::NotSent, OutcomeReason::Superseded, {}, {}});
+}
+
+// An urgent command goes behind the urgent ones already waiting, ahead of all the others.
+void CommandQueue::Place(QueuedCommand command) {
+    if (!command.order.urgent) {
+        waiting_.push_back(std::move(command));
+        return;
+    }
+    const auto notUrgent = std::find_if(waiting_.begin(), waiting_.end(),
+                                        [](const QueuedCommand& c) { return !c.order.urgent; });
+    waiting_.insert(notUrgent, std::move(command));
+}
+
+// A command that cannot be withdrawn any more is on the wire: the device may take it. The
+// outcomes are told in the queue's order before anything they queue goes out.
+void CommandQueue::Clear(OutcomeReason reason) {
     std::deque<QueuedCommand> waiting;
     waiting.swap(waiting_);
+    sending_ = true;
     if (inFlight_) {
-        if (!inFlight_->written)
-            port_.Withdraw(inFlight_->serial);
-        Finish(CommandOutcome::Result::Dropped);
+        const bool sent = inFlight_->written || !port_.Withdraw(inFlight_->serial);
+        Finish(sent ? OutcomeKind::Unanswered : OutcomeKind::NotSent, reason);
     }
     for (QueuedCommand& command : waiting) {
         if (command.done)
-            command.done({CommandOutcome::Result::Dropped, {}});
+            command.done({OutcomeKind::NotSent, reason});
     }
+    sending_ = false;
+    SendNext();
 }
 
 // Outcomes may enqueue further commands; the loop hands them over one after the other
@@ -60,15 +89,18 @@ void CommandQueue::SendNext() {
         QueuedCommand command = std::move(waiting_.front());
         waiting_.pop_front();
         std::uint64_t serial = 0;
-        if (!port_.Submit(command.text.toStdString(), &serial)) {
+        const CommandRefusal refusal = port_.Submit(command.text.toStdString(), &serial);
+        if (refusal != CommandRefusal::None) {
             if (command.done)
-                command.done({CommandOutcome::Result::Refused, {}});
+                command.done(NotSentOutcome(refusal));
             continue;
         }
         inFlight_ = InFlight{std::move(command), serial, false};
         writeDeadline_.start(writeDeadlineMs_);
     }
     sending_ = false;
+    if (Idle())
+        emit drained();
 }
 
 void CommandQueue::OnWritten(std::uint64_t serial) {
@@ -80,38 +112,41 @@ void CommandQueue::MarkWritten() {
     inFlight_->written = true;
     writeDeadline_.stop();
     if (inFlight_->command.replyWaitMs <= 0)
-        Finish(CommandOutcome::Result::Answered);
+        Finish(OutcomeKind::Done, OutcomeReason::None);
     else
         replyWait_.start(inFlight_->command.replyWaitMs);
 }
 
-// A reply can be drained before the write call-back is: the device answers only what it was
-// written, so the reply also tells that the command went out.
-void CommandQueue::OnLine(const QString& line, LineKind kind) {
+// The write call-back and the lines reach the session by separate posts, so a reply may come
+// first; being framed after the write, it tells that the command went out.
+bool CommandQueue::OnLine(const ReceivedLine& line) {
+    if (inFlight_ && inFlight_->command.heard && line.afterSerial >= inFlight_->serial)
+        inFlight_->command.heard(QString::fromStdString(line.text));
     if (!inFlight_ || inFlight_->command.replyWaitMs <= 0 ||
-        !AnswersCommand(inFlight_->command.text, line, kind))
-        return;
-    Finish(kind == LineKind::ErrorReply ? CommandOutcome::Result::ErrorReply
-                                        : CommandOutcome::Result::Answered,
-           line);
+        !AnswersCommand(inFlight_->command.text, inFlight_->serial, line))
+        return false;
+    const bool error = line.kind == LineKind::ErrorReply;
+    Finish(error ? OutcomeKind::Refused : OutcomeKind::Done, OutcomeReason::None,
+           QString::fromStdString(line.text));
+    return true;
 }
 
 void CommandQueue::OnWriteDeadline() {
     if (!inFlight_ || inFlight_->written)
         return;
     if (port_.Withdraw(inFlight_->serial))
-        Finish(CommandOutcome::Result::NotTaken);
+        Finish(OutcomeKind::NotSent, OutcomeReason::NoPrompt);
     else
         MarkWritten(); // it went out just now; its call-back is on its way
 }
 
-void CommandQueue::Finish(CommandOutcome::Result result, const QString& reply) {
+void CommandQueue::Finish(OutcomeKind kind, OutcomeReason reason, const QString& reply) {
     writeDeadline_.stop();
     replyWait_.stop();
     QueuedCommand command = std::move(inFlight_->command);
     inFlight_.reset();
     if (command.done)
-        command.done({result, reply});
+        command.done({kind, reason, reply, {}});
     SendNext();
 }
 

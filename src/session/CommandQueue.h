@@ -7,9 +7,20 @@
 // (or an error reply) came or its wait ran out. A command the link does not write within its
 // deadline is withdrawn, so it never goes out later, and its outcome says so.
 //
+// A command may carry a key and may be urgent (CommandOrder): a command that comes while one
+// with the same key waits replaces it - the newest value wins, and the older one ends as not
+// sent, superseded - and an urgent command (a stop) goes ahead of every command that is not.
+// The command in flight is never replaced or overtaken.
+//
+// A reply belongs to the command only when it was framed after the command's text went out
+// (the link tags each line with the last command written before it) and, where it carries
+// what was set or asked, when that matches (ReplyAnswersCommand). A reply that comes late, for
+// a command whose wait ran out, is therefore never taken for the next one.
+//
 // Threads: the session's thread only. The link's write callback and the received lines reach
 // it through the session (OnWritten, OnLine).
 
+#include "CommandOutcome.h"
 #include "ReceivedLine.h"
 
 #include <QObject>
@@ -21,6 +32,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace qm {
 
@@ -28,36 +40,40 @@ namespace qm {
 class CommandPort {
 public:
     virtual ~CommandPort() = default;
-    // Hands the text to the link; false when the link refuses it (closed, too long).
-    virtual bool Submit(const std::string& text, std::uint64_t* serial) = 0;
+    // Hands the text to the link; the refusal when the link does not take it.
+    virtual CommandRefusal Submit(const std::string& text, std::uint64_t* serial) = 0;
     // True when the command had not been written and now never will be.
     virtual bool Withdraw(std::uint64_t serial) = 0;
 };
 
-struct CommandOutcome {
-    enum class Result {
-        Answered,   // its reply came (or it was written and no reply was awaited)
-        ErrorReply, // the device answered with an error reply
-        NoReply,    // written, but no reply within its wait
-        NotTaken,   // the device never took it within the deadline; withdrawn
-        Refused,    // the link refused it (closed, or too long)
-        Dropped,    // the session ended or the link was lost before it went out
-    };
-    Result result = Result::Answered;
-    QString reply; // the reply line, or the error reply's line
+// Where a command takes its place in the queue.
+struct CommandOrder {
+    QString key;         // empty: none; else a waiting command with the same key is replaced
+    bool urgent = false; // ahead of every waiting command that is not urgent
 };
 
 struct QueuedCommand {
+    using Done = std::function<void(const CommandOutcome&)>;
+    using Heard = std::function<void(const QString& line)>;
+    QueuedCommand() = default;
+    QueuedCommand(QString text, int replyWaitMs, Done done = {}, Heard heard = {},
+                  CommandOrder order = {})
+        : text(std::move(text)), replyWaitMs(replyWaitMs), done(std::move(done)),
+          heard(std::move(heard)), order(std::move(order)) {}
+
     QString text;
     int replyWaitMs = 0; // 0: nothing is awaited once it is written
-    std::function<void(const CommandOutcome&)> done;
+    Done done;
+    // Each line framed after the command was written, until its outcome (its reply included).
+    Heard heard;
+    CommandOrder order;
 };
 
-// The two-digit code a reply to `command` starts with after '<' (blanks before it skipped);
-// empty when the command does not start with two characters.
-QString ReplyCode(const QString& command);
-// Whether `line` answers `command`: a reply frame with the command's code, or an error reply.
-bool AnswersCommand(const QString& command, const QString& line, LineKind kind);
+// Whether `line` answers `command`, written as `serial`: framed after that write, and an error
+// reply or a reply that ReplyAnswersCommand takes.
+bool AnswersCommand(const QString& command, std::uint64_t serial, const ReceivedLine& line);
+// Whether a received line is a reply frame ('<' first, blanks aside), error replies included.
+bool IsReplyFrame(const QString& line);
 
 class CommandQueue : public QObject {
     Q_OBJECT
@@ -68,18 +84,26 @@ public:
     // Time the link gets to write a command (wake-up, prompt, text) before it is withdrawn.
     void SetWriteDeadlineMs(int ms) { writeDeadlineMs_ = ms; }
 
+    // Takes the command's place by its order (see above); a waiting command with the same key
+    // is told NotSent, Superseded.
     void Enqueue(QueuedCommand command);
-    // Ends every waiting command and the one in flight with `result` (Dropped), withdrawing
-    // the one in flight when it has not gone out yet.
-    void Clear();
+    // Ends every command for `reason` (EndedByOperator or LinkLost): those that did not go out
+    // as not sent - the one in flight is withdrawn if it can still be - and the one written as
+    // unanswered, since the device may have taken it.
+    void Clear(OutcomeReason reason);
 
     bool Idle() const { return !inFlight_ && waiting_.empty(); }
     std::size_t Waiting() const { return waiting_.size() + (inFlight_ ? 1 : 0); }
 
     // The link wrote the command with this serial.
     void OnWritten(std::uint64_t serial);
-    // A received line; it may be the reply the command in flight awaits.
-    void OnLine(const QString& line, LineKind kind);
+    // A received line; true when it answered the command in flight.
+    bool OnLine(const ReceivedLine& line);
+
+signals:
+    // The last command's outcome was told and nothing else waits: everything handed over has
+    // gone out (or was told as not sent).
+    void drained();
 
 private:
     struct InFlight {
@@ -88,10 +112,12 @@ private:
         bool written = false;
     };
 
+    void Supersede(const QString& key);
+    void Place(QueuedCommand command);
     void SendNext();
     void OnWriteDeadline();
     void MarkWritten();
-    void Finish(CommandOutcome::Result result, const QString& reply = {});
+    void Finish(OutcomeKind kind, OutcomeReason reason, const QString& reply = {});
 
     CommandPort& port_;
     int writeDeadlineMs_ = 2000;

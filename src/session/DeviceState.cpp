@@ -34,6 +34,13 @@ std::int64_t SilentFromMs(std::optional<std::int64_t> lastHeardMs, std::int64_t 
     return std::max(lastHeardMs.value_or(connectedSinceMs), connectedSinceMs) + limitMs + 1;
 }
 
+std::int64_t ReopenPauseMs(int failedAttempts, std::int64_t firstMs, std::int64_t maxMs) {
+    std::int64_t pause = std::max<std::int64_t>(firstMs, 0);
+    for (int attempt = 1; attempt < failedAttempts && pause > 0 && pause < maxMs; ++attempt)
+        pause *= 2;
+    return std::min(pause, maxMs);
+}
+
 Freshness FreshnessOf(LinkState link, std::optional<std::int64_t> lastHeardMs,
                       std::int64_t connectedSinceMs, std::int64_t nowMs, std::int64_t limitMs) {
     switch (link) {

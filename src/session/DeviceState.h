@@ -40,6 +40,9 @@ struct DeviceState {
     bool starting = false;       // a start (or a re-sync) is asking its requests
     QString identity;            // the device's identity text, kept after the link closes
     QString port;                // the system name of the port, when known
+    // The device has said something since the link last opened: its identity, or any line.
+    // Until it has, an open link is no thermostat that listens (NoAnswer).
+    bool answered = false;
 
     DeviceValues values; // the link's copy, taken with the state
     bool statusKnown = false;
@@ -58,6 +61,9 @@ struct DeviceState {
 
     // Regulation commands make sense: the link is up and the computer has control.
     bool Connected() const { return link == LinkState::Connected; }
+    // The link is open, but the device has not answered since: shown as "no answer", and what
+    // sends stays disabled until it speaks.
+    bool NoAnswer() const { return Connected() && !answered; }
     bool ComputerControl() const { return statusKnown && !values.IsLocalControl(); }
 };
 
@@ -74,6 +80,10 @@ std::int64_t SilenceLimitMs(bool telemetryOn, int telemetryPeriodTenths,
 // this session, counted from `connectedSinceMs`) counts as silent.
 std::int64_t SilentFromMs(std::optional<std::int64_t> lastHeardMs, std::int64_t connectedSinceMs,
                           std::int64_t limitMs);
+
+// The pause before the next reopen attempt after `failedAttempts` (1 or more) failed ones:
+// `firstMs`, doubled with each further failure, never more than `maxMs`.
+std::int64_t ReopenPauseMs(int failedAttempts, std::int64_t firstMs, std::int64_t maxMs);
 
 // The freshness of values last heard at `lastHeardMs`, as for SilentFromMs.
 Freshness FreshnessOf(LinkState link, std::optional<std::int64_t> lastHeardMs,

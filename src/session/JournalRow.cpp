@@ -22,4 +22,12 @@ JournalRow JournalRowOf(const DeviceValues& v, const DecodedStatus& decoded,
     return row;
 }
 
+JournalRow LinkJournalRow(const QDateTime& date, const QString& text) {
+    JournalRow row;
+    row.Kind = JournalRowKind::LinkEvent;
+    row.Date = date;
+    row.Text = text;
+    return row;
+}
+
 } // namespace qm

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One row of the event journal: a status report as the operator reads it, with the texts
-// received with its values, so a value the device sent as a non-number shows its own text.
+// received with its values, so a value the device sent as a non-number shows its own text; or
+// an event of the link (lost, restored), which has only its time and its text.
 
 #include "DeviceValues.h"
 #include "StatusText.h"
@@ -14,7 +15,13 @@
 
 namespace qm {
 
+enum class JournalRowKind {
+    StatusReport,
+    LinkEvent, // Date and Text only: the other columns are shown and logged empty
+};
+
 struct JournalRow {
+    JournalRowKind Kind = JournalRowKind::StatusReport;
     QDateTime Date;
     std::int32_t Mode = 0;
     bool ModeState = false;
@@ -27,6 +34,8 @@ struct JournalRow {
 // The row of a status report taken at `date`.
 JournalRow JournalRowOf(const DeviceValues& values, const DecodedStatus& decoded,
                         const QDateTime& date);
+// The row of a link event at `date`, `text` in the meaning column.
+JournalRow LinkJournalRow(const QDateTime& date, const QString& text);
 
 } // namespace qm
 

@@ -61,6 +61,7 @@ std::vector<RowFault> RowFaults(const ProgramRow& row, float minLimit, float max
     if (!row.SetPoint || !std::isfinite(*row.SetPoint)) {
         faults.push_back(RowFault::SetPointMissing);
     } else {
+        check(WholeTenths(*row.SetPoint).has_value(), RowFault::SetPointNotTenths);
         const auto setPoint = static_cast<float>(*row.SetPoint);
         check(minLimit <= setPoint, RowFault::SetPointBelowLimit);
         check(setPoint <= maxLimit, RowFault::SetPointAboveLimit);
@@ -73,6 +74,10 @@ std::vector<RowFault> RowFaults(const ProgramRow& row, float minLimit, float max
 
 bool RowOk(const ProgramRow& row, float minLimit, float maxLimit) {
     return RowFaults(row, minLimit, maxLimit).empty();
+}
+
+bool RowUnknown(const ProgramRow& row) {
+    return !row.SetPoint && !row.Time && !row.NextLine && !row.Mode;
 }
 
 ProgramLineReply ParseProgramLineText(std::string_view text, char decimalSeparator) {
@@ -121,6 +126,10 @@ ProgramPreview WalkProgram(const ProgramRows& rows, float minLimit, float maxLim
     int line = 0;
     for (;;) {
         const ProgramRow& row = rows[line];
+        if (RowUnknown(row)) {
+            preview.end = ProgramPreview::End::UnknownLine;
+            break;
+        }
         if (!RowOk(row, minLimit, maxLimit)) {
             preview.end = ProgramPreview::End::InvalidLine;
             break;
@@ -135,6 +144,8 @@ ProgramPreview WalkProgram(const ProgramRows& rows, float minLimit, float maxLim
         line = *row.NextLine;
     }
     preview.endLine = line;
+    if (preview.end == ProgramPreview::End::UnknownLine)
+        return preview;
     for (int i = 0; i < kPrgLineCount; ++i)
         if (!visited[i] && RowOk(rows[i], minLimit, maxLimit))
             preview.unreachable.push_back(i);

@@ -40,6 +40,7 @@ enum class RowFault {
     Program,            // program number empty or outside 0..9
     Line,               // line number outside 0..10
     SetPointMissing,    // set point empty or not a number
+    SetPointNotTenths,  // not a whole tenth of a degree, which is all the device keeps
     SetPointBelowLimit, // below the lower limit
     SetPointAboveLimit, // above the upper limit
     Time,               // time empty or outside 1..65535
@@ -47,10 +48,13 @@ enum class RowFault {
     Mode,               // mode empty or not 0 or 1
 };
 
-// The device's rules for a line. The set point is compared in single precision, as the device
-// keeps it, against the link's current limits, both ends included.
+// The device's rules for a line. The set point must be whole tenths, and is compared in single
+// precision, as the device keeps it, against the link's current limits, both ends included.
 std::vector<RowFault> RowFaults(const ProgramRow& row, float minLimit, float maxLimit);
 bool RowOk(const ProgramRow& row, float minLimit, float maxLimit);
+// A row that was never read or entered: no set point, time, next line or mode. What the device
+// holds there is not known, which is not the same as a line that cannot run.
+bool RowUnknown(const ProgramRow& row);
 
 // The six numbers of a program-line reply; unreadable ones hold their sentinel.
 struct ProgramLineReply {
@@ -86,13 +90,15 @@ struct PreviewStep {
 struct ProgramPreview {
     enum class End {
         InvalidLine, // the walk reached a line that cannot run: the program ends there
-        Repeats      // the walk came back to a line it ran already: the program loops
+        Repeats,     // the walk came back to a line it ran already: the program loops
+        UnknownLine, // the walk reached a line not read (RowUnknown): where it goes is not known
     };
     std::vector<PreviewStep> steps;
     End end = End::InvalidLine;
-    int endLine = 0;              // the invalid line, or the line the repetition starts from
+    int endLine = 0;              // the invalid or unknown line, or where the repetition starts
     std::int64_t passTime = 0;    // seconds of one pass through the steps
-    std::vector<int> unreachable; // valid lines the walk never comes to
+    std::vector<int> unreachable; // valid lines the walk never comes to; none past an unknown
+                                  // line, which may lead to any of them
 };
 
 ProgramPreview WalkProgram(const ProgramRows& rows, float minLimit, float maxLimit);

@@ -26,6 +26,9 @@ QString RowFaultText(RowFault fault, const ProgramRow& row, float minLimit, floa
             .arg(kPrgLineCount - 1);
     case RowFault::SetPointMissing:
         return ProgramTexts::tr("уставка не задана");
+    case RowFault::SetPointNotTenths:
+        return ProgramTexts::tr("уставка %1: термостат принимает только десятые доли градуса")
+            .arg(QString::number(row.SetPoint.value_or(0.0), 'g', 10));
     case RowFault::SetPointBelowLimit:
         return ProgramTexts::tr("уставка %1 ниже нижнего предела %2")
             .arg(Real(row.SetPoint.value_or(0.0)), Real(minLimit));

@@ -1,17 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ProgramTransfer.h"
 
+#include "Numbers.h"
 #include "Protocol.h"
 
-#include <cmath>
 #include <utility>
 
 namespace qm {
 
 namespace {
 
-// The device keeps tenths; the link writes hundredths.
-constexpr double kSetPointTolerance = 0.051;
+// No reply came, or the device never prompted: asking again may get the line.
+bool WorthAskingAgain(const CommandOutcome& outcome) {
+    return (outcome.kind == OutcomeKind::Unanswered && outcome.reason == OutcomeReason::NoReply) ||
+           (outcome.kind == OutcomeKind::NotSent && outcome.reason == OutcomeReason::NoPrompt);
+}
+
+// The session ended or the link went: nothing more can go out.
+bool EndsTheTransfer(const CommandOutcome& outcome) {
+    return outcome.reason == OutcomeReason::EndedByOperator ||
+           outcome.reason == OutcomeReason::LinkLost || outcome.reason == OutcomeReason::LinkClosed;
+}
+
+bool SameTenths(double a, double b) {
+    const std::optional<std::int64_t> x = WholeTenths(a);
+    return x && x == WholeTenths(b);
+}
 
 } // namespace
 
@@ -29,7 +43,7 @@ std::vector<LineResult> TransferResult::Failed() const {
 
 bool ReplyConfirms(const ProgramLineReply& reply, int program, const ProgramRow& written) {
     return reply.allRead && reply.ProgNum == program && reply.LineNum == written.LineNum &&
-           written.SetPoint && std::fabs(reply.SetPoint - *written.SetPoint) <= kSetPointTolerance &&
+           written.SetPoint && SameTenths(reply.SetPoint, *written.SetPoint) &&
            reply.Time == written.Time && reply.NextLine == written.NextLine &&
            reply.Mode == written.Mode;
 }
@@ -37,7 +51,10 @@ bool ReplyConfirms(const ProgramLineReply& reply, int program, const ProgramRow&
 ProgramTransfer::ProgramTransfer(Sink sink, TelemetrySwitch telemetry, char decimalSeparator,
                                  QObject* parent)
     : QObject(parent), sink_(std::move(sink)), telemetry_(std::move(telemetry)),
-      decimalSeparator_(decimalSeparator) {}
+      decimalSeparator_(decimalSeparator) {
+    heard_.setSingleShot(true);
+    connect(&heard_, &QTimer::timeout, this, &ProgramTransfer::OnDeviceNotHeard);
+}
 
 bool ProgramTransfer::StartRead(int program) {
     std::vector<Request> requests;
@@ -60,6 +77,8 @@ bool ProgramTransfer::Start(TransferKind kind, std::vector<Request> requests) {
     kind_ = kind;
     requests_ = std::move(requests);
     current_ = 0;
+    attempts_ = 0;
+    stopping_.reset();
     result_ = TransferResult{kind, {}};
     emit started(kind);
     SuspendTelemetry();
@@ -78,6 +97,7 @@ void ProgramTransfer::SuspendTelemetry() {
 void ProgramTransfer::SendCurrent() {
     const Request& request = requests_[current_];
     const ProgramRow& row = request.row;
+    ++attempts_;
     emit progress(kind_, row.LineNum, static_cast<int>(current_) + 1,
                   static_cast<int>(requests_.size()));
     const std::string command =
@@ -99,9 +119,10 @@ LineResult ProgramTransfer::ResultOf(const Request& request, const CommandOutcom
     line.program = request.program;
     line.line = request.row.LineNum;
     line.detail = outcome.reply;
-    using Result = CommandOutcome::Result;
-    switch (outcome.result) {
-    case Result::Answered:
+    line.outcome = outcome;
+    line.attempts = attempts_;
+    switch (outcome.kind) {
+    case OutcomeKind::Done:
         line.reply = ParseProgramLineText(outcome.reply.toStdString(), decimalSeparator_);
         if (kind_ == TransferKind::Read)
             line.status = LineResult::Status::Confirmed;
@@ -110,44 +131,93 @@ LineResult ProgramTransfer::ResultOf(const Request& request, const CommandOutcom
                               ? LineResult::Status::Confirmed
                               : LineResult::Status::Different;
         break;
-    case Result::ErrorReply:
+    case OutcomeKind::Refused:
         line.status = LineResult::Status::Refused;
         break;
-    case Result::NoReply:
-    case Result::NotTaken:
+    case OutcomeKind::Unanswered:
         line.status = LineResult::Status::NoAnswer;
         break;
-    case Result::Refused:
-    case Result::Dropped:
-        line.status = LineResult::Status::NotSent;
+    case OutcomeKind::NotSent:
+        line.status = outcome.reason == OutcomeReason::NoPrompt ? LineResult::Status::NoAnswer
+                                                                : LineResult::Status::NotSent;
         break;
     }
     return line;
 }
 
+// A missed line waits for the device to be heard before it is asked again: asking a device
+// that says nothing at all only adds its wait to every line.
 void ProgramTransfer::OnLineOutcome(const CommandOutcome& outcome) {
-    const LineResult line = ResultOf(requests_[current_], outcome);
-    result_.lines.push_back(line);
-    const bool stop = line.status == LineResult::Status::NotSent ||
-                      (kind_ == TransferKind::Read && line.status == LineResult::Status::Refused);
-    if (stop || ++current_ >= requests_.size()) {
-        Finish();
+    if (WorthAskingAgain(outcome) && attempts_ < waits_.attempts && !stopping_) {
+        missed_ = outcome;
+        heard_.start(waits_.heardMs);
         return;
     }
+    Record(outcome);
+}
+
+void ProgramTransfer::DeviceHeard() {
+    if (!running_ || !heard_.isActive())
+        return;
+    heard_.stop();
     SendCurrent();
 }
 
-void ProgramTransfer::Abort() {
+void ProgramTransfer::OnDeviceNotHeard() {
     if (running_)
-        Finish();
+        Record(missed_);
 }
 
-// The lines not sent are part of the result, so a caller sees every line of the request.
-void ProgramTransfer::Finish() {
+// A line nobody answered stops the transfer: asking a silent device the next lines only adds
+// their waits.
+void ProgramTransfer::Record(const CommandOutcome& outcome) {
+    const LineResult line = ResultOf(requests_[current_], outcome);
+    result_.lines.push_back(line);
+    std::optional<OutcomeReason> stop = stopping_;
+    if (EndsTheTransfer(outcome))
+        stop = outcome.reason;
+    else if (line.status == LineResult::Status::NoAnswer && !stop)
+        stop = OutcomeReason::NoReply;
+    else if (kind_ == TransferKind::Read && line.status == LineResult::Status::Refused)
+        stop = OutcomeReason::None;
+    if (stop || ++current_ >= requests_.size()) {
+        Finish(stop.value_or(OutcomeReason::None));
+        return;
+    }
+    attempts_ = 0;
+    SendCurrent();
+}
+
+void ProgramTransfer::Abort(OutcomeReason reason) {
+    if (running_)
+        Finish(reason);
+}
+
+void ProgramTransfer::Stop(OutcomeReason reason) {
+    if (!running_)
+        return;
+    stopping_ = reason;
+    if (heard_.isActive())
+        Finish(reason);
+}
+
+// The lines not sent are part of the result, so a caller sees every line of the request. A line
+// that waits to be asked again keeps what became of its last request: a write may have been
+// taken.
+void ProgramTransfer::Finish(OutcomeReason reason) {
     ++generation_;
+    if (heard_.isActive()) {
+        heard_.stop();
+        result_.lines.push_back(ResultOf(requests_[current_], missed_));
+    }
     for (std::size_t i = result_.lines.size(); i < requests_.size(); ++i)
-        result_.lines.push_back({requests_[i].program, requests_[i].row.LineNum,
-                                 LineResult::Status::NotSent, {}, {}});
+        result_.lines.push_back({requests_[i].program,
+                                 requests_[i].row.LineNum,
+                                 LineResult::Status::NotSent,
+                                 {},
+                                 {},
+                                 {OutcomeKind::NotSent, reason},
+                                 0});
     running_ = false;
     if (telemetrySuspended_) {
         telemetrySuspended_ = false;

@@ -75,8 +75,26 @@ QString RegulationInput::NotANumber(const QString& text, const QLocale& locale) 
     return tr("«%1» — не число; десятичный разделитель — «%2» или «.»").arg(text, point);
 }
 
+SetPointRange RegulationInput::RangeOf(const DeviceState& state) {
+    if (!state.limitsKnown)
+        return kDeviceRange;
+    return {state.values.minLimit, state.values.maxLimit};
+}
+
+CheckedInput<double> RegulationInput::SetPoint(const QString& text, const QLocale& locale,
+                                               const DeviceState& state) {
+    return SetPoint(text, locale, RangeOf(state));
+}
+
 CheckedInput<double> RegulationInput::SetPoint(const QString& text, const QLocale& locale,
                                                double minimum, double maximum) {
+    return SetPoint(text, locale, SetPointRange{minimum, maximum});
+}
+
+CheckedInput<double> RegulationInput::SetPoint(const QString& text, const QLocale& locale,
+                                               SetPointRange range) {
+    const double minimum = range.minimum;
+    const double maximum = range.maximum;
     const QString typed = text.trimmed();
     if (typed.isEmpty())
         return {std::nullopt, tr("Введите уставку")};

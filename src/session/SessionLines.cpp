@@ -10,21 +10,29 @@
 
 namespace qm {
 
+// The lines are taken before the reports: the read thread raises a frame's report before it
+// queues its line, so whatever a taken line reported is in the state by the time the line, and
+// an outcome it ends, is told.
 void ThermostatSession::OnLinkReport() {
     reportPosted_ = false;
     if (link_.GetLastStatus() != DRV_OK)
         CheckConnection();
+    const std::vector<ReceivedLine> lines = link_.TakeReplies();
     HandleReports();
-    Drain();
+    Drain(lines);
 }
 
 // The lines were tagged by the read thread when it framed them, so a telemetry line is known
-// as one whatever came after it in the same burst.
-void ThermostatSession::Drain() {
-    const std::vector<ReceivedLine> lines = link_.TakeReplies();
+// as one whatever came after it in the same burst, and a reply as framed before or after the
+// command it might answer.
+void ThermostatSession::Drain(const std::vector<ReceivedLine>& lines) {
     if (lines.empty())
         return;
     state_.lastHeardMs = Now();
+    if (!state_.answered) {
+        state_.answered = true;
+        Publish();
+    }
     for (const ReceivedLine& line : lines) {
         const QString text = QString::fromStdString(line.text);
         emit lineReceived(text, line.kind);
@@ -32,9 +40,20 @@ void ThermostatSession::Drain() {
             TakeTelemetryLine(line.text);
         if (line.kind == LineKind::ProgramLineReply)
             emit programLineReceived(ParseProgramLineText(line.text, env_.DecimalSeparator()));
-        queue_.OnLine(text, line.kind);
+        if (!queue_.OnLine(line) && IsReplyFrame(text))
+            DropReply(line);
     }
+    transfer_.DeviceHeard();
     UpdateFreshness();
+}
+
+// Nothing waits for it: the reply of a command whose wait ran out, or of a command sent past
+// the queue. Taken for the command now waiting, it would tell that command's outcome wrong.
+void ThermostatSession::DropReply(const ReceivedLine& line) {
+    const QString text = QString::fromStdString(line.text);
+    link_.WriteExchangeEntry(
+        tr("Ответ ни на одну ожидающую команду, отброшен: %1").arg(text).toUtf8().toStdString());
+    emit replyDropped(text);
 }
 
 void ThermostatSession::TakeTelemetryLine(const std::string& line) {
@@ -61,49 +80,62 @@ SendResult ThermostatSession::Send(const QString& command) {
 }
 
 SendResult ThermostatSession::Send(const QString& command, CommandDone done, int replyWaitMs) {
-    if (state_.link != LinkState::Connected)
-        return {false, tr("Нет связи с термостатом: команда \"%1\" не отправлена").arg(command)};
-    if (static_cast<std::size_t>(command.toUtf8().size()) > NXLInterface::kMaxCommandLength)
-        return {
-            false,
-            tr("Команда длиннее %1 символов не отправлена").arg(NXLInterface::kMaxCommandLength)};
-    Enqueue({command, replyWaitMs < 0 ? timing_.replyWaitMs : replyWaitMs, std::move(done)});
-    return {true, {}};
+    return Queue(command, std::move(done), replyWaitMs, {}, {});
 }
 
-// Every command the session sends goes through here, so a failure is said once, whoever sent.
+SendResult ThermostatSession::Send(const QString& command, CommandDone done, int replyWaitMs,
+                                   LineHeard heard) {
+    return Queue(command, std::move(done), replyWaitMs, std::move(heard), {});
+}
+
+SendResult ThermostatSession::Send(const QString& command, CommandDone done,
+                                   const CommandOrder& order) {
+    return Queue(command, std::move(done), -1, {}, order);
+}
+
+// The link's own rule refuses the text here already, so the sender hears why at once.
+SendResult ThermostatSession::Queue(const QString& command, CommandDone done, int replyWaitMs,
+                                    LineHeard heard, const CommandOrder& order) {
+    CommandRefusal refusal = CheckCommandText(command.toStdString());
+    if (state_.link != LinkState::Connected && refusal == CommandRefusal::None)
+        refusal = CommandRefusal::LinkClosed;
+    if (refusal != CommandRefusal::None) {
+        const CommandOutcome outcome = NotSentOutcome(refusal);
+        return {false, OutcomeTexts::Of(command, outcome), outcome.reason};
+    }
+    Enqueue({command, replyWaitMs < 0 ? timing_.replyWaitMs : replyWaitMs, std::move(done),
+             std::move(heard), order});
+    return {true, {}, OutcomeReason::None};
+}
+
+// Every command the session sends goes through here, so an outcome is told once, whoever sent.
 void ThermostatSession::Enqueue(QueuedCommand command) {
     auto done = std::move(command.done);
-    command.done = [this, text = command.text, done = std::move(done)](const CommandOutcome& o) {
+    command.done = [this, text = command.text, done = std::move(done)](CommandOutcome o) {
+        if (o.kind == OutcomeKind::Refused)
+            o.errorText =
+                QString::fromStdString(DecodeErrorReply(o.reply.toStdString(), env_).text);
+        if (o.kind == OutcomeKind::Done && !o.reply.isEmpty())
+            o.values = DecodeReply(o.reply.toStdString(), env_.DecimalSeparator());
         ReportFailure(text, o);
+        emit commandFinished(text, o);
         if (done)
             done(o);
     };
     queue_.Enqueue(std::move(command));
 }
 
+// An error reply is told by errorReplied, a late reply by nothing: the device answers, and the
+// line shows it. The operator who ended the session needs no news of it, nor the sender whose
+// newer command replaced it.
 void ThermostatSession::ReportFailure(const QString& command, const CommandOutcome& outcome) {
-    switch (outcome.result) {
-    case CommandOutcome::Result::NotTaken:
-        emit commandFailed(command, tr("Термостат не принял команду \"%1\": нет ответа на "
-                                       "запрос связи")
-                                        .arg(command));
-        break;
-    case CommandOutcome::Result::Refused:
-        emit commandFailed(command, tr("Команда \"%1\" не отправлена: связь закрыта").arg(command));
-        break;
-    case CommandOutcome::Result::Dropped:
-        // A session that ends drops its commands on purpose; a lost link says so.
-        if (state_.sessionRunning)
-            emit commandFailed(
-                command,
-                tr("Команда \"%1\" не отправлена: связь с устройством потеряна").arg(command));
-        break;
-    case CommandOutcome::Result::Answered:
-    case CommandOutcome::Result::ErrorReply:
-    case CommandOutcome::Result::NoReply:
-        break;
-    }
+    const bool told =
+        outcome.reason != OutcomeReason::EndedByOperator &&
+        outcome.reason != OutcomeReason::Superseded &&
+        (outcome.kind == OutcomeKind::NotSent ||
+         (outcome.kind == OutcomeKind::Unanswered && outcome.reason == OutcomeReason::LinkLost));
+    if (told)
+        emit commandFailed(command, OutcomeTexts::Of(command, outcome));
 }
 
 // The "02 1" reply cannot be framed once the link reads telemetry, so nothing is awaited.
@@ -112,10 +144,18 @@ SendResult ThermostatSession::SetTelemetry(bool on, double periodSeconds) {
 }
 
 SendResult ThermostatSession::SetTelemetry(bool on, double periodSeconds, CommandDone done) {
+    return SetTelemetry(on, periodSeconds, std::move(done), {});
+}
+
+SendResult ThermostatSession::SetTelemetry(bool on, double periodSeconds, CommandDone done,
+                                           const CommandOrder& order) {
     if (state_.link != LinkState::Connected)
         return Send(TelemetrySwitchCommand(on, periodSeconds));
-    Enqueue(
-        {TelemetrySwitchCommand(on, periodSeconds), on ? 0 : timing_.replyWaitMs, std::move(done)});
+    Enqueue({TelemetrySwitchCommand(on, periodSeconds),
+             on ? 0 : timing_.replyWaitMs,
+             std::move(done),
+             {},
+             order});
     state_.telemetryPeriodTenths = static_cast<int>(std::trunc(periodSeconds * 10.0));
     SetTelemetryOn(on, true);
     Publish();
@@ -161,6 +201,10 @@ QString ThermostatSession::TransferTelemetrySwitch(bool on) {
 bool ThermostatSession::ReadProgram(int program) {
     return state_.sessionRunning && state_.link == LinkState::Connected &&
            transfer_.StartRead(program);
+}
+
+void ThermostatSession::StopTransfer() {
+    transfer_.Stop(OutcomeReason::EndedByOperator);
 }
 
 bool ThermostatSession::WriteProgram(const std::vector<ProgramRow>& rows) {

@@ -13,6 +13,8 @@ namespace qm {
 // Single-shot: UpdateFreshness sets the next one.
 void ThermostatSession::OnTick() {
     CheckConnection();
+    if (state_.link == LinkState::Reconnecting && opensPending_ == 0 && Now() >= nextReopenMs_)
+        TryReopen();
     UpdateFreshness();
     Observe(false);
 }
@@ -96,13 +98,15 @@ void ThermostatSession::CheckConnection() {
 }
 
 // The loss is logged before the close, with the device's name; the close and every reopen
-// attempt run on the worker, one after the other, until the session ends.
+// attempt run on the worker, one after the other, until the session ends. The state is lost
+// before the queue is cleared: what the outcomes run may not send again.
 void ThermostatSession::OnLost() {
     state_.starting = false;
-    transfer_.Abort();
-    queue_.Clear();
-    suspendedForTransfer_ = false;
     state_.link = LinkState::Lost;
+    queue_.Clear(OutcomeReason::LinkLost);
+    transfer_.Abort(OutcomeReason::LinkLost);
+    suspendedForTransfer_ = false;
+    failedReopens_ = 0;
     WriteLinkEntry("[Main line 413] ", 9);
     UpdateFreshness();
     Publish();
@@ -122,20 +126,19 @@ void ThermostatSession::TryReopen() {
     RunOpen([this, generation](const OpenResult& result) { OnReopened(generation, result); });
 }
 
+// Each failed attempt enumerates the ports and makes and removes a lock file: while the device
+// stays away they come ever more seldom, up to reopenPauseMaxMs apart. The tick starts the
+// next one once its pause has passed on the session's clock.
 void ThermostatSession::OnReopened(int generation, const OpenResult& result) {
     if (generation != generation_)
         return;
     if (!result.opened) {
-        QTimer::singleShot(timing_.reopenPauseMs, this, [this, generation] {
-            if (generation == generation_)
-                TryReopen();
-        });
+        nextReopenMs_ = Now() + ReopenPauseMs(++failedReopens_, timing_.reopenPauseMs,
+                                              timing_.reopenPauseMaxMs);
+        ScheduleTick();
         return;
     }
-    state_.link = LinkState::Connected;
-    state_.identity = QString::fromStdString(result.identity);
-    state_.port = QString::fromStdString(result.port);
-    connectedSinceMs_ = Now();
+    TakeOpenResult(result);
     WriteLinkEntry("[Main line 424] ", 10);
     UpdateFreshness();
     Publish();
@@ -147,9 +150,12 @@ void ThermostatSession::OnReopened(int generation, const OpenResult& result) {
         BeginRequests(true);
 }
 
+// The exchange log names the device, then says what happened; the event journal gets a row.
 void ThermostatSession::WriteLinkEntry(const char* where, int message) {
-    const QString entry = QLatin1String(where) + state_.identity + LoadStr2(message);
+    const QString entry =
+        QLatin1String(where) + state_.identity + QLatin1Char(' ') + LoadStr2(message);
     link_.WriteExchangeEntry(entry.toUtf8().toStdString());
+    emit linkJournalled(LinkJournalRow(QDateTime::currentDateTime(), LoadStr2(message)));
 }
 
 std::int64_t ThermostatSession::SilenceLimit() const {
@@ -185,8 +191,12 @@ std::optional<int> ThermostatSession::NextTickMs() const {
     case LinkState::Connecting:
         return std::nullopt;
     case LinkState::Lost:
-    case LinkState::Reconnecting:
         return timing_.tickMs;
+    case LinkState::Reconnecting:
+        if (opensPending_ > 0)
+            return timing_.tickMs;
+        return static_cast<int>(
+            std::clamp<std::int64_t>(nextReopenMs_ - Now(), 0, std::max(timing_.tickMs, 0)));
     case LinkState::Connected:
         break;
     }

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qm {
@@ -16,9 +17,11 @@ namespace {
 
 constexpr int kMaxNumberedNames = 1000;
 
+// "run (2).csv", or "run (2)" for a name without a suffix.
 QString NumberedName(const QString& path, int number) {
-    const QString suffix = u'.' + QFileInfo(path).suffix();
-    return path.chopped(suffix.size()) + QStringLiteral(" (%1)").arg(number) + suffix;
+    const QString suffix = QFileInfo(path).suffix();
+    const QString tail = suffix.isEmpty() ? QString() : u'.' + suffix;
+    return path.chopped(tail.size()) + QStringLiteral(" (%1)").arg(number) + tail;
 }
 
 // The new file's name must reach the disk too, or a power cut can lose the whole file.
@@ -30,18 +33,19 @@ void SyncFolder(const QByteArray& folder) {
     ::close(fd);
 }
 
-// A descriptor of its own for the sync job, so closing the file cannot pull it away.
-void SyncCopy(QThreadPool& pool, int fd) {
-    const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (copy < 0)
-        return;
-    pool.start([copy] {
-        ::fdatasync(copy);
-        ::close(copy);
-    });
+} // namespace
+
+ssize_t JournalDisk::Write(int fd, const char* data, std::size_t size) {
+    return ::write(fd, data, size);
 }
 
-} // namespace
+int JournalDisk::Sync(int fd) {
+    return ::fdatasync(fd);
+}
+
+int JournalDisk::Truncate(int fd, off_t length) {
+    return ::ftruncate(fd, length);
+}
 
 QByteArray JournalHeaderLine() {
     return "DATE;" + CsvHeaderLine(CsvLayout::Advanced);
@@ -59,9 +63,13 @@ QString JournalFileName(const QString& folder, const QString& identity, const QD
     return QDir(folder).filePath(FileStem(identity, stamp) + QStringLiteral(".csv"));
 }
 
-TelemetryJournalFile::TelemetryJournalFile(QObject* parent) : QObject(parent) {
-    syncTimer_.setInterval(kSyncMs);
-    connect(&syncTimer_, &QTimer::timeout, this, &TelemetryJournalFile::Sync);
+// --- One file --------------------------------------------------------------------------------
+
+TelemetryJournalFile::TelemetryJournalFile(std::shared_ptr<JournalDisk> disk, QObject* parent)
+    : QObject(parent), disk_(disk ? std::move(disk) : std::make_shared<JournalDisk>()),
+      syncTimer_(new QTimer(this)) {
+    syncTimer_->setInterval(kSyncMs);
+    connect(syncTimer_, &QTimer::timeout, this, &TelemetryJournalFile::Sync);
     // One thread: the syncs of a file happen in the order they were asked for.
     syncThread_.setMaxThreadCount(1);
 }
@@ -83,7 +91,20 @@ bool TelemetryJournalFile::Open(const QString& path, QString* error) {
     syncThread_.start([name = QFile::encodeName(folder)] { SyncFolder(name); });
     if (!WriteAll(JournalHeaderLine(), error))
         return false;
-    syncTimer_.start();
+    syncTimer_->start();
+    return true;
+}
+
+bool TelemetryJournalFile::Adopt(int fd, const QString& name, QString* error) {
+    Close();
+    struct stat info {};
+    regular_ = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    fd_ = fd;
+    fileName_ = name;
+    size_ = 0;
+    if (!WriteAll(JournalHeaderLine(), error))
+        return false;
+    syncTimer_->start();
     return true;
 }
 
@@ -95,6 +116,8 @@ bool TelemetryJournalFile::Create(const QString& path, QString* error) {
                      0644);
         if (fd_ >= 0) {
             fileName_ = name;
+            size_ = 0;
+            regular_ = true;
             return true;
         }
         if (errno != EEXIST)
@@ -109,35 +132,53 @@ bool TelemetryJournalFile::Append(const QByteArray& line, QString* error) {
     return IsOpen() && WriteAll(line, error);
 }
 
+QString TelemetryJournalFile::ErrorText(int code) const {
+    return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(fileName_), qt_error_string(code));
+}
+
+// A write the disk cut short leaves part of the line behind: it is cut off again, so a reader
+// (and the next run's tools) find whole lines only.
 bool TelemetryJournalFile::WriteAll(const QByteArray& bytes, QString* error) {
     const char* data = bytes.constData();
     qsizetype left = bytes.size();
     while (left > 0) {
-        const ssize_t written = ::write(fd_, data, static_cast<size_t>(left));
+        const ssize_t written = disk_->Write(fd_, data, static_cast<std::size_t>(left));
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {
-            const int code = written < 0 ? errno : ENOSPC;
-            *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(fileName_),
-                                                  qt_error_string(code));
+            *error = ErrorText(written < 0 ? errno : ENOSPC);
+            if (left != bytes.size() && regular_)
+                disk_->Truncate(fd_, static_cast<off_t>(size_));
             Close();
             return false;
         }
         data += written;
         left -= written;
     }
+    size_ += bytes.size();
     unsynced_ = true;
     return true;
 }
 
+// A descriptor of its own for the sync job, so closing the file cannot pull it away.
 void TelemetryJournalFile::Sync() {
-    if (IsOpen() && unsynced_)
-        SyncCopy(syncThread_, fd_);
+    if (!IsOpen() || !unsynced_ || !regular_)
+        return;
     unsynced_ = false;
+    const int copy = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0)
+        return;
+    syncThread_.start([this, copy, disk = disk_, name = QDir::toNativeSeparators(fileName_)] {
+        const bool synced = disk->Sync(copy) == 0;
+        const int code = errno;
+        ::close(copy);
+        if (!synced)
+            emit syncFailed(QStringLiteral("%1: %2").arg(name, qt_error_string(code)));
+    });
 }
 
 void TelemetryJournalFile::Close() {
-    syncTimer_.stop();
+    syncTimer_->stop();
     if (!IsOpen())
         return;
     Sync();
@@ -145,41 +186,121 @@ void TelemetryJournalFile::Close() {
     fd_ = -1;
 }
 
-} // namespace qm
+// --- The session's journal -------------------------------------------------------------------
 
-namespace qm {
+// Lives on the journal's thread: every file call is made there.
+class JournalWriter : public QObject {
+public:
+    JournalWriter(TelemetryJournal& journal, JournalOptions options)
+        : journal_(journal), maxBytes_(options.maxFileBytes),
+          file_(new TelemetryJournalFile(std::move(options.disk), this)) {
+        connect(file_, &TelemetryJournalFile::syncFailed, this,
+                [this](const QString& error) { Tell(error); });
+    }
 
-TelemetryJournal::TelemetryJournal(QObject* parent) : QObject(parent) {}
+    void SetEnabled(bool on, const QString& folder) {
+        enabled_ = on;
+        folder_ = folder;
+        if (!on)
+            file_->Close();
+    }
 
-// Switched off, the file ends here; switched on again, the next line starts a new one.
-void TelemetryJournal::SetEnabled(bool on, const QString& folder) {
-    enabled_ = on;
-    folder_ = folder;
-    if (!on)
-        file_.Close();
+    void Append(const QString& identity, const QDateTime& arrived, const QByteArray& line) {
+        if (!enabled_ || folder_.isEmpty())
+            return;
+        const QDate day = arrived.date();
+        if (day != day_) {
+            day_ = day;
+            told_ = stopped_ = false; // a new day may find the disk mended
+            file_->Close();
+        }
+        if (stopped_)
+            return;
+        if (file_->IsOpen() && Full(line))
+            file_->Close();
+        QString error;
+        if (!file_->IsOpen() && !file_->Open(JournalFileName(folder_, identity, arrived), &error)) {
+            Stop(error);
+            return;
+        }
+        if (!file_->Append(line, &error))
+            Stop(error);
+    }
+
+    void Close() {
+        file_->Close();
+        told_ = stopped_ = false;
+    }
+
+    void WaitForSyncs() { file_->WaitForSyncs(); }
+
+private:
+    // A file with lines in it ends before it grows past the size; one line always fits.
+    bool Full(const QByteArray& line) const {
+        return file_->Size() > JournalHeaderLine().size() &&
+               file_->Size() + line.size() > maxBytes_;
+    }
+
+    void Stop(const QString& error) {
+        stopped_ = true;
+        Tell(error);
+    }
+
+    void Tell(const QString& error) {
+        if (told_)
+            return;
+        told_ = true;
+        QMetaObject::invokeMethod(
+            &journal_, [journal = &journal_, error] { emit journal->failed(error); },
+            Qt::QueuedConnection);
+    }
+
+    TelemetryJournal& journal_;
+    const qint64 maxBytes_;
+    TelemetryJournalFile* file_; // a child
+    bool enabled_ = true;
+    QString folder_;
+    QDate day_;            // of the last line
+    bool told_ = false;    // a failure was told in this run and day
+    bool stopped_ = false; // a write failed: no file until the next run or day
+};
+
+TelemetryJournal::TelemetryJournal(JournalOptions options, QObject* parent)
+    : QObject(parent), writer_(new JournalWriter(*this, std::move(options))) {
+    thread_.setObjectName(QStringLiteral("qm7350 telemetry journal"));
+    writer_->moveToThread(&thread_);
+    thread_.start();
 }
 
+// Jobs run in the order they were posted, so the writer's end comes after every line.
+TelemetryJournal::~TelemetryJournal() {
+    QMetaObject::invokeMethod(
+        writer_, [writer = writer_] { delete writer; }, Qt::BlockingQueuedConnection);
+    thread_.quit();
+    thread_.wait();
+}
+
+void TelemetryJournal::SetEnabled(bool on, const QString& folder) {
+    QMetaObject::invokeMethod(writer_,
+                              [writer = writer_, on, folder] { writer->SetEnabled(on, folder); });
+}
+
+// The line is made here, where the record is; the writer only writes it.
 void TelemetryJournal::Append(const QString& identity, const QDateTime& arrived,
                               const TelemetryRecord& record) {
-    if (!enabled_ || failed_ || folder_.isEmpty())
-        return;
-    QString error;
-    if (!file_.IsOpen() && !file_.Open(JournalFileName(folder_, identity, arrived), &error)) {
-        Fail(error);
-        return;
-    }
-    if (!file_.Append(JournalLine(arrived, record), &error))
-        Fail(error);
+    QMetaObject::invokeMethod(
+        writer_, [writer = writer_, identity, arrived, line = JournalLine(arrived, record)] {
+            writer->Append(identity, arrived, line);
+        });
 }
 
 void TelemetryJournal::Close() {
-    file_.Close();
-    failed_ = false;
+    QMetaObject::invokeMethod(writer_, [writer = writer_] { writer->Close(); });
 }
 
-void TelemetryJournal::Fail(const QString& error) {
-    failed_ = true;
-    emit failed(error);
+void TelemetryJournal::WaitForWrites() {
+    QMetaObject::invokeMethod(
+        writer_, [writer = writer_] { writer->WaitForSyncs(); }, Qt::BlockingQueuedConnection);
 }
 
 } // namespace qm

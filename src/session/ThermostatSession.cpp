@@ -13,8 +13,8 @@ namespace qm {
 class ThermostatSession::LinkPort : public CommandPort {
 public:
     explicit LinkPort(NXLInterface& link) : link_(link) {}
-    bool Submit(const std::string& text, std::uint64_t* serial) override {
-        return link_.SendCommand(text.c_str(), 1, serial);
+    CommandRefusal Submit(const std::string& text, std::uint64_t* serial) override {
+        return link_.TakeCommand(text, serial);
     }
     bool Withdraw(std::uint64_t serial) override { return link_.WithdrawCommand(serial); }
 
@@ -42,6 +42,7 @@ ThermostatSession::ThermostatSession(Driver& driver, const LinkEnvironment& envi
     connect(&transfer_, &ProgramTransfer::progress, this, &ThermostatSession::transferProgress);
     connect(&transfer_, &ProgramTransfer::finished, this, &ThermostatSession::transferFinished);
     connect(journal_.get(), &TelemetryJournal::failed, this, &ThermostatSession::journalFailed);
+    connect(&queue_, &CommandQueue::drained, this, &ThermostatSession::queueDrained);
     link_.SetReportCallback([this] {
         if (!reportPosted_.exchange(true))
             QMetaObject::invokeMethod(this, &ThermostatSession::OnLinkReport, Qt::QueuedConnection);
@@ -60,7 +61,7 @@ ThermostatSession::~ThermostatSession() {
     CancelPendingOpen();
     link_.SetReportCallback(nullptr);
     link_.SetWriteCallback(nullptr);
-    queue_.Clear();
+    queue_.Clear(OutcomeReason::EndedByOperator);
     journal_->Close();
     // The worker goes first (members in reverse order); the link's destructor closes it.
 }
@@ -139,13 +140,20 @@ void ThermostatSession::OnOpened(int generation, const OpenResult& result) {
         emit openFailed({result.status, result.port, result.holder});
         return;
     }
-    state_.link = LinkState::Connected;
-    state_.identity = QString::fromStdString(result.identity);
-    state_.port = QString::fromStdString(result.port);
-    connectedSinceMs_ = Now();
+    TakeOpenResult(result);
     UpdateFreshness();
     Publish();
     BeginRequests(false);
+}
+
+// A device that said nothing to the identity query has not answered yet: an open port is not a
+// thermostat that listens.
+void ThermostatSession::TakeOpenResult(const OpenResult& result) {
+    state_.link = LinkState::Connected;
+    state_.identity = QString::fromStdString(result.identity);
+    state_.port = QString::fromStdString(result.port);
+    state_.answered = !result.identity.empty();
+    connectedSinceMs_ = Now();
 }
 
 // The four requests of a start, each once the reply to the one before came; a reply that does
@@ -173,7 +181,7 @@ void ThermostatSession::Request(const char* command, std::function<void()> next)
              [this, generation, next = std::move(next)](const CommandOutcome& outcome) {
                  if (generation != generation_ || !state_.starting)
                      return;
-                 if (outcome.result == CommandOutcome::Result::Answered)
+                 if (outcome.IsDone())
                      next();
                  else
                      FinishRequests();
@@ -191,11 +199,14 @@ void ThermostatSession::FinishRequests() {
         emit sessionStarted();
         return;
     }
+    // Only a re-sync asks the requests of a session that runs already.
     Publish();
+    emit resyncFinished();
 }
 
 // --- End -------------------------------------------------------------------------------------
 
+// The state is closed before the queue is cleared: what the outcomes run may not send again.
 void ThermostatSession::End() {
     if (state_.link == LinkState::Closed)
         return;
@@ -203,15 +214,15 @@ void ThermostatSession::End() {
     CancelPendingOpen();
     tick_.stop();
     afterError_.stop();
-    transfer_.Abort();
-    queue_.Clear();
-    journal_->Close();
     state_.sessionRunning = false;
     state_.starting = false;
     state_.telemetryOn = false;
     state_.link = LinkState::Closed;
     state_.freshness = Freshness::Current;
     suspendedForTransfer_ = false;
+    queue_.Clear(OutcomeReason::EndedByOperator);
+    transfer_.Abort(OutcomeReason::EndedByOperator);
+    journal_->Close();
     worker_.Run([this] { link_.Close(); });
     Publish();
     emit sessionEnded();

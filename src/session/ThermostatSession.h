@@ -18,7 +18,7 @@
 //    runs, the session does not touch the link's open state (no connection check, no Open).
 //  - The link's read and write threads: their call-backs only post one coalesced call each to
 //    the session's thread (posted flags are atomics).
-//  - The telemetry journal syncs its file on a pool thread (TelemetryJournal).
+//  - The telemetry journal writes and syncs its files on a thread of its own (TelemetryJournal).
 // The session must be destroyed on its thread; its destructor cuts a start short and closes
 // the link (the device gets its "02 0").
 
@@ -63,7 +63,8 @@ struct OpenError {
 // The answer to a command handed to the session.
 struct SendResult {
     bool accepted = false;
-    QString reason; // why it was refused, for the operator
+    QString reason;                          // why it was refused, for the operator
+    OutcomeReason why = OutcomeReason::None; // the same as a value
 };
 
 class ThermostatSession : public QObject {
@@ -75,7 +76,9 @@ public:
         int idleTickMs = 10000;       // the longest the tick sleeps while the device is heard
         int afterErrorMs = 50;        // what came with an error reply waits so long, so the
                                       // error is seen
-        int reopenPauseMs = 50;       // between two reopen attempts
+        int reopenPauseMs = 50;       // between the first two reopen attempts; it doubles with
+                                      // each failed one ...
+        int reopenPauseMaxMs = 1500;  // ... up to this, so a replugged device is soon found
         int writeDeadlineMs = 2000;   // a command the device has not taken by then is withdrawn
         int statusIntervalMs = 10000; // the device's steady status report
         int silenceFloorMs = 10000;   // the shortest silence that counts as "not answering"
@@ -102,7 +105,9 @@ public:
     // --- The session -------------------------------------------------------------------------
     // Opens the link on the worker and, when the device is there, asks the start's requests.
     void Start();
-    // Ends the session, or cuts a start short; the link closes on the worker.
+    // Ends the session, or cuts a start short; the link closes on the worker. Commands that
+    // were waiting end as not sent, one already written as unanswered, both "ended by the
+    // operator".
     void End();
     const DeviceState& State() const { return state_; }
     bool Running() const { return state_.sessionRunning; }
@@ -110,22 +115,40 @@ public:
 
     // --- Commands ----------------------------------------------------------------------------
     // Queues a command as typed; refused (with a reason) while the link is not connected and
-    // when it is longer than the link takes. A command the device does not take in time is
-    // reported by commandFailed.
+    // when the link would not take the text (CheckCommandText: too long, a control byte). Every
+    // command's outcome is told by commandFinished; one that did not reach the device, or whose
+    // link went while its reply was awaited, also by commandFailed.
     SendResult Send(const QString& command);
     // As Send; `done` runs on the session's thread with the command's outcome (its reply, an
-    // error reply, no reply within replyWaitMs - negative: the session's replyWaitMs - ...).
+    // error reply, not sent, or no reply within replyWaitMs - negative: the session's
+    // replyWaitMs).
     using CommandDone = std::function<void(const CommandOutcome&)>;
     SendResult Send(const QString& command, CommandDone done, int replyWaitMs = -1);
+    // As Send; `heard` gets each line framed after the command was written, until its outcome
+    // (its reply included): what the device said to it, without what came before.
+    using LineHeard = std::function<void(const QString& line)>;
+    SendResult Send(const QString& command, CommandDone done, int replyWaitMs, LineHeard heard);
+    // Nothing waits in the command queue and nothing is in flight: whatever was handed over,
+    // the session's own commands included, has gone out or has its outcome. queueDrained tells
+    // when it becomes so.
+    bool QueueIdle() const { return queue_.Idle(); }
+    // As Send with `done`; `order` gives its place in the queue (CommandOrder: a newer command
+    // with the same key replaces it while it waits, an urgent one goes ahead).
+    SendResult Send(const QString& command, CommandDone done, const CommandOrder& order);
     // The telemetry switch with its period; starts a new telemetry run when switched on.
     SendResult SetTelemetry(bool on, double periodSeconds);
     // As SetTelemetry; `done` gets the outcome (switched on: once written, no reply is awaited).
     SendResult SetTelemetry(bool on, double periodSeconds, CommandDone done);
+    SendResult SetTelemetry(bool on, double periodSeconds, CommandDone done,
+                            const CommandOrder& order);
 
     // --- Programs ----------------------------------------------------------------------------
     bool ReadProgram(int program);
     bool WriteProgram(const std::vector<ProgramRow>& rows);
     bool TransferRunning() const { return transfer_.Running(); }
+    // Stops a transfer once the line in flight has its outcome; the lines after it are not
+    // sent (EndedByOperator). transferFinished tells every line.
+    void StopTransfer();
 
 signals:
     void stateChanged(const qm::DeviceState& state);
@@ -135,6 +158,11 @@ signals:
     void openFailed(const qm::OpenError& error);
     // The start's requests are done (answered or not): the session runs.
     void sessionStarted();
+    // After the link came back, the re-sync's requests are done: the state is the device's
+    // present one again. (Not raised while re-sync after a reconnect is off.)
+    void resyncFinished();
+    // The command queue became idle (QueueIdle).
+    void queueDrained();
     void sessionEnded();
     // A status report was taken: the state with it, and its journal row.
     void statusReported(const qm::DeviceState& state, const qm::JournalRow& row);
@@ -145,14 +173,23 @@ signals:
     // A telemetry run begins (switched on, or found on): tables of the last run are done.
     void telemetryRunStarted();
     void programLineReceived(const qm::ProgramLineReply& reply);
-    // A command that did not reach the device: not taken in time, refused by the link, or cut
-    // off by a lost link.
+    // Every command handed to the link, the session's own included, once it has its outcome.
+    void commandFinished(const QString& command, const qm::CommandOutcome& outcome);
+    // A command that did not reach the device (not taken in time, refused by the link, cut off
+    // by a lost link), or whose link was lost while its reply was awaited; `reason` is
+    // OutcomeTexts::Of. Commands ended with the session are not told here.
     void commandFailed(const QString& command, const QString& reason);
+    // A reply that answered nothing waiting (late, or for another sender's command): logged to
+    // the exchange log and dropped.
+    void replyDropped(const QString& line);
+    // The link was lost or came back: a row of the event journal (LinkJournalRow), for the
+    // Journal page, the event log and any face that logs.
+    void linkJournalled(const qm::JournalRow& row);
     void transferStarted(qm::TransferKind kind);
     void transferProgress(qm::TransferKind kind, int line, int index, int count);
     void transferFinished(const qm::TransferResult& result);
     void alertRaised(const qm::Alert& alert);
-    // The telemetry journal could not be written; once per run.
+    // The telemetry journal could not be written or synced; once per run and day.
     void journalFailed(const QString& error);
 
 private:
@@ -185,6 +222,7 @@ private:
     void OnLost();
     void TryReopen();
     void OnReopened(int generation, const OpenResult& result);
+    void TakeOpenResult(const OpenResult& result);
     void WriteLinkEntry(const char* where, int message);
     void UpdateFreshness();
     std::int64_t SilenceLimit() const;
@@ -194,10 +232,13 @@ private:
 
     // Received lines and commands (SessionLines.cpp)
     void OnLinkReport();
-    void Drain();
+    void Drain(const std::vector<ReceivedLine>& lines);
     void TakeTelemetryLine(const std::string& line);
     void Enqueue(QueuedCommand command);
+    SendResult Queue(const QString& command, CommandDone done, int replyWaitMs, LineHeard heard,
+                     const CommandOrder& order);
     void ReportFailure(const QString& command, const CommandOutcome& outcome);
+    void DropReply(const ReceivedLine& line);
     void SetTelemetryOn(bool on, bool newRun);
     QString TransferTelemetrySwitch(bool on);
 
@@ -216,8 +257,10 @@ private:
     QTimer afterError_; // a pass over the reports held back by an error reply
     DeviceState state_;
     bool resync_ = true;
-    int generation_ = 0;   // every Start and End makes the results of older jobs stale
-    int opensPending_ = 0; // Open jobs queued or running on the worker
+    int generation_ = 0;            // every Start and End makes the results of older jobs stale
+    int opensPending_ = 0;          // Open jobs queued or running on the worker
+    int failedReopens_ = 0;         // since the link was lost
+    std::int64_t nextReopenMs_ = 0; // steady clock; the next attempt waits until then
     std::int64_t connectedSinceMs_ = 0;
     AlertMemory alerts_;
     bool suspendedForTransfer_ = false; // telemetry is off only for a transfer

@@ -15,8 +15,8 @@ constexpr std::string_view kWritePrefix = "[INTERFACE\\NXLWrite line 34]  (";
 constexpr std::string_view kReadPrefix = "[INTERFACE\\NXLRead line 180]  (";
 constexpr std::string_view kLossPrefix = "[Main line 413] ";
 constexpr std::string_view kRecoveryPrefix = "[Main line 424] ";
-// The window writes the device caption followed directly by its message "connection lost" or
-// "connection restored", in the language it runs in.
+// The session writes the device caption, a space and its message "connection lost" or
+// "connection restored", in the language it runs in; older logs have no space.
 constexpr std::array<std::string_view, 6> kLinkMessages = {
     "Связь с устройством потеряна",  "Связь восстановлена",
     "Connection to the device lost", "Connection restored",
@@ -67,7 +67,10 @@ std::string_view captionOf(std::string_view message) {
     message.remove_prefix(kLossPrefix.size()); // both prefixes are this long
     for (const std::string_view ending : kLinkMessages) {
         if (message.ends_with(ending)) {
-            const std::string_view caption = message.substr(0, message.size() - ending.size());
+            std::string_view caption = message.substr(0, message.size() - ending.size());
+            if (caption.ends_with(' ')) {
+                caption.remove_suffix(1);
+            }
             return servableIdentity(caption) ? caption : std::string_view{};
         }
     }

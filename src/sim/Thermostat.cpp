@@ -138,6 +138,11 @@ void Thermostat::injectErrorReply(std::uint8_t mask) {
     injectedError_ = mask;
 }
 
+void Thermostat::delayReplyTo(const std::string& command, Millis busy) {
+    std::lock_guard lock(mutex_);
+    slowReply_.emplace(command, std::max<Millis>(0, busy));
+}
+
 void Thermostat::sendErrorReply(std::uint8_t mask) {
     std::lock_guard lock(mutex_);
     sendSpontaneous(errorReply(mask));
@@ -176,7 +181,12 @@ void Thermostat::onEndOfCommand(const std::string& command, bool overflow) {
     } else {
         frame = execute(command);
     }
-    sendReply(frame);
+    Millis busy = 0;
+    if (slowReply_ && slowReply_->first == command) {
+        busy = slowReply_->second;
+        slowReply_.reset();
+    }
+    sendReply(frame, busy);
     announceChanges();
 }
 

@@ -28,6 +28,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qm::sim {
@@ -91,8 +92,11 @@ public:
     void setLatency(Millis latency);
     void setNoise(bool on);
     void injectErrorReply(std::uint8_t mask); // answers the next command with this error
-    void sendErrorReply(std::uint8_t mask);   // sends an error reply now, unasked
-    void injectOversizeFrame();               // one frame longer than the link can hold
+    // The next command with exactly this text keeps the device busy for `busy` ms of device time
+    // before it answers; whatever it sends meanwhile (prompts included) comes after the reply.
+    void delayReplyTo(const std::string& command, Millis busy);
+    void sendErrorReply(std::uint8_t mask); // sends an error reply now, unasked
+    void injectOversizeFrame();             // one frame longer than the link can hold
 
     // --- Inspection ---
     ThermostatSnapshot snapshot() const;
@@ -128,8 +132,8 @@ private:
     StatusReport statusReport() const;
     ProgramState programState() const;
     // Output (ThermostatOutput.cpp)
-    void send(std::string bytes, PieceKind kind = PieceKind::Other);
-    void sendReply(const std::string& frame);
+    void send(std::string bytes, PieceKind kind = PieceKind::Other, Millis busy = 0);
+    void sendReply(const std::string& frame, Millis busy);
     void sendSpontaneous(const std::string& frame, PieceKind kind = PieceKind::Other);
     void sendStatus();
     void announceChanges();
@@ -149,6 +153,7 @@ private:
 
     LineDiscipline discipline_;
     std::optional<std::uint8_t> injectedError_;
+    std::optional<std::pair<std::string, Millis>> slowReply_; // command text, busy time
 
     // Output, in order, each piece readable from its due time on
     FrameQueue output_;

@@ -18,18 +18,18 @@ constexpr char kNoiseBytes[] = {'\0', '\a', '\x7f', '\xff', '*',  '~',
 } // namespace
 
 // A dropped piece may still have queued the overflow report, so the listener hears of both.
-void Thermostat::send(std::string bytes, PieceKind kind) {
+void Thermostat::send(std::string bytes, PieceKind kind, Millis busy) {
     if (silent_) {
         return;
     }
-    output_.push(now_ + latency_, std::move(bytes), kind);
+    output_.push(now_ + latency_ + busy, std::move(bytes), kind);
     if (outputListener_) {
         outputListener_();
     }
 }
 
-void Thermostat::sendReply(const std::string& frame) {
-    send(LineDiscipline::answerLine(frame));
+void Thermostat::sendReply(const std::string& frame, Millis busy) {
+    send(LineDiscipline::answerLine(frame), PieceKind::Other, busy);
 }
 
 void Thermostat::sendSpontaneous(const std::string& frame, PieceKind kind) {

@@ -47,7 +47,7 @@ void Thermostat::runDueEvents() {
         finishLine();
     }
     if (discipline_.expireTyping(now_)) {
-        sendReply(errorReply(kErrorTypingTimeout));
+        sendReply(errorReply(kErrorTypingTimeout), 0);
     }
     // State changes go out before the timed reports so that those carry the new state.
     announceChanges();

@@ -52,8 +52,14 @@ void CheckWalk(const qm::ProgramRows& rows, float low, float high) {
         start += step.duration;
     }
     QM_FUZZ_REQUIRE(preview.passTime == start);
-    QM_FUZZ_REQUIRE(preview.steps.size() + preview.unreachable.size() ==
-                    qm::RowsToWrite(rows, low, high).size());
+    // Past a line not read nothing is known to be unreachable.
+    const std::size_t valid = qm::RowsToWrite(rows, low, high).size();
+    if (preview.end == qm::ProgramPreview::End::UnknownLine) {
+        QM_FUZZ_REQUIRE(qm::RowUnknown(rows[preview.endLine]) && preview.unreachable.empty());
+        QM_FUZZ_REQUIRE(preview.steps.size() <= valid);
+    } else {
+        QM_FUZZ_REQUIRE(preview.steps.size() + preview.unreachable.size() == valid);
+    }
 }
 
 void CheckAnyText(std::string_view text) {

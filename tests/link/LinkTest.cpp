@@ -298,10 +298,47 @@ TEST_F(LinkTest, CommandLongerThanTheBufferIsRefusedWhole) {
     OpenAndForget();
     const std::string tooLong(NXLInterface::kMaxCommandLength + 1, '1');
     EXPECT_FALSE(link.SendCommand(tooLong.c_str()));
+    EXPECT_EQ(link.TakeCommand(tooLong), CommandRefusal::TooLong);
     EXPECT_FALSE(CommandPending().IsSet());
     const std::string longest = "08 " + std::string(NXLInterface::kMaxCommandLength - 3, '9');
     SendAndWait(longest);
     EXPECT_EQ(driver.Written(), "\r" + longest + "\r");
+    EXPECT_TRUE(link.Close());
+}
+
+// "06 0\r06 1" from the terminal would make the device run two commands.
+TEST_F(LinkTest, CommandWithAControlByteIsRefusedWholeWithItsReason) {
+    OpenAndForget();
+    for (const std::string_view command :
+         {std::string_view("06 0\r06 1"), std::string_view("06 1\n"), std::string_view("\t07"),
+          std::string_view("08 25\x7f"), std::string_view("06\0 1", 4)}) {
+        EXPECT_EQ(link.TakeCommand(command), CommandRefusal::ControlCharacter) << command;
+        EXPECT_FALSE(CommandPending().IsSet());
+    }
+    EXPECT_EQ(link.TakeCommand("08 25.5 °"), CommandRefusal::None) << "other bytes pass";
+    ASSERT_TRUE(driver.WaitForWritten("08 25.5 °\r"));
+    EXPECT_EQ(driver.Written(), "\r08 25.5 °\r");
+    EXPECT_TRUE(link.Close());
+    EXPECT_EQ(link.TakeCommand("06 1"), CommandRefusal::LinkClosed);
+}
+
+// A line tells whether it was framed before or after a command went out, so that only a reply
+// framed after the write can be taken as that command's.
+TEST_F(LinkTest, EachLineCarriesTheLastCommandWrittenBeforeIt) {
+    OpenAndForget();
+    driver.Feed("<08 +30.0;");
+    ASSERT_TRUE(WaitForReply("<08 +30.0"));
+    driver.SetReply("08 31.0", "<08 +31.0;");
+    std::uint64_t serial = 0;
+    ASSERT_EQ(link.TakeCommand("08 31.0", &serial), CommandRefusal::None);
+    ASSERT_TRUE(WaitForReply("<08 +31.0"));
+    driver.Feed("$ 0 1 +31.0 +22.3 +31.0 +24.9 0040;");
+    ASSERT_TRUE(WaitForReply("$ 0 1 +31.0 +22.3 +31.0 +24.9 0040"));
+    const std::vector<ReceivedLine> lines = TakeLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].afterSerial, 0u) << "framed before any command went out";
+    EXPECT_EQ(lines[1].afterSerial, serial) << "the device answered during the write";
+    EXPECT_EQ(lines[2].afterSerial, serial);
     EXPECT_TRUE(link.Close());
 }
 

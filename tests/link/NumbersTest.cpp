@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 
 namespace qm {
@@ -73,6 +74,16 @@ TEST(ParseReal, ReadsWithTheGivenSeparatorOnly) {
         EXPECT_EQ(ParseReal(c.text, c.separator), c.expected)
             << '"' << c.text << "\" with '" << c.separator << "'";
     }
+}
+
+TEST(WholeTenths, TakesTenthsAndRefusesFinerValues) {
+    const std::pair<double, std::optional<std::int64_t>> cases[] = {
+        {25.5, 255}, {-0.1, -1},         {0.0, 0},        {99.9, 999},
+        {25.55, {}}, {25.56, {}},        {0.1 + 0.2, 3},  {-90.0, -900},
+        {1e300, {}}, {std::nan(""), {}}, {25.500001, {}}, {12.34, {}},
+    };
+    for (const auto& [value, tenths] : cases)
+        EXPECT_EQ(WholeTenths(value), tenths) << value;
 }
 
 TEST(Field, CountsFromOneAndClipsToTheText) {

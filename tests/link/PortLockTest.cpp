@@ -8,10 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace qm {
 namespace {
@@ -152,6 +156,100 @@ TEST_F(PortLockInFolder, StaleOrUnreadableFilesAreTakenOver) {
         EXPECT_EQ(ReadFile(file), LockFileContent(::getpid())) << left;
         EXPECT_EQ(holder.pid, 0);
     }
+}
+
+// A process that sleeps until it is killed, and so runs for as long as the test needs it.
+class Sleeper {
+public:
+    Sleeper() : pid_(::fork()) {
+        if (pid_ == 0) {
+            ::pause();
+            ::_exit(0);
+        }
+    }
+    ~Sleeper() {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    pid_t Pid() const { return pid_; }
+
+private:
+    pid_t pid_;
+};
+
+void SetModified(const std::string& file, std::time_t when) {
+    const timespec times[2] = {{when, 0}, {when, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+}
+
+// The id of the program that wrote the file was given to a process that started later: the
+// writer has ended, and the file is stale.
+TEST_F(PortLockInFolder, AFileWhoseProcessIdWasGivenAgainIsTakenOver) {
+    const Sleeper later;
+    WriteFile(file, LockFileContent(later.Pid()));
+    PortLock lock;
+    PortHolder holder;
+    EXPECT_FALSE(lock.Take(folder, device, &holder)) << "written after the process started";
+    EXPECT_EQ(holder.pid, later.Pid());
+
+    SetModified(file, std::time(nullptr) - 3600); // written an hour before it started
+    EXPECT_EQ(LockFileHolder(folder, device).pid, 0);
+    holder = {};
+    EXPECT_TRUE(lock.Take(folder, device, &holder));
+    EXPECT_EQ(holder.pid, 0);
+    EXPECT_EQ(ReadFile(file), LockFileContent(::getpid()));
+}
+
+// Programs started together (the bridge's service and an operator's qm7350ctl, say) find the
+// same stale file: exactly one of them gets the port, in every round.
+TEST_F(PortLockInFolder, OfSeveralProcessesFindingAStaleFileExactlyOneTakesThePort) {
+    constexpr int kProcesses = 4;
+    constexpr int kRounds = 100;
+    for (int round = 0; round < kRounds; ++round) {
+        WriteFile(file, LockFileContent(GonePid()));
+        int go[2], results[2], done[2];
+        ASSERT_EQ(::pipe(go), 0);
+        ASSERT_EQ(::pipe(results), 0);
+        ASSERT_EQ(::pipe(done), 0);
+        std::vector<pid_t> children;
+        for (int i = 0; i < kProcesses; ++i) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                ::close(go[1]);
+                ::close(results[0]);
+                ::close(done[1]);
+                char byte = 0;
+                if (::read(go[0], &byte, 1) != 1)
+                    ::_exit(1);
+                PortLock lock;
+                byte = lock.Take(folder, device, nullptr) ? '1' : '0';
+                if (::write(results[1], &byte, 1) != 1)
+                    ::_exit(1);
+                while (::read(done[0], &byte, 1) > 0) { // held until the parent has counted
+                }
+                ::_exit(0);
+            }
+            children.push_back(child);
+        }
+        ::close(go[0]);
+        ::close(results[1]);
+        ::close(done[0]);
+        const char start[kProcesses] = {};
+        ASSERT_EQ(::write(go[1], start, kProcesses), kProcesses); // all at once
+        int holders = 0;
+        for (int i = 0; i < kProcesses; ++i) {
+            char byte = 0;
+            ASSERT_EQ(::read(results[0], &byte, 1), 1);
+            holders += byte == '1' ? 1 : 0;
+        }
+        ::close(done[1]);
+        ::close(go[1]);
+        ::close(results[0]);
+        for (const pid_t child : children)
+            ::waitpid(child, nullptr, 0);
+        ASSERT_EQ(holders, 1) << "round " << round;
+    }
+    EXPECT_EQ(FilesInFolder(), 1u) << "no temporary file is left behind";
 }
 
 TEST_F(PortLockInFolder, AFileThatNoLongerNamesUsIsNotRemovedOnRelease) {

@@ -92,7 +92,7 @@ void tst_SerialSession::cablePulledAtTheSimulatorIsLostOnceAndRecoveredOnce() {
     QVERIFY(session.Running());
 
     const QString log = ReadAll(logFile);
-    QCOMPARE(log.count(QStringLiteral("[Main line 413] ") + caption + LoadStr2(9)), 1);
+    QCOMPARE(log.count(QStringLiteral("[Main line 413] ") + caption + u' ' + LoadStr2(9)), 1);
     QCOMPARE(log.count(QStringLiteral("[Main line 424] ")), 1);
     QCOMPARE(log.count(LoadStr2(10)), 1);
 

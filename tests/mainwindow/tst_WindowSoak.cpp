@@ -171,8 +171,9 @@ void tst_WindowSoak::hundredCablePullsLeaveALiveSessionAndNothingPiledUp() {
                             kGenerousMs));
 
     const QString log = ReadAll(logFile);
-    const int losses = log.count(QStringLiteral("[Main line 413] ") + caption + LoadStr2(9));
-    const int recoveries = log.count(QStringLiteral("[Main line 424] ") + caption + LoadStr2(10));
+    const int losses = log.count(QStringLiteral("[Main line 413] ") + caption + u' ' + LoadStr2(9));
+    const int recoveries =
+        log.count(QStringLiteral("[Main line 424] ") + caption + u' ' + LoadStr2(10));
     std::printf(
         "window soak: %d cable pulls, %d loss and %d recovery entries in the exchange log\n",
         kCycles, losses, recoveries);

@@ -162,9 +162,16 @@ TEST(ProgramRules, previewWalksFromLineZeroFollowingNextLines) {
     };
     const Case cases[] = {
         {"straight to an invalid line",
-         Program({{0, 20, 60, 1}, {1, 40, 120, 2}, {2, 25, 30, 3}}),
+         Program({{0, 20, 60, 1}, {1, 40, 120, 2}, {2, 25, 30, 3}, {3, 25, 0, 4}}),
          {0, 1, 2},
          ProgramPreview::End::InvalidLine,
+         3,
+         210,
+         {}},
+        {"straight to a line not read: where it goes is unknown, not its end",
+         Program({{0, 20, 60, 1}, {1, 40, 120, 2}, {2, 25, 30, 3}, {4, 50, 10, 0}}),
+         {0, 1, 2},
+         ProgramPreview::End::UnknownLine,
          3,
          210,
          {}},
@@ -190,12 +197,19 @@ TEST(ProgramRules, previewWalksFromLineZeroFollowingNextLines) {
          90,
          {1, 7}},
         {"line 0 invalid",
-         Program({{1, 40, 120, 2}}),
+         Program({{0, 40, 0, 1}, {1, 40, 120, 2}}),
          {},
          ProgramPreview::End::InvalidLine,
          0,
          0,
          {1}},
+        {"line 0 not read",
+         Program({{1, 40, 120, 2}}),
+         {},
+         ProgramPreview::End::UnknownLine,
+         0,
+         0,
+         {}},
     };
     for (const Case& c : cases) {
         const ProgramPreview p = WalkProgram(c.rows, kMin, kMax);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The virtual thermostat's driver, keeping every command the link writes to the device.
+// The virtual thermostat's driver, keeping every command the link writes to the device and
+// counting the attempts to open it.
 
 #include "SimDriver.h"
 
@@ -16,6 +17,18 @@ namespace qm::test {
 class RecordingDriver : public sim::SimDriver {
 public:
     using SimDriver::SimDriver;
+
+    DriverStatus OpenByDescription(const std::string& description, DriverHandle* handle) override {
+        {
+            std::lock_guard lock(mutex_);
+            ++opens_;
+        }
+        return SimDriver::OpenByDescription(description, handle);
+    }
+    int Opens() {
+        std::lock_guard lock(mutex_);
+        return opens_;
+    }
 
     DriverStatus Write(DriverHandle handle, const void* buffer, std::uint32_t toWrite,
                        std::uint32_t* bytesWritten) override {
@@ -40,6 +53,7 @@ public:
 private:
     std::mutex mutex_;
     std::string written_;
+    int opens_ = 0;
 };
 
 // The commands after the identity query ("03"), which every Open sends first.

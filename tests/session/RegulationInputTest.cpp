@@ -63,6 +63,8 @@ TEST(SetPointInput, IsTakenWholeOrRefusedWithAReason) {
          "«abc» — не число; десятичный разделитель — «,» или «.»"},
         {"2a5", &kEnglish, -90, 90, std::nullopt, "не число"},
         {"1e1", &kEnglish, -90, 90, std::nullopt, "не число"},
+        {"2.5e1", &kEnglish, -90, 90, std::nullopt, "не число"},
+        {"25.55", &kEnglish, -90, 90, std::nullopt, "в десятых долях градуса, не 25.55"},
         {"1,234.5", &kEnglish, -9999, 9999, std::nullopt, "не число"},
         {"1.2.3", &kGerman, -90, 90, std::nullopt, "не число"},
         {"12,5.0", &kGerman, -90, 90, std::nullopt, "не число"},
@@ -82,6 +84,25 @@ TEST(SetPointInput, IsTakenWholeOrRefusedWithAReason) {
             EXPECT_TRUE(checked.reason.contains(QString::fromUtf8(c.reasonPart)))
                 << where << ": " << checked.reason.toStdString();
     }
+}
+
+// qm7350ctl and the broker read '.' only, and check the limits in force when the device has
+// told them, else its whole range.
+TEST(SetPointInput, FollowsTheLimitsInForceElseTheDevicesRange) {
+    DeviceState state;
+    EXPECT_EQ(RegulationInput::SetPoint("99", QLocale::c(), state).value, 99.0);
+    EXPECT_FALSE(RegulationInput::SetPoint("99.1", QLocale::c(), state).value);
+    EXPECT_FALSE(RegulationInput::SetPoint("-99.1", QLocale::c(), state).value);
+    EXPECT_FALSE(RegulationInput::SetPoint("25,5", QLocale::c(), state).value);
+    state.limitsKnown = true;
+    state.values.minLimit = -1.0f;
+    state.values.maxLimit = 28.0f;
+    EXPECT_EQ(RegulationInput::SetPoint("28", QLocale::c(), state).value, 28.0);
+    const CheckedInput<double> above = RegulationInput::SetPoint("28.1", QLocale::c(), state);
+    EXPECT_FALSE(above.value);
+    EXPECT_TRUE(above.reason.contains(QStringLiteral("выше верхнего предела 28.0")))
+        << above.reason.toStdString();
+    EXPECT_EQ(RegulationInput::SetPoint("-1.0", QLocale::c(), state).value, -1.0);
 }
 
 TEST(SetPointInput, ZeroHasNoSign) {

@@ -84,6 +84,11 @@ TEST(ExchangeLogParser, theIdentityComesFromALossOrRecoveryEntryInAnyLanguage) {
         {"[Main line 424] QM7350 A 1Connection restored", "QM7350 A 1"},
         {"[Main line 413] QM7350 B 2Verbindung zum Gerät verloren", "QM7350 B 2"},
         {"[Main line 424] QM7350 C 3Verbindung wiederhergestellt", "QM7350 C 3"},
+        // As the session writes them now, with a space before the message.
+        {"[Main line 413] QM7350 FW 2.14 SN 004711 Connection to the device lost",
+         "QM7350 FW 2.14 SN 004711"},
+        {"[Main line 424] QM7350 A 1 Связь восстановлена", "QM7350 A 1"},
+        {"[Main line 424]  Connection restored", ""},
         // No caption (the reopening had failed), a message of another language, a caption that
         // could not travel in a reply frame, a caption longer than the link holds.
         {"[Main line 424] Connection restored", ""},
