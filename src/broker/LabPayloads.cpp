@@ -98,7 +98,7 @@ std::optional<LabResult> ReadResultPayload(const QByteArray& payload) {
     if (!json || !(*json)["topic"].isString() || !(*json)["ok"].isBool())
         return std::nullopt;
     return LabResult{(*json)["topic"].toString(), (*json)["ok"].toBool(),
-                     (*json)["error"].toString()};
+                     (*json)["error"].toString(), (*json)["id"].toString()};
 }
 
 std::optional<bool> ReadOnlinePayload(const QByteArray& payload) {

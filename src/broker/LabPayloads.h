@@ -51,6 +51,7 @@ struct LabResult {
     QString topic; // the command's topic
     bool ok = false;
     QString error;
+    QString id; // the command's correlation id as the bridge echoes it; empty when it had none
 };
 
 std::optional<LabState> ReadStatePayload(const QByteArray& payload);

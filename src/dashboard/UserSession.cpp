@@ -31,8 +31,8 @@ QString RefusalText(int reasonCode) {
 UserSession::UserSession(MqttSettings mqtt, QString prefix, const LabStore& store,
                          const PageLanguages& languages, QObject* parent)
     : QObject(parent), user_(mqtt.credentials ? mqtt.credentials->user : QString()),
-      prefix_(std::move(prefix)), store_(store), languages_(languages),
-      client_(WithSubscriptions(std::move(mqtt), prefix_)),
+      prefix_(std::move(prefix)), correlationPrefix_(mqtt.clientId + u'/'), store_(store),
+      languages_(languages), client_(WithSubscriptions(std::move(mqtt), prefix_)),
       pages_([this](const QString& id) { return Tile(id); }) {
     connect(&client_, &MqttClient::connected, this, &UserSession::OnConnected);
     connect(&client_, &MqttClient::connectionLost, this, &UserSession::OnLost);
@@ -135,11 +135,12 @@ void UserSession::ProbeCommands(const QString& id) {
 QString UserSession::Send(PageCommand command, const QString& id, const QByteArray& payload,
                           int requestId, const QString& language) {
     const QByteArray topic = DeviceTopic(prefix_, id, PageCommandLeaf(command));
+    const QString correlation = correlationPrefix_ + QString::number(++commandsSent_);
     int mid = 0;
-    if (!client_.Publish(topic, payload, 1, false, &mid))
+    if (!client_.Publish(topic, payload, 1, false, &mid, correlation.toUtf8()))
         return DashboardText::tr("нет связи с брокером");
-    waiting_.push_back({requestId, QString::fromUtf8(topic),
-                        QDateTime::currentMSecsSinceEpoch() + kResultWaitMs, mid, language});
+    waiting_.push_back({requestId, correlation, QDateTime::currentMSecsSinceEpoch() + kResultWaitMs,
+                        mid, language});
     expire_.start();
     return {};
 }
@@ -165,13 +166,13 @@ void UserSession::OnAcknowledged(int mid, int reasonCode) {
     Refuse(waiting, [reasonCode] { return RefusalText(reasonCode); });
 }
 
-// The oldest command waiting on the topic takes the bridge's answer.
+// The bridge echoes the command's correlation data as the result's id.
 void UserSession::OnResult(const QByteArray& payload) {
     const std::optional<LabResult> result = ReadResultPayload(payload);
-    if (!result)
+    if (!result || result->id.isEmpty())
         return;
     const auto it = std::find_if(waiting_.begin(), waiting_.end(),
-                                 [&](const Waiting& w) { return w.topic == result->topic; });
+                                 [&](const Waiting& w) { return w.correlation == result->id; });
     if (it == waiting_.end())
         return;
     const int requestId = it->requestId;

@@ -9,8 +9,9 @@
 //    bridge acts on (it only clears a retained command, which the bridge refuses anyway): the
 //    broker's PUBACK answers whether the user may publish there (MQTT 5 reason code 0x87: not
 //    authorised), and the page shows only the controls it allows;
-//  - a command's outcome is the bridge's answer on the device's "result" topic, or the broker's
-//    refusal, or, after kResultWaitMs, that no bridge answered.
+//  - a command's outcome is the bridge's answer on the device's "result" topic, found by the
+//    correlation data the command went with (others' commands share that topic), or the
+//    broker's refusal, or, after kResultWaitMs, that no bridge answered.
 // The connection comes back as the bridge's does (ReconnectPauseMs); a broker that refuses the
 // user later (a changed password) ends the session.
 //
@@ -68,7 +69,7 @@ signals:
 private:
     struct Waiting {
         int requestId = 0;
-        QString topic;
+        QString correlation;
         qint64 deadlineMs = 0;
         int mid = 0;
         QString language;
@@ -92,6 +93,8 @@ private:
 
     const QString user_;
     const QString prefix_;
+    const QString correlationPrefix_; // this connection's client id
+    int commandsSent_ = 0;
     const LabStore& store_;
     const PageLanguages& languages_;
     MqttClient client_;

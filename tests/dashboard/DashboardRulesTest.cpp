@@ -128,6 +128,13 @@ TEST(LabPayloads, whatTheBridgePublishesIsReadBack) {
     const std::optional<LabResult> r = ReadResultPayload(ResultPayload("q/1/set/run", false, "x"));
     ASSERT_TRUE(r);
     EXPECT_EQ(r->error, "x");
+    EXPECT_TRUE(r->id.isEmpty()) << "a command sent without correlation data";
+    CommandResult echoed;
+    echoed.topic = QStringLiteral("q/1/set/run");
+    echoed.id = QStringLiteral("qm7350-dashboard-ab/7");
+    const std::optional<LabResult> withId = ReadResultPayload(ResultPayload(echoed));
+    ASSERT_TRUE(withId);
+    EXPECT_EQ(withId->id, "qm7350-dashboard-ab/7");
     EXPECT_EQ(ReadOnlinePayload("false"), false);
     for (const char* bad : {"", "{", "[]", "{\"identity\":3}"})
         EXPECT_FALSE(ReadStatePayload(bad)) << bad;
