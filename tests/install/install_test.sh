@@ -32,13 +32,16 @@ expected=(
     "$prefix/bin/qm7350-sim"
     "$prefix/bin/qm7350ctl"
     "$prefix/lib/systemd/system/qm7350-bridge@.service"
+    "$prefix/lib/systemd/system/qm7350-dashboard@.service"
     "$prefix/lib/sysusers.d/qm7350-bridge.conf"
+    "$prefix/lib/sysusers.d/qm7350-dashboard.conf"
     "$prefix/lib/udev/rules.d/60-qm7350.rules"
     "$prefix/share/applications/qm7350.desktop"
     "$prefix/share/bash-completion/completions/qm7350ctl"
     "$prefix/share/doc/qm7350/changelog.gz"
     "$prefix/share/doc/qm7350/copyright"
     "$prefix/share/doc/qm7350/examples/bridge.conf"
+    "$prefix/share/doc/qm7350/examples/dashboard.conf"
     "$prefix/share/icons/hicolor/scalable/apps/qm7350.svg"
     "$prefix/share/man/man1/qm7350-sim.1.gz"
     "$prefix/share/man/man1/qm7350.1.gz"
@@ -143,6 +146,21 @@ for key in broker port all credentials ca prefix allow-commands period keep-aliv
     grep -q "^$key = " "$doc/examples/bridge.conf" || fail "the sample config lacks $key"
 done
 echo "bridge: unit, user, sample config"
+
+# --- The dashboard's unit, user and sample config --------------------------------------------
+unit=$root$prefix/lib/systemd/system/qm7350-dashboard@.service
+for part in "ExecStart=$prefix/bin/qm7350ctl dashboard --config /etc/qm7350/dashboard/%i.conf" \
+    'User=qm7350-dashboard' 'NoNewPrivileges=yes' 'ProtectSystem=strict'; do
+    grep -qxF "$part" "$unit" || fail "the dashboard's unit lacks $part"
+done
+grep -q '^u qm7350-dashboard ' "$root$prefix/lib/sysusers.d/qm7350-dashboard.conf" ||
+    fail "the dashboard's user is not declared"
+for key in broker prefix http; do
+    grep -q "^$key = " "$doc/examples/dashboard.conf" || fail "the dashboard's sample config lacks $key"
+done
+grep -qx 'http = 127.0.0.1:8080' "$doc/examples/dashboard.conf" ||
+    fail "the dashboard's sample config does not keep to this computer"
+echo "dashboard: unit, user, sample config"
 
 # --- Answers without a display --------------------------------------------------------------
 home=$work/home
