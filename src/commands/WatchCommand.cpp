@@ -105,7 +105,7 @@ void WatchCommand::Watch() {
 void WatchCommand::OnSample(const TelemetrySample& sample, bool extended) {
     if (Done())
         return;
-    const QByteArray line = JournalLine(sample.arrived, sample.record);
+    const QByteArray line = JournalLine(sample.arrived, sample.record, sample.conditions);
     if (context_.json)
         context_.sink->PrintStreamed(QString::fromUtf8(
             QJsonDocument(TelemetrySampleJson(sample.arrived, sample.record, extended))

@@ -658,8 +658,8 @@ void TelemetryPagesTest::journalHoldsEveryLineAndStartsAFileAtEachSwitchOn() {
     QTRY_COMPARE(Lines(ReadFile(first)).size(), 3);
     const QStringList lines = Lines(ReadFile(first));
     QCOMPARE(lines[0] + "\r\n", QString::fromLatin1(JournalHeaderLine()));
-    const QRegularExpression row(
-        QStringLiteral("^\\d{4}-\\d\\d-\\d\\d;\\d\\d:\\d\\d:\\d\\d;1001;22.5;25.5;31;0;0;0$"));
+    const QRegularExpression row(QStringLiteral(
+        "^\\d{4}-\\d\\d-\\d\\d;\\d\\d:\\d\\d:\\d\\d;1001;22.5;25.5;31;0;0;0(;[^;]*){5}$"));
     QVERIFY2(row.match(lines[2]).hasMatch(), qPrintable(lines[2]));
 
     box->click(); // off: the file ends
