@@ -5,7 +5,8 @@
 # smoke run; desktop-file-utils and appstream for the installation test; dpkg-dev, file and
 # lintian for scripts/package.sh; dbus-daemon for the alert tests; mosquitto,
 # mosquitto-clients and openssl (a TLS broker's certificates) for the broker tests; clang-14
-# and libclang-rt-14-dev for the fuzz targets; clang-format for the sources' formatting.
+# and libclang-rt-14-dev for the fuzz targets; clang-format for the sources' formatting;
+# poppler-utils (pdftoppm, pdftotext) for the report tests, which render its PDF.
 set -euo pipefail
 
 packages=(
@@ -14,7 +15,7 @@ packages=(
   libserialport-dev libgtest-dev libgmock-dev libbenchmark-dev libmosquitto-dev
   xvfb x11-utils fonts-dejavu-core clang-format
   desktop-file-utils appstream dpkg-dev file lintian dbus-daemon mosquitto mosquitto-clients
-  openssl
+  openssl poppler-utils
   clang-14 libclang-rt-14-dev
 )
 

@@ -18,7 +18,7 @@ constexpr OptionRule kOptions[] = {
     {"port", 1},           {"simulate", 0}, {"timeout", 1},     {"json", 0},   {"help", 0},
     {"version", 0},        {"for", 1},      {"csv", 1},         {"period", 1}, {"limits", 2},
     {"broker", 1},         {"all", 0},      {"credentials", 1}, {"ca", 1},     {"prefix", 1},
-    {"allow-commands", 0}, {"config", 1},
+    {"allow-commands", 0}, {"config", 1},   {"setpoint", 1},    {"band", 1},   {"pdf", 1},
 };
 // The options that belong to serve alone.
 constexpr const char* kServeOptions[] = {"broker",         "all",   "credentials", "ca", "prefix",
@@ -150,6 +150,10 @@ QString ForeignOptionProblem(const CommandLineWords& words, const QString& comma
     }
     if (words.Has("limits") && command != QLatin1String("program check"))
         return CtlText::tr("параметр --limits относится только к команде program check");
+    for (const char* option : {"setpoint", "band", "pdf"})
+        if (words.Has(option) && command != QLatin1String("report"))
+            return CtlText::tr("параметр --%1 относится только к команде report")
+                .arg(QLatin1String(option));
     return {};
 }
 

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace qm {
 
 enum class CtlCommand {
@@ -28,6 +30,7 @@ enum class CtlCommand {
     ProgramCheck,
     Watch,
     Send,
+    Report,
 };
 
 struct CtlInvocation {
@@ -48,6 +51,11 @@ struct CtlInvocation {
     QString text;          // send
     qint64 forMs = 0;      // watch --for (0: until interrupted)
     QString csvFile;       // watch --csv
+    // report: its files, the set point where the record has none, the band, the PDF to write
+    QStringList files;
+    std::optional<double> reportSetPoint;
+    std::optional<double> band; // none: the report's default
+    QString pdfFile;
 };
 
 struct CtlArguments {
