@@ -24,6 +24,8 @@ QString EventLogLine(const JournalRow& row, QChar timeSeparator) {
     const QString stamp = digits(t.hour(), 2) + timeSeparator + digits(t.minute(), 2) +
                           timeSeparator + digits(t.second(), 2) + QLatin1Char('.') +
                           digits(t.msec(), 3);
+    if (row.Kind == JournalRowKind::LinkEvent)
+        return stamp + QStringLiteral("\t\t\t\t\t\t\t\t") + row.Text + QLatin1Char('\t');
     const QString parts[] = {stamp,
                              ModeName(row.Mode),
                              RunStateName(row.ModeState),
@@ -47,7 +49,9 @@ JournalModel::JournalModel(QColor buttonFace, QColor errorColour, const QLocale&
 void JournalModel::Append(JournalRow row) {
     const int index = rowCount();
     beginInsertRows({}, index, index);
-    const JournalFlags flags = JournalFlagsOf(row.DeviceStatus);
+    // A link event has no status word: not one read as 0xFFFF, an error row.
+    const JournalFlags flags =
+        row.Kind == JournalRowKind::LinkEvent ? JournalFlags{} : JournalFlagsOf(row.DeviceStatus);
     rows_.push_back({std::move(row), flags});
     endInsertRows();
 }
@@ -61,6 +65,8 @@ int JournalModel::columnCount(const QModelIndex& parent) const {
 }
 
 QString JournalModel::CellText(const JournalRow& row, int column) const {
+    if (row.Kind == JournalRowKind::LinkEvent && column != Date && column != Text)
+        return {};
     switch (column) {
     case Date:
         return row.Date.toString(dateFormat_);

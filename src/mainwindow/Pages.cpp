@@ -11,6 +11,7 @@
 #include "RegulationPanel.h"
 #include "RegulationStrip.h"
 #include "Ribbon.h"
+#include "RunReporter.h"
 #include "SessionView.h"
 #include "StatusView.h"
 #include "Styler.h"
@@ -77,6 +78,12 @@ void TfrmThermostat::CreateTelemetryPages(TDM& dm, ThermostatSession& session) {
     connect(&dm, &TDM::chartClearRequested, &telemetry_->Charts(),
             &TelemetryCharts::ClearTerminalChart);
     connect(telemetry_.get(), &TelemetryMonitor::refused, this, &TfrmThermostat::SayRefusal);
+    reporter_ = std::make_unique<RunReporter>(
+        this,
+        RunReporter::Places{settings_.appDataPath, settings_.eventLogFileName, settings_.locale},
+        this);
+    connect(&telemetry_->Charts(), &TelemetryCharts::reportRequested, this,
+            [this] { reporter_->Report(telemetry_->Shown()); });
     connect(terminal_.get(), &TerminalPage::refused, this, &TfrmThermostat::SayRefusal);
 }
 
@@ -84,6 +91,9 @@ void TfrmThermostat::ConnectSession(ThermostatSession& session) {
     connect(&session, &ThermostatSession::stateChanged, statusView_.get(), &StatusView::ShowState);
     connect(&session, &ThermostatSession::stateChanged, this, &TfrmThermostat::ShowDeviceInTitle);
     connect(&session, &ThermostatSession::statusReported, this, &TfrmThermostat::OnStatusReported);
+    // A lost or restored link is on the record too: the journal page and the event log.
+    connect(&session, &ThermostatSession::linkJournalled, statusView_.get(),
+            &StatusView::JournalReport);
     connect(&session, &ThermostatSession::telemetryReceived, this,
             [this, &session](const TelemetrySample& sample) {
                 statusView_->ShowTelemetry(sample, session.State().values);
