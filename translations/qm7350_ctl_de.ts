@@ -4,6 +4,34 @@
 <context>
     <name>qm7350ctl</name>
     <message>
+        <source>параметр --%1 относится только к команде report</source>
+        <translation>die Option --%1 gehört nur zum Befehl report</translation>
+    </message>
+    <message>
+        <source>полоса &quot;%1&quot;: ожидается число кельвинов больше 0 и не больше %2</source>
+        <translation>Band &quot;%1&quot;: erwartet wird eine Zahl Kelvin über 0 und höchstens %2</translation>
+    </message>
+    <message>
+        <source>параметру --pdf нужен путь к файлу</source>
+        <translation>die Option --pdf braucht den Pfad einer Datei</translation>
+    </message>
+    <message>
+        <source>%1: строк пропущено: %2, первая - строка %3: %4</source>
+        <translation>%1: übersprungene Zeilen: %2, die erste ist Zeile %3: %4</translation>
+    </message>
+    <message>
+        <source>PDF не записан: нет программы %1</source>
+        <translation>PDF nicht geschrieben: das Programm %1 fehlt</translation>
+    </message>
+    <message>
+        <source>PDF не записан: %1 завершилась аварийно</source>
+        <translation>PDF nicht geschrieben: %1 ist abgestürzt</translation>
+    </message>
+    <message>
+        <source>чтение: %1 %</source>
+        <translation>Lesen: %1 %</translation>
+    </message>
+    <message>
         <source>неизвестный параметр %1</source>
         <translation>unbekannte Option %1</translation>
     </message>
@@ -118,6 +146,7 @@
   watch                     строки телеметрии до Ctrl+C, SIGTERM или --for
   send ТЕКСТ                любая команда протокола; все кадры до ответа
   serve                     термостаты на брокере MQTT до SIGTERM или Ctrl+C
+  report ФАЙЛ...            отчёт о прогоне по журналу телеметрии (без прибора): сводка, --json или --pdf
 ФАЙЛ &quot;-&quot; - стандартный ввод.
 
 Параметры:
@@ -135,6 +164,9 @@
   --prefix ПРЕФИКС          serve: начало тем (по умолчанию qm7350)
   --allow-commands          serve: выполнять команды из тем set/... и program/N/put
   --config ФАЙЛ             serve: параметры из файла строками &quot;ключ = значение&quot;
+  --setpoint T              report: уставка для строк, в которых её нет
+  --band K                  report: полоса установления, ±K (по умолчанию 0.1)
+  --pdf ВЫХОД               report: записать отчёт в файл PDF
   -h, --help                эта справка
   --version                 версия
 
@@ -159,6 +191,7 @@ Befehle:
   watch                     Telemetriezeilen bis Strg+C, SIGTERM oder --for
   send TEXT                 ein beliebiger Protokollbefehl; alle Rahmen bis zur Antwort
   serve                     die Thermostate an einem MQTT-Broker bis SIGTERM oder Strg+C
+  report DATEI...           der Bericht eines Laufs aus seinem Telemetriejournal (ohne Gerät): Übersicht, --json oder --pdf
 DATEI &quot;-&quot; ist die Standardeingabe.
 
 Optionen:
@@ -176,6 +209,9 @@ Optionen:
   --prefix PRÄFIX           serve: der Anfang der Topics (Vorgabe qm7350)
   --allow-commands          serve: die Befehle der Topics set/... und program/N/put ausführen
   --config DATEI            serve: die Optionen aus einer Datei mit Zeilen &quot;Schlüssel = Wert&quot;
+  --setpoint T              report: der Sollwert der Zeilen, die keinen haben
+  --band K                  report: das Einschwingband, ±K (Vorgabe 0.1)
+  --pdf AUSGABE             report: den Bericht in eine PDF-Datei schreiben
   -h, --help                diese Hilfe
   --version                 die Version
 

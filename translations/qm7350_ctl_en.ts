@@ -4,6 +4,34 @@
 <context>
     <name>qm7350ctl</name>
     <message>
+        <source>параметр --%1 относится только к команде report</source>
+        <translation>option --%1 belongs to the report command only</translation>
+    </message>
+    <message>
+        <source>полоса &quot;%1&quot;: ожидается число кельвинов больше 0 и не больше %2</source>
+        <translation>band &quot;%1&quot;: a number of kelvins above 0 and at most %2 is expected</translation>
+    </message>
+    <message>
+        <source>параметру --pdf нужен путь к файлу</source>
+        <translation>option --pdf needs the path of a file</translation>
+    </message>
+    <message>
+        <source>%1: строк пропущено: %2, первая - строка %3: %4</source>
+        <translation>%1: lines skipped: %2, the first is line %3: %4</translation>
+    </message>
+    <message>
+        <source>PDF не записан: нет программы %1</source>
+        <translation>PDF not written: there is no program %1</translation>
+    </message>
+    <message>
+        <source>PDF не записан: %1 завершилась аварийно</source>
+        <translation>PDF not written: %1 crashed</translation>
+    </message>
+    <message>
+        <source>чтение: %1 %</source>
+        <translation>reading: %1 %</translation>
+    </message>
+    <message>
         <source>неизвестный параметр %1</source>
         <translation>unknown option %1</translation>
     </message>
@@ -118,6 +146,7 @@
   watch                     строки телеметрии до Ctrl+C, SIGTERM или --for
   send ТЕКСТ                любая команда протокола; все кадры до ответа
   serve                     термостаты на брокере MQTT до SIGTERM или Ctrl+C
+  report ФАЙЛ...            отчёт о прогоне по журналу телеметрии (без прибора): сводка, --json или --pdf
 ФАЙЛ &quot;-&quot; - стандартный ввод.
 
 Параметры:
@@ -135,6 +164,9 @@
   --prefix ПРЕФИКС          serve: начало тем (по умолчанию qm7350)
   --allow-commands          serve: выполнять команды из тем set/... и program/N/put
   --config ФАЙЛ             serve: параметры из файла строками &quot;ключ = значение&quot;
+  --setpoint T              report: уставка для строк, в которых её нет
+  --band K                  report: полоса установления, ±K (по умолчанию 0.1)
+  --pdf ВЫХОД               report: записать отчёт в файл PDF
   -h, --help                эта справка
   --version                 версия
 
@@ -159,6 +191,7 @@ Commands:
   watch                     telemetry lines until Ctrl+C, SIGTERM or --for
   send TEXT                 any protocol command; every frame until its reply
   serve                     the thermostats on an MQTT broker until SIGTERM or Ctrl+C
+  report FILE...           a run's report from its telemetry journal (no device): a summary, --json or --pdf
 FILE &quot;-&quot; is standard input.
 
 Options:
@@ -176,6 +209,9 @@ Options:
   --prefix PREFIX           serve: the topics&apos; beginning (default qm7350)
   --allow-commands          serve: carry out the commands of the topics set/... and program/N/put
   --config FILE             serve: the options from a file of &quot;key = value&quot; lines
+  --setpoint T              report: the set point of the lines that have none
+  --band K                  report: the settling band, ±K (default 0.1)
+  --pdf OUT                 report: write the report to a PDF file
   -h, --help                this help
   --version                 the version
 

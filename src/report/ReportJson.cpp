@@ -43,7 +43,8 @@ QJsonObject FileJson(const ReportFile& file) {
     };
 }
 
-// The figures of a step; those of the last step also stand at the top.
+// The figures of a step, its settling counted from its start; those of the last step also stand
+// at the top.
 void PutStepFigures(QJsonObject& json, const StepFigures* step) {
     const bool held = step && step->stability;
     json[QStringLiteral("settled_after_s")] = step ? Maybe(step->settledAfter) : QJsonValue();
@@ -136,6 +137,9 @@ QJsonObject ReportJson(const RunReport& report) {
         {QStringLiteral("link_losses"), LinkLossesJson(report)},
     };
     PutStepFigures(json, last);
+    // At the top the moment it settled for good counts from the run's first line.
+    if (last && last->settledAfter)
+        json[QStringLiteral("settled_after_s")] = last->start + *last->settledAfter;
     return json;
 }
 

@@ -200,6 +200,21 @@ TEST_F(ReportSourcesTest, jsonKeysHaveFixedTypes) {
     EXPECT_EQ(json[QStringLiteral("user")].toString(), QStringLiteral("lab"));
 }
 
+// Regulation comes on at 20 s and the bath is within the band from 50 s: the step settled 30 s
+// after its start, the run 50 s after its first line.
+TEST_F(ReportSourcesTest, jsonCountsTheRunsSettlingFromItsFirstLine) {
+    const QString run =
+        Write(QStringLiteral("run.csv"), JournalHeaderLine() + Lines(0, 20, 30.0, "35;0;;-90;90") +
+                                             Lines(20, 30, 34.0, "35;1;;-90;90") +
+                                             Lines(50, 10, 35.05, "35;1;;-90;90"));
+    const ReportOutcome outcome = Make({run});
+    ASSERT_TRUE(outcome.report);
+    const QJsonObject json = ReportJson(*outcome.report);
+    EXPECT_DOUBLE_EQ(json[QStringLiteral("settled_after_s")].toDouble(), 50.0);
+    EXPECT_DOUBLE_EQ(json[QStringLiteral("steps")][0][QStringLiteral("settled_after_s")].toDouble(),
+                     30.0);
+}
+
 TEST(ReportNamesTest, identityAndStartInTheFileNames) {
     EXPECT_EQ(IdentityOfJournalName(
                   QStringLiteral("/d/QM7350 FW 2.14 SN 004711 2026-12-16 10-00-00.csv")),
