@@ -53,9 +53,11 @@ QString CelsiusText(double value, const QLocale& locale) {
 }
 
 QString KelvinText(double value, const QLocale& locale, bool sign) {
+    constexpr double kShownZero = 0.0005; // below: written 0.000, never -0.000
+    if (std::abs(value) < kShownZero)
+        value = 0.0;
     const QString number = locale.toString(value, 'f', 3);
-    return (sign && value >= 0.0005 ? QStringLiteral("+") : QString()) + number +
-           QStringLiteral(" K");
+    return (sign && value > 0.0 ? QStringLiteral("+") : QString()) + number + QStringLiteral(" K");
 }
 
 QString LocalTimeText(const RunReport& report, double clock) {
