@@ -35,7 +35,7 @@ namespace {
 constexpr int kWeek = 604800;
 
 // Set point 20, then 37 from a day on, then 4 from four days on; the bath follows within a
-// quarter of an hour and wobbles by a few hundredths; a line is missing now and then.
+// quarter of an hour and wobbles by a few hundredths; now and then five lines are missing.
 bool WriteWeek(const QString& path, int lines) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -44,8 +44,8 @@ bool WriteWeek(const QString& path, int lines) {
     const QDateTime start(QDate(2026, 12, 7), QTime(8, 0));
     double temperature = 20.0;
     for (int t = 0; t < lines; ++t) {
-        if (t % 50000 == 49999)
-            continue; // a gap of a few periods
+        if (t % 50000 >= 49995)
+            continue; // five lines missing: a gap
         const double setPoint = t < 86400 ? 20.0 : t < 4 * 86400 ? 37.0 : 4.0;
         temperature += (setPoint - temperature) / 300.0;
         const TelemetryRecord record{1000 + t, 22.0, 31.0, temperature + 0.02 * std::sin(t / 60.0),
