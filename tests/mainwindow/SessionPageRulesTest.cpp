@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The session page's pure rules: journal colours and cells, the event log's line, status lines.
+#include "EventLogParser.h"
 #include "JournalModel.h"
 #include "Messages.h"
 #include "StatusLines.h"
@@ -52,6 +53,19 @@ TEST(JournalRows, EventLogLineIsNineFieldsEachEndedByATab) {
     const QString line = EventLogLine(row, QLatin1Char(':'));
     EXPECT_EQ(line, "14:05:09.129\t" + LoadStr2(20) + "\t" + LoadStr2(25) +
                         "\t25.0\t1234.5\t-999.0\t21.0\t0x0041\tt\t");
+}
+
+// A lost link is on the record with its time and text alone, as the run's report reads it back;
+// its row's other columns are empty, not a status word read as an error.
+TEST(JournalRows, LinkEventLineHasItsTimeAndTextAndReadsBack) {
+    const JournalRow row =
+        LinkJournalRow(QDateTime(QDate(2026, 1, 2), QTime(14, 5, 9, 129)), LoadStr2(9));
+    const QString line = EventLogLine(row, QLatin1Char(':'));
+    EXPECT_EQ(line, "14:05:09.129\t\t\t\t\t\t\t\t" + LoadStr2(9) + "\t");
+    const std::optional<EventLogRow> read = ParseEventLogLine(line.toUtf8());
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->link);
+    EXPECT_EQ(read->text, LoadStr2(9));
 }
 
 DeviceValues Temperature(bool local, bool running, double setPoint, double tMain) {
