@@ -365,8 +365,9 @@ void tst_Session::stateChangedDuringAPullShowsAfterTheRecoveryOnlyWithResync() {
         QTRY_COMPARE(rig.window->StatusPanelText(1), LoadStr2(12));
         QTRY_VERIFY(!rig.Session().Starting());
         QCOMPARE(rig.SentAfterIdentity(4), QStringList({"06", "07", "02", "14"}));
-        QCOMPARE(Rows(rig), 2);
-        QCOMPARE(rig.Widget<JournalModel>("mem")->Flags(1).local, true);
+        // The loss and the recovery are rows of their own before the new report.
+        QCOMPARE(Rows(rig), 4);
+        QCOMPARE(rig.Widget<JournalModel>("mem")->Flags(3).local, true);
     } else {
         // The device reports nothing until its clock moves on, however long the window waits.
         QTest::qWait(200);
