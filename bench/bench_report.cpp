@@ -36,10 +36,12 @@ constexpr int kWeek = 604800;
 
 // Set point 20, then 37 from a day on, then 4 from four days on; the bath follows within a
 // quarter of an hour and wobbles by a few hundredths; now and then five lines are missing.
-bool WriteWeek(const QString& path, int lines) {
+// Returns the lines written, or -1.
+int WriteWeek(const QString& path, int lines) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return -1;
+    int written = 0;
     QByteArray text = JournalHeaderLine();
     const QDateTime start(QDate(2026, 12, 7), QTime(8, 0));
     double temperature = 20.0;
@@ -51,12 +53,13 @@ bool WriteWeek(const QString& path, int lines) {
         const TelemetryRecord record{1000 + t, 22.0, 31.0, temperature + 0.02 * std::sin(t / 60.0),
                                      0,        0,    0};
         text += JournalLine(start.addSecs(t), record, {setPoint, true, std::nullopt, -10, 60});
+        ++written;
         if (text.size() > (1 << 20)) {
             file.write(text);
             text.clear();
         }
     }
-    return file.write(text) == text.size();
+    return file.write(text) == text.size() ? written : -1;
 }
 
 struct Measured {
@@ -107,11 +110,12 @@ int main(int argc, char** argv) {
     const int lines = quick ? kWeek / 10 : kWeek;
     QTemporaryDir dir;
     const QString journal = dir.filePath(QStringLiteral("QM7350 SN 1 2026-12-07 08-00-00.csv"));
-    if (!dir.isValid() || !WriteWeek(journal, lines)) {
+    const int written = dir.isValid() ? WriteWeek(journal, lines) : -1;
+    if (written < 0) {
         std::fprintf(stderr, "cannot write the journal\n");
         return 1;
     }
-    std::printf("journal: %d lines, %.1f MB\n", lines,
+    std::printf("journal: %d lines over %d s, %.1f MB\n", written, lines,
                 static_cast<double>(QFile(journal).size()) / 1e6);
 
     QElapsedTimer timer;
