@@ -6,6 +6,8 @@
 # lintian for scripts/package.sh; dbus-daemon for the alert tests; mosquitto,
 # mosquitto-clients and openssl (a TLS broker's certificates) for the broker tests; clang-14
 # and libclang-rt-14-dev for the fuzz targets; clang-format for the sources' formatting;
+# bash-completion for the completion test's second run;
+# qt6-translations-l10n for Qt's own texts (Yes/No, file dialogs) in Russian and German;
 # poppler-utils (pdftoppm, pdftotext) for the report tests, which render its PDF.
 set -euo pipefail
 
@@ -13,9 +15,9 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libqcustomplot-dev
   libserialport-dev libgtest-dev libgmock-dev libbenchmark-dev libmosquitto-dev
-  xvfb x11-utils fonts-dejavu-core clang-format
+  qt6-translations-l10n xvfb x11-utils fonts-dejavu-core clang-format
   desktop-file-utils appstream dpkg-dev file lintian dbus-daemon mosquitto mosquitto-clients
-  openssl poppler-utils
+  openssl bash-completion poppler-utils
   clang-14 libclang-rt-14-dev
 )
 

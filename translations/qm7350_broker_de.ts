@@ -103,5 +103,45 @@
         <source>файл учётных данных %1: %2</source>
         <translation>die Zugangsdatendatei %1: %2</translation>
     </message>
+    <message>
+        <source>префикс тем содержит управляющий символ %1</source>
+        <translation>das Themenpräfix enthält das Steuerzeichen %1</translation>
+    </message>
+    <message>
+        <source>адрес брокера: %1</source>
+        <translation>Broker-Adresse: %1</translation>
+    </message>
+    <message>
+        <source>в нём нет места имени и паролю: они задаются только в файле --credentials</source>
+        <translation>sie hat keinen Platz für Benutzer und Passwort: diese stehen nur in der Datei --credentials</translation>
+    </message>
+    <message>
+        <source>ожидается схема mqtt:// или mqtts:// (mqtt://ХОСТ[:ПОРТ] или mqtts://ХОСТ[:ПОРТ])</source>
+        <translation>erwartet das Schema mqtt:// oder mqtts:// (mqtt://HOST[:PORT] oder mqtts://HOST[:PORT])</translation>
+    </message>
+    <message>
+        <source>после хоста и порта ничего не ожидается</source>
+        <translation>nach Host und Port wird nichts erwartet</translation>
+    </message>
+    <message>
+        <source>нет закрывающей скобки адреса IPv6</source>
+        <translation>der IPv6-Adresse fehlt die schließende Klammer</translation>
+    </message>
+    <message>
+        <source>после адреса IPv6 ожидается :ПОРТ</source>
+        <translation>nach der IPv6-Adresse wird :PORT erwartet</translation>
+    </message>
+    <message>
+        <source>неверный адрес IPv6</source>
+        <translation>ungültige IPv6-Adresse</translation>
+    </message>
+    <message>
+        <source>неверное имя хоста (буквы, цифры, &apos;.&apos;, &apos;-&apos; и &apos;_&apos;)</source>
+        <translation>ungültiger Hostname (Buchstaben, Ziffern, &apos;.&apos;, &apos;-&apos; und &apos;_&apos;)</translation>
+    </message>
+    <message>
+        <source>порт должен быть числом от 1 до 65535</source>
+        <translation>der Port muss eine Zahl von 1 bis 65535 sein</translation>
+    </message>
 </context>
 </TS>

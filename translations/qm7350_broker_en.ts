@@ -103,5 +103,45 @@
         <source>файл учётных данных %1: %2</source>
         <translation>the credentials file %1: %2</translation>
     </message>
+    <message>
+        <source>префикс тем содержит управляющий символ %1</source>
+        <translation>the topic prefix contains the control character %1</translation>
+    </message>
+    <message>
+        <source>адрес брокера: %1</source>
+        <translation>broker address: %1</translation>
+    </message>
+    <message>
+        <source>в нём нет места имени и паролю: они задаются только в файле --credentials</source>
+        <translation>it has no place for a user and password: they are given only in the --credentials file</translation>
+    </message>
+    <message>
+        <source>ожидается схема mqtt:// или mqtts:// (mqtt://ХОСТ[:ПОРТ] или mqtts://ХОСТ[:ПОРТ])</source>
+        <translation>expected the scheme mqtt:// or mqtts:// (mqtt://HOST[:PORT] or mqtts://HOST[:PORT])</translation>
+    </message>
+    <message>
+        <source>после хоста и порта ничего не ожидается</source>
+        <translation>nothing is expected after the host and port</translation>
+    </message>
+    <message>
+        <source>нет закрывающей скобки адреса IPv6</source>
+        <translation>the IPv6 address lacks its closing bracket</translation>
+    </message>
+    <message>
+        <source>после адреса IPv6 ожидается :ПОРТ</source>
+        <translation>expected :PORT after the IPv6 address</translation>
+    </message>
+    <message>
+        <source>неверный адрес IPv6</source>
+        <translation>invalid IPv6 address</translation>
+    </message>
+    <message>
+        <source>неверное имя хоста (буквы, цифры, &apos;.&apos;, &apos;-&apos; и &apos;_&apos;)</source>
+        <translation>invalid host name (letters, digits, &apos;.&apos;, &apos;-&apos; and &apos;_&apos;)</translation>
+    </message>
+    <message>
+        <source>порт должен быть числом от 1 до 65535</source>
+        <translation>the port must be a number from 1 to 65535</translation>
+    </message>
 </context>
 </TS>

@@ -52,8 +52,8 @@
         <translation>Option --port braucht den Pfad einer Schnittstelle</translation>
     </message>
     <message>
-        <source>--timeout &quot;%1&quot;: ожидается число секунд больше 0</source>
-        <translation>--timeout &quot;%1&quot;: erwartet wird eine Zahl von Sekunden über 0</translation>
+        <source>--timeout &quot;%1&quot;: ожидается число секунд больше 0 и не больше %2</source>
+        <translation>--timeout &quot;%1&quot;: erwartet wird eine Zahl von Sekunden über 0 und höchstens %2</translation>
     </message>
     <message>
         <source>не указана команда</source>
@@ -132,7 +132,7 @@
 Управление термостатом QM7350 из командной строки, сценариев и заданий cron.
 
 Команды:
-  list                      последовательные порты, какой из них термостат и кем занят (порты не открываются)
+  list                      последовательные порты, какой из них термостат и кем занят (порты не открываются; с --port ПУТЬ - только этот порт, и термостат на нём спрашивается)
   status                    состояние: прибор, режим, уставка, температуры, статус, пределы, программа, телеметрия
   start | stop              включить или выключить регулирование
   setpoint T                уставка T °C и режим регулирования температуры
@@ -144,7 +144,7 @@
   program put N ФАЙЛ        проверить файл, записать строки в программу N и прочитать их обратно
   program check ФАЙЛ        проверить файл без прибора (пределы: --limits LOW HIGH, иначе -99..99)
   watch                     строки телеметрии до Ctrl+C, SIGTERM или --for
-  send ТЕКСТ                любая команда протокола; все кадры до ответа
+  send ТЕКСТ                любая команда протокола; кадры после неё до её ответа
   serve                     термостаты на брокере MQTT до SIGTERM или Ctrl+C
   report ФАЙЛ...            отчёт о прогоне по журналу телеметрии (без прибора): сводка, --json или --pdf
 ФАЙЛ &quot;-&quot; - стандартный ввод.
@@ -156,6 +156,7 @@
   --json                    вывод в JSON
   --for ДЛИТЕЛЬНОСТЬ        watch: закончить через 90, 90s, 15m или 2h
   --csv ФАЙЛ                watch: записывать строки и в этот файл CSV
+  --force                   watch: --csv перезаписывает файл, который уже есть
   --period СЕКУНДЫ          watch, serve: период телеметрии вместо периода прибора
   --broker URL              serve: брокер mqtt://ХОСТ[:ПОРТ] или mqtts://ХОСТ[:ПОРТ]
   --all                     serve: все термостаты, найденные по описанию USB
@@ -163,6 +164,7 @@
   --ca ФАЙЛ                 serve: сертификаты, которыми проверяется брокер mqtts
   --prefix ПРЕФИКС          serve: начало тем (по умолчанию qm7350)
   --allow-commands          serve: выполнять команды из тем set/... и program/N/put
+  --keep-alive СЕКУНДЫ      serve: пауза между знаками жизни брокеру, 5..3600 (по умолчанию 10)
   --config ФАЙЛ             serve: параметры из файла строками &quot;ключ = значение&quot;
   --setpoint T              report: уставка для строк, в которых её нет
   --band K                  report: полоса установления, ±K (по умолчанию 0.1)
@@ -170,14 +172,14 @@
   -h, --help                эта справка
   --version                 версия
 
-Коды завершения: 0 выполнено; 1 прибор отказал (его текст ошибки в stderr); 2 ошибка в аргументах или файле; 3 термостат не найден, порт не открывается или занят; 4 нет ответа за --timeout или связь потеряна; 5 строка программы не подтверждена; 6 файл учётных данных отклонён; 7 брокер отказал в подключении; 8 имя брокера не найдено; 130 прервано.
+Коды завершения: 0 выполнено; 1 прибор отказал (его текст ошибки в stderr); 2 ошибка в аргументах или файле; 3 термостат не найден, порт не открывается или занят; 4 нет ответа за --timeout или связь потеряна; 5 строка программы не подтверждена; 6 файл учётных данных отклонён; 7 брокер отказал в подключении; 8 имя брокера не найдено; 9 команда отправлена, но ответа нет (прибор мог её выполнить); 10 файл не записывается (watch --csv, журнал телеметрии); 130 прервано.
 Порт занимает одна программа: порт, занятый окном qm7350 или другой программой, не открывается (код 3, с её номером процесса).
 Подробнее: man qm7350ctl</source>
         <translation>Aufruf: qm7350ctl [--port PFAD | --simulate] [--timeout SEKUNDEN] [--json] BEFEHL [ARGUMENTE]
 Steuert den Thermostat QM7350 aus einer Shell, einem Skript oder einem Cron-Job.
 
 Befehle:
-  list                      die seriellen Schnittstellen, welche davon ein Thermostat ist und wer sie belegt (öffnet keine)
+  list                      die seriellen Schnittstellen, welche davon ein Thermostat ist und wer sie belegt (öffnet keine; mit --port PFAD nur diese, und der Thermostat daran wird gefragt)
   status                    der Zustand: Gerät, Modus, Sollwert, Temperaturen, Status, Grenzen, Programm, Telemetrie
   start | stop              Regelung ein oder aus
   setpoint T                Sollwert T °C und Temperaturregelung
@@ -189,7 +191,7 @@ Befehle:
   program put N DATEI       die Datei prüfen, ihre Zeilen in Programm N schreiben und zurücklesen
   program check DATEI       die Datei ohne Gerät prüfen (Grenzen: --limits LOW HIGH, sonst -99..99)
   watch                     Telemetriezeilen bis Strg+C, SIGTERM oder --for
-  send TEXT                 ein beliebiger Protokollbefehl; alle Rahmen bis zur Antwort
+  send TEXT                 ein beliebiger Protokollbefehl; die Rahmen danach bis zu seiner Antwort
   serve                     die Thermostate an einem MQTT-Broker bis SIGTERM oder Strg+C
   report DATEI...           der Bericht eines Laufs aus seinem Telemetriejournal (ohne Gerät): Übersicht, --json oder --pdf
 DATEI &quot;-&quot; ist die Standardeingabe.
@@ -201,6 +203,7 @@ Optionen:
   --json                    Ausgabe als JSON
   --for DAUER               watch: nach 90, 90s, 15m oder 2h enden
   --csv DATEI               watch: die Zeilen auch in diese CSV-Datei schreiben
+  --force                   watch: --csv überschreibt eine vorhandene Datei
   --period SEKUNDEN         watch, serve: Telemetrieperiode statt der des Geräts
   --broker URL              serve: der Broker mqtt://HOST[:PORT] oder mqtts://HOST[:PORT]
   --all                     serve: alle Thermostate, gefunden an ihrer USB-Beschreibung
@@ -208,6 +211,7 @@ Optionen:
   --ca DATEI                serve: die Zertifikate, mit denen der mqtts-Broker geprüft wird
   --prefix PRÄFIX           serve: der Anfang der Topics (Vorgabe qm7350)
   --allow-commands          serve: die Befehle der Topics set/... und program/N/put ausführen
+  --keep-alive SEKUNDEN     serve: Pause zwischen Lebenszeichen an den Broker, 5..3600 (Standard 10)
   --config DATEI            serve: die Optionen aus einer Datei mit Zeilen &quot;Schlüssel = Wert&quot;
   --setpoint T              report: der Sollwert der Zeilen, die keinen haben
   --band K                  report: das Einschwingband, ±K (Vorgabe 0.1)
@@ -215,7 +219,7 @@ Optionen:
   -h, --help                diese Hilfe
   --version                 die Version
 
-Exit-Codes: 0 erledigt; 1 das Gerät hat abgelehnt (sein Fehlertext auf stderr); 2 Fehler in den Argumenten oder der Datei; 3 kein Thermostat gefunden, die Schnittstelle öffnet nicht oder ist belegt; 4 keine Antwort innerhalb von --timeout oder die Verbindung ist verloren; 5 eine Programmzeile wurde nicht bestätigt; 6 die Zugangsdatendatei wurde abgelehnt; 7 der Broker hat die Verbindung abgelehnt; 8 der Name des Brokers wurde nicht gefunden; 130 unterbrochen.
+Exit-Codes: 0 erledigt; 1 das Gerät hat abgelehnt (sein Fehlertext auf stderr); 2 Fehler in den Argumenten oder der Datei; 3 kein Thermostat gefunden, die Schnittstelle öffnet nicht oder ist belegt; 4 keine Antwort innerhalb von --timeout oder die Verbindung ist verloren; 5 eine Programmzeile wurde nicht bestätigt; 6 die Zugangsdatendatei wurde abgelehnt; 7 der Broker hat die Verbindung abgelehnt; 8 der Name des Brokers wurde nicht gefunden; 9 der Befehl wurde gesendet, aber nicht beantwortet (das Gerät kann ihn ausgeführt haben); 10 eine Datei lässt sich nicht schreiben (watch --csv, das Telemetriejournal); 130 unterbrochen.
 Eine Schnittstelle nutzt jeweils ein Programm: eine von einem qm7350-Fenster oder einem anderen Programm belegte Schnittstelle wird nicht geöffnet (Exit-Code 3, mit dessen Prozess).
 Mehr: man qm7350ctl</translation>
     </message>
@@ -618,6 +622,192 @@ Mehr: man qm7350ctl</translation>
     <message>
         <source>неизвестное значение &quot;%1&quot;</source>
         <translation>unbekannter Wert &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>ожидается &quot;ключ = значение&quot; с ключом broker, port, all, credentials, ca, prefix, allow-commands, period или keep-alive</source>
+        <translation>erwartet &quot;Schlüssel = Wert&quot; mit dem Schlüssel broker, port, all, credentials, ca, prefix, allow-commands, period oder keep-alive</translation>
+    </message>
+    <message>
+        <source>неизвестная команда: ожидаются темы set/setpoint, set/run, set/limits, set/program, set/telemetry и program/N/put</source>
+        <translation>unbekannter Befehl: erwartet die Themen set/setpoint, set/run, set/limits, set/program, set/telemetry und program/N/put</translation>
+    </message>
+    <message>
+        <source>сообщение JSON: ожидается {&quot;value&quot;: ЗНАЧЕНИЕ, &quot;id&quot;: СТРОКА или ЧИСЛО}</source>
+        <translation>JSON-Nachricht: erwartet {&quot;value&quot;: WERT, &quot;id&quot;: ZEICHENKETTE oder ZAHL}</translation>
+    </message>
+    <message>
+        <source>Авария термостата закончилась</source>
+        <translation>Der Alarm des Thermostats ist beendet</translation>
+    </message>
+    <message>
+        <source>Журнал телеметрии не записывается</source>
+        <translation>Das Telemetrie-Journal kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>%1; новая попытка каждые %2 с</source>
+        <translation>%1; neuer Versuch alle %2 s</translation>
+    </message>
+    <message>
+        <source>термостат назвал себя: &quot;%1&quot;</source>
+        <translation>der Thermostat hat sich gemeldet: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>на порту другой термостат: &quot;%1&quot; вместо &quot;%2&quot;</source>
+        <translation>ein anderer Thermostat am Port: &quot;%1&quot; statt &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>сигнал %1: %2. %3</source>
+        <translation>Meldung %1: %2. %3</translation>
+    </message>
+    <message>
+        <source>сигналов, не отправленных брокеру, больше %1: самый старый отброшен</source>
+        <translation>mehr als %1 nicht an den Broker gesendete Meldungen: die älteste wird verworfen</translation>
+    </message>
+    <message>
+        <source>мост завершает работу</source>
+        <translation>die Brücke wird beendet</translation>
+    </message>
+    <message>
+        <source>занято: программа уже записывается</source>
+        <translation>belegt: ein Programm wird bereits geschrieben</translation>
+    </message>
+    <message>
+        <source>занято: ждут уже %1 команд</source>
+        <translation>belegt: es warten bereits %1 Befehle</translation>
+    </message>
+    <message>
+        <source>команда &quot;%1&quot; отправлена без ответа об ошибке, но отчёт о состоянии её не показал за %2 с: термостат мог её выполнить</source>
+        <translation>Befehl &quot;%1&quot; wurde ohne Fehlerantwort gesendet, aber der Statusbericht zeigte ihn nicht innerhalb von %2 s: der Thermostat hat ihn möglicherweise ausgeführt</translation>
+    </message>
+    <message>
+        <source>мост, который себя не называет</source>
+        <translation>eine Brücke, die sich nicht nennt</translation>
+    </message>
+    <message>
+        <source>мост на хосте %1, процесс %2</source>
+        <translation>eine Brücke auf Host %1, Prozess %2</translation>
+    </message>
+    <message>
+        <source>термостат &quot;%1&quot;, темы %2/%3/</source>
+        <translation>Thermostat &quot;%1&quot;, Themen %2/%3/</translation>
+    </message>
+    <message>
+        <source>сессию на брокере перехватил другой клиент с тем же id клиента; новые попытки с растущей паузой</source>
+        <translation>ein anderer Client mit derselben Client-ID hat die Sitzung auf dem Broker übernommen; neue Versuche mit wachsender Pause</translation>
+    </message>
+    <message>
+        <source>id %1 свободен: мост берёт термостат</source>
+        <translation>ID %1 ist frei: die Brücke übernimmt den Thermostat</translation>
+    </message>
+    <message>
+        <source>id %1 освободился (online false): мост берёт термостат</source>
+        <translation>ID %1 wurde frei (online false): die Brücke übernimmt den Thermostat</translation>
+    </message>
+    <message>
+        <source>id %1 уже обслуживает %2: этот мост термостат на брокере не представляет и возьмёт его, когда у того online станет false</source>
+        <translation>ID %1 wird bereits von %2 bedient: diese Brücke stellt den Thermostat nicht auf den Broker und übernimmt ihn, sobald dessen online false wird</translation>
+    </message>
+    <message>
+        <source>--keep-alive &quot;%1&quot;: ожидается целое число секунд от %2 до %3</source>
+        <translation>--keep-alive &quot;%1&quot;: erwartet eine ganze Zahl von Sekunden von %2 bis %3</translation>
+        <source>%1: файл уже есть; --force перезаписывает его</source>
+        <translation>%1: die Datei gibt es schon; --force überschreibt sie</translation>
+    </message>
+    <message>
+        <source>%1: это папка; --csv ждёт имя файла</source>
+        <translation>%1: das ist ein Ordner; --csv erwartet einen Dateinamen</translation>
+    </message>
+    <message>
+        <source>записана и подтверждена</source>
+        <translation>geschrieben und bestätigt</translation>
+    </message>
+    <message>
+        <source>записана, но прочитана обратно с другими значениями (%1)</source>
+        <translation>geschrieben, aber mit anderen Werten zurückgelesen (%1)</translation>
+    </message>
+    <message>
+        <source>записана, термостат подтвердил значения; обратно не прочитана</source>
+        <translation>geschrieben, der Thermostat hat die Werte bestätigt; nicht zurückgelesen</translation>
+    </message>
+    <message>
+        <source>запись программы %1 не закончена: %2</source>
+        <translation>Schreiben von Programm %1 nicht beendet: %2</translation>
+    </message>
+    <message>
+        <source>не открывается: %1</source>
+        <translation>öffnet nicht: %1</translation>
+    </message>
+    <message>
+        <source>не отправлена</source>
+        <translation>nicht gesendet</translation>
+    </message>
+    <message>
+        <source>не отправлена: %1</source>
+        <translation>nicht gesendet: %1</translation>
+    </message>
+    <message>
+        <source>не отправлена: передача остановлена</source>
+        <translation>nicht gesendet: die Übertragung wurde angehalten</translation>
+    </message>
+    <message>
+        <source>не отправлена: термостат не ответил на строку %1</source>
+        <translation>nicht gesendet: der Thermostat hat auf Zeile %1 nicht geantwortet</translation>
+    </message>
+    <message>
+        <source>не последовательный порт</source>
+        <translation>keine serielle Schnittstelle</translation>
+    </message>
+    <message>
+        <source>не проверен: порт занят</source>
+        <translation>nicht geprüft: die Schnittstelle ist belegt</translation>
+    </message>
+    <message>
+        <source>неизвестен: ход доходит до строки %1, которой файл не задаёт; дальше - то, что в ней записано на термостате</source>
+        <translation>unbekannt: der Ablauf erreicht Zeile %1, die die Datei nicht angibt; weiter mit dem, was der Thermostat darin hält</translation>
+    </message>
+    <message>
+        <source>нет ответа на команду &quot;%1&quot; за %2 с: термостат мог её выполнить</source>
+        <translation>keine Antwort auf den Befehl &quot;%1&quot; innerhalb von %2 s: der Thermostat kann ihn ausgeführt haben</translation>
+    </message>
+    <message>
+        <source>открывается, термостат не ответил</source>
+        <translation>öffnet, kein Thermostat hat geantwortet</translation>
+    </message>
+    <message>
+        <source>отправлена, ответа нет: термостат мог её записать</source>
+        <translation>gesendet, keine Antwort: der Thermostat kann sie geschrieben haben</translation>
+    </message>
+    <message>
+        <source>параметр --force относится только к --csv</source>
+        <translation>Option --force gehört nur zu --csv</translation>
+    </message>
+    <message>
+        <source>программа</source>
+        <translation>Programm</translation>
+    </message>
+    <message>
+        <source>пустая (время 0), не записывается: на термостате остаётся как есть</source>
+        <translation>leer (Zeit 0), nicht geschrieben: bleibt auf dem Thermostat, wie sie ist</translation>
+    </message>
+    <message>
+        <source>регулирование температуры</source>
+        <translation>Temperaturregelung</translation>
+    </message>
+    <message>
+        <source>строка %1: пустая (время 0): program put её не записывает</source>
+        <translation>Zeile %1: leer (Zeit 0): program put schreibt sie nicht</translation>
+    </message>
+    <message>
+        <source>телеметрический журнал не записывается: %1</source>
+        <translation>das Telemetriejournal lässt sich nicht schreiben: %1</translation>
+    </message>
+    <message>
+        <source>термостат не ответил на строку %1</source>
+        <translation>der Thermostat hat auf Zeile %1 nicht geantwortet</translation>
+    </message>
+    <message>
+        <source>термостат не принял за %1 с все команды, поставленные в очередь; например, телеметрия могла остаться выключенной</source>
+        <translation>der Thermostat hat nicht alle eingereihten Befehle innerhalb von %1 s angenommen; so kann etwa die Telemetrie ausgeschaltet geblieben sein</translation>
     </message>
 </context>
 </TS>

@@ -52,8 +52,8 @@
         <translation>option --port needs the path of a port</translation>
     </message>
     <message>
-        <source>--timeout &quot;%1&quot;: ожидается число секунд больше 0</source>
-        <translation>--timeout &quot;%1&quot;: expected a number of seconds above 0</translation>
+        <source>--timeout &quot;%1&quot;: ожидается число секунд больше 0 и не больше %2</source>
+        <translation>--timeout &quot;%1&quot;: expected a number of seconds above 0 and at most %2</translation>
     </message>
     <message>
         <source>не указана команда</source>
@@ -132,7 +132,7 @@
 Управление термостатом QM7350 из командной строки, сценариев и заданий cron.
 
 Команды:
-  list                      последовательные порты, какой из них термостат и кем занят (порты не открываются)
+  list                      последовательные порты, какой из них термостат и кем занят (порты не открываются; с --port ПУТЬ - только этот порт, и термостат на нём спрашивается)
   status                    состояние: прибор, режим, уставка, температуры, статус, пределы, программа, телеметрия
   start | stop              включить или выключить регулирование
   setpoint T                уставка T °C и режим регулирования температуры
@@ -144,7 +144,7 @@
   program put N ФАЙЛ        проверить файл, записать строки в программу N и прочитать их обратно
   program check ФАЙЛ        проверить файл без прибора (пределы: --limits LOW HIGH, иначе -99..99)
   watch                     строки телеметрии до Ctrl+C, SIGTERM или --for
-  send ТЕКСТ                любая команда протокола; все кадры до ответа
+  send ТЕКСТ                любая команда протокола; кадры после неё до её ответа
   serve                     термостаты на брокере MQTT до SIGTERM или Ctrl+C
   report ФАЙЛ...            отчёт о прогоне по журналу телеметрии (без прибора): сводка, --json или --pdf
 ФАЙЛ &quot;-&quot; - стандартный ввод.
@@ -156,6 +156,7 @@
   --json                    вывод в JSON
   --for ДЛИТЕЛЬНОСТЬ        watch: закончить через 90, 90s, 15m или 2h
   --csv ФАЙЛ                watch: записывать строки и в этот файл CSV
+  --force                   watch: --csv перезаписывает файл, который уже есть
   --period СЕКУНДЫ          watch, serve: период телеметрии вместо периода прибора
   --broker URL              serve: брокер mqtt://ХОСТ[:ПОРТ] или mqtts://ХОСТ[:ПОРТ]
   --all                     serve: все термостаты, найденные по описанию USB
@@ -163,6 +164,7 @@
   --ca ФАЙЛ                 serve: сертификаты, которыми проверяется брокер mqtts
   --prefix ПРЕФИКС          serve: начало тем (по умолчанию qm7350)
   --allow-commands          serve: выполнять команды из тем set/... и program/N/put
+  --keep-alive СЕКУНДЫ      serve: пауза между знаками жизни брокеру, 5..3600 (по умолчанию 10)
   --config ФАЙЛ             serve: параметры из файла строками &quot;ключ = значение&quot;
   --setpoint T              report: уставка для строк, в которых её нет
   --band K                  report: полоса установления, ±K (по умолчанию 0.1)
@@ -170,14 +172,14 @@
   -h, --help                эта справка
   --version                 версия
 
-Коды завершения: 0 выполнено; 1 прибор отказал (его текст ошибки в stderr); 2 ошибка в аргументах или файле; 3 термостат не найден, порт не открывается или занят; 4 нет ответа за --timeout или связь потеряна; 5 строка программы не подтверждена; 6 файл учётных данных отклонён; 7 брокер отказал в подключении; 8 имя брокера не найдено; 130 прервано.
+Коды завершения: 0 выполнено; 1 прибор отказал (его текст ошибки в stderr); 2 ошибка в аргументах или файле; 3 термостат не найден, порт не открывается или занят; 4 нет ответа за --timeout или связь потеряна; 5 строка программы не подтверждена; 6 файл учётных данных отклонён; 7 брокер отказал в подключении; 8 имя брокера не найдено; 9 команда отправлена, но ответа нет (прибор мог её выполнить); 10 файл не записывается (watch --csv, журнал телеметрии); 130 прервано.
 Порт занимает одна программа: порт, занятый окном qm7350 или другой программой, не открывается (код 3, с её номером процесса).
 Подробнее: man qm7350ctl</source>
         <translation>Usage: qm7350ctl [--port PATH | --simulate] [--timeout SECONDS] [--json] COMMAND [ARGUMENTS]
 Controls the QM7350 thermostat from a shell, a script or a cron job.
 
 Commands:
-  list                      the serial ports, which of them is a thermostat and who holds it (opens none)
+  list                      the serial ports, which of them is a thermostat and who holds it (opens none; with --port PATH only that port, asking the thermostat on it)
   status                    the state: device, mode, set point, temperatures, status, limits, program, telemetry
   start | stop              regulation on or off
   setpoint T                set point T °C and temperature regulation
@@ -189,9 +191,9 @@ Commands:
   program put N FILE        check the file, write its lines to program N and read them back
   program check FILE        check the file without a device (limits: --limits LOW HIGH, else -99..99)
   watch                     telemetry lines until Ctrl+C, SIGTERM or --for
-  send TEXT                 any protocol command; every frame until its reply
+  send TEXT                 any protocol command; the frames after it, up to its reply
   serve                     the thermostats on an MQTT broker until SIGTERM or Ctrl+C
-  report FILE...           a run's report from its telemetry journal (no device): a summary, --json or --pdf
+  report FILE...            a run's report from its telemetry journal (no device): a summary, --json or --pdf
 FILE &quot;-&quot; is standard input.
 
 Options:
@@ -201,6 +203,7 @@ Options:
   --json                    output as JSON
   --for DURATION            watch: end after 90, 90s, 15m or 2h
   --csv FILE                watch: also write the lines to this CSV file
+  --force                   watch: --csv overwrites a file that exists
   --period SECONDS          watch, serve: telemetry period instead of the device&apos;s own
   --broker URL              serve: the broker mqtt://HOST[:PORT] or mqtts://HOST[:PORT]
   --all                     serve: every thermostat found by its USB description
@@ -208,6 +211,7 @@ Options:
   --ca FILE                 serve: the certificates the mqtts broker is verified with
   --prefix PREFIX           serve: the topics&apos; beginning (default qm7350)
   --allow-commands          serve: carry out the commands of the topics set/... and program/N/put
+  --keep-alive SECONDS      serve: pause between signs of life to the broker, 5..3600 (default 10)
   --config FILE             serve: the options from a file of &quot;key = value&quot; lines
   --setpoint T              report: the set point of the lines that have none
   --band K                  report: the settling band, ±K (default 0.1)
@@ -215,7 +219,7 @@ Options:
   -h, --help                this help
   --version                 the version
 
-Exit codes: 0 done; 1 the device refused (its error text on stderr); 2 error in the arguments or the file; 3 no thermostat found, or the port does not open or is held; 4 no answer within --timeout or the link was lost; 5 a program line was not confirmed; 6 the credentials file was refused; 7 the broker refused the connection; 8 the broker&apos;s name was not found; 130 interrupted.
+Exit codes: 0 done; 1 the device refused (its error text on stderr); 2 error in the arguments or the file; 3 no thermostat found, or the port does not open or is held; 4 no answer within --timeout or the link was lost; 5 a program line was not confirmed; 6 the credentials file was refused; 7 the broker refused the connection; 8 the broker&apos;s name was not found; 9 the command was sent but not answered (the device may have carried it out); 10 a file cannot be written (watch --csv, the telemetry journal); 130 interrupted.
 One program at a time uses a port: a port held by a qm7350 window or another program is not opened (exit status 3, naming its process).
 More: man qm7350ctl</translation>
     </message>
@@ -618,6 +622,192 @@ More: man qm7350ctl</translation>
     <message>
         <source>неизвестное значение &quot;%1&quot;</source>
         <translation>unknown value &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>ожидается &quot;ключ = значение&quot; с ключом broker, port, all, credentials, ca, prefix, allow-commands, period или keep-alive</source>
+        <translation>expected &quot;key = value&quot; with the key broker, port, all, credentials, ca, prefix, allow-commands, period or keep-alive</translation>
+    </message>
+    <message>
+        <source>неизвестная команда: ожидаются темы set/setpoint, set/run, set/limits, set/program, set/telemetry и program/N/put</source>
+        <translation>unknown command: expected the topics set/setpoint, set/run, set/limits, set/program, set/telemetry and program/N/put</translation>
+    </message>
+    <message>
+        <source>сообщение JSON: ожидается {&quot;value&quot;: ЗНАЧЕНИЕ, &quot;id&quot;: СТРОКА или ЧИСЛО}</source>
+        <translation>JSON message: expected {&quot;value&quot;: VALUE, &quot;id&quot;: STRING or NUMBER}</translation>
+    </message>
+    <message>
+        <source>Авария термостата закончилась</source>
+        <translation>The thermostat&apos;s alarm has ended</translation>
+    </message>
+    <message>
+        <source>Журнал телеметрии не записывается</source>
+        <translation>The telemetry journal cannot be written</translation>
+    </message>
+    <message>
+        <source>%1; новая попытка каждые %2 с</source>
+        <translation>%1; trying again every %2 s</translation>
+    </message>
+    <message>
+        <source>термостат назвал себя: &quot;%1&quot;</source>
+        <translation>the thermostat identified itself: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>на порту другой термостат: &quot;%1&quot; вместо &quot;%2&quot;</source>
+        <translation>another thermostat on the port: &quot;%1&quot; instead of &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>сигнал %1: %2. %3</source>
+        <translation>alert %1: %2. %3</translation>
+    </message>
+    <message>
+        <source>сигналов, не отправленных брокеру, больше %1: самый старый отброшен</source>
+        <translation>more than %1 alerts not sent to the broker: the oldest is dropped</translation>
+    </message>
+    <message>
+        <source>мост завершает работу</source>
+        <translation>the bridge is ending</translation>
+    </message>
+    <message>
+        <source>занято: программа уже записывается</source>
+        <translation>busy: a program is already being written</translation>
+    </message>
+    <message>
+        <source>занято: ждут уже %1 команд</source>
+        <translation>busy: %1 commands are already waiting</translation>
+    </message>
+    <message>
+        <source>команда &quot;%1&quot; отправлена без ответа об ошибке, но отчёт о состоянии её не показал за %2 с: термостат мог её выполнить</source>
+        <translation>command &quot;%1&quot; was sent without an error reply, but the status report did not show it within %2 s: the thermostat may have carried it out</translation>
+    </message>
+    <message>
+        <source>мост, который себя не называет</source>
+        <translation>a bridge that does not name itself</translation>
+    </message>
+    <message>
+        <source>мост на хосте %1, процесс %2</source>
+        <translation>a bridge on host %1, process %2</translation>
+    </message>
+    <message>
+        <source>термостат &quot;%1&quot;, темы %2/%3/</source>
+        <translation>thermostat &quot;%1&quot;, topics %2/%3/</translation>
+    </message>
+    <message>
+        <source>сессию на брокере перехватил другой клиент с тем же id клиента; новые попытки с растущей паузой</source>
+        <translation>another client with the same client id took over the session on the broker; trying again with a growing pause</translation>
+    </message>
+    <message>
+        <source>id %1 свободен: мост берёт термостат</source>
+        <translation>id %1 is free: the bridge takes the thermostat</translation>
+    </message>
+    <message>
+        <source>id %1 освободился (online false): мост берёт термостат</source>
+        <translation>id %1 was released (online false): the bridge takes the thermostat</translation>
+    </message>
+    <message>
+        <source>id %1 уже обслуживает %2: этот мост термостат на брокере не представляет и возьмёт его, когда у того online станет false</source>
+        <translation>id %1 is already served by %2: this bridge does not put the thermostat on the broker and takes it when that one&apos;s online turns false</translation>
+    </message>
+    <message>
+        <source>--keep-alive &quot;%1&quot;: ожидается целое число секунд от %2 до %3</source>
+        <translation>--keep-alive &quot;%1&quot;: expected a whole number of seconds from %2 to %3</translation>
+        <source>%1: файл уже есть; --force перезаписывает его</source>
+        <translation>%1: the file exists; --force overwrites it</translation>
+    </message>
+    <message>
+        <source>%1: это папка; --csv ждёт имя файла</source>
+        <translation>%1: this is a folder; --csv expects a file name</translation>
+    </message>
+    <message>
+        <source>записана и подтверждена</source>
+        <translation>written and confirmed</translation>
+    </message>
+    <message>
+        <source>записана, но прочитана обратно с другими значениями (%1)</source>
+        <translation>written, but read back with other values (%1)</translation>
+    </message>
+    <message>
+        <source>записана, термостат подтвердил значения; обратно не прочитана</source>
+        <translation>written, the thermostat confirmed the values; not read back</translation>
+    </message>
+    <message>
+        <source>запись программы %1 не закончена: %2</source>
+        <translation>writing program %1 not finished: %2</translation>
+    </message>
+    <message>
+        <source>не открывается: %1</source>
+        <translation>does not open: %1</translation>
+    </message>
+    <message>
+        <source>не отправлена</source>
+        <translation>not sent</translation>
+    </message>
+    <message>
+        <source>не отправлена: %1</source>
+        <translation>not sent: %1</translation>
+    </message>
+    <message>
+        <source>не отправлена: передача остановлена</source>
+        <translation>not sent: the transfer was stopped</translation>
+    </message>
+    <message>
+        <source>не отправлена: термостат не ответил на строку %1</source>
+        <translation>not sent: the thermostat did not answer line %1</translation>
+    </message>
+    <message>
+        <source>не последовательный порт</source>
+        <translation>not a serial port</translation>
+    </message>
+    <message>
+        <source>не проверен: порт занят</source>
+        <translation>not checked: the port is held</translation>
+    </message>
+    <message>
+        <source>неизвестен: ход доходит до строки %1, которой файл не задаёт; дальше - то, что в ней записано на термостате</source>
+        <translation>unknown: the course reaches line %1, which the file does not give; from there on, whatever the thermostat holds in it</translation>
+    </message>
+    <message>
+        <source>нет ответа на команду &quot;%1&quot; за %2 с: термостат мог её выполнить</source>
+        <translation>no answer to the command &quot;%1&quot; within %2 s: the thermostat may have carried it out</translation>
+    </message>
+    <message>
+        <source>открывается, термостат не ответил</source>
+        <translation>opens, no thermostat answered</translation>
+    </message>
+    <message>
+        <source>отправлена, ответа нет: термостат мог её записать</source>
+        <translation>sent, no answer: the thermostat may have written it</translation>
+    </message>
+    <message>
+        <source>параметр --force относится только к --csv</source>
+        <translation>option --force belongs to --csv only</translation>
+    </message>
+    <message>
+        <source>программа</source>
+        <translation>program</translation>
+    </message>
+    <message>
+        <source>пустая (время 0), не записывается: на термостате остаётся как есть</source>
+        <translation>blank (time 0), not written: stays on the thermostat as it is</translation>
+    </message>
+    <message>
+        <source>регулирование температуры</source>
+        <translation>temperature regulation</translation>
+    </message>
+    <message>
+        <source>строка %1: пустая (время 0): program put её не записывает</source>
+        <translation>line %1: blank (time 0): program put does not write it</translation>
+    </message>
+    <message>
+        <source>телеметрический журнал не записывается: %1</source>
+        <translation>the telemetry journal cannot be written: %1</translation>
+    </message>
+    <message>
+        <source>термостат не ответил на строку %1</source>
+        <translation>the thermostat did not answer line %1</translation>
+    </message>
+    <message>
+        <source>термостат не принял за %1 с все команды, поставленные в очередь; например, телеметрия могла остаться выключенной</source>
+        <translation>the thermostat did not take every queued command within %1 s; telemetry, for one, may have been left off</translation>
     </message>
 </context>
 </TS>

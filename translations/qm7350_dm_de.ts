@@ -43,18 +43,6 @@
         <translation>Sprache</translation>
     </message>
     <message>
-        <source>Английский</source>
-        <translation>Englisch</translation>
-    </message>
-    <message>
-        <source>Немецкий</source>
-        <translation>Deutsch</translation>
-    </message>
-    <message>
-        <source>Русский</source>
-        <translation>Russisch</translation>
-    </message>
-    <message>
         <source>Настройки</source>
         <translation>Einstellungen</translation>
     </message>

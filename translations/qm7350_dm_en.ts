@@ -43,18 +43,6 @@
         <translation>Language</translation>
     </message>
     <message>
-        <source>Английский</source>
-        <translation>English</translation>
-    </message>
-    <message>
-        <source>Немецкий</source>
-        <translation>German</translation>
-    </message>
-    <message>
-        <source>Русский</source>
-        <translation>Russian</translation>
-    </message>
-    <message>
         <source>Настройки</source>
         <translation>Settings</translation>
     </message>

@@ -105,6 +105,10 @@
         <translation>keine Antwort kam rechtzeitig</translation>
     </message>
     <message>
+        <source>её заменила более новая команда того же вида</source>
+        <translation>ein neuerer Befehl derselben Art hat ihn ersetzt</translation>
+    </message>
+    <message>
         <source>Термостат отказал в команде "%1": %2</source>
         <translation>Der Thermostat hat den Befehl "%1" abgelehnt: %2</translation>
     </message>

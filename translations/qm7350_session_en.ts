@@ -105,6 +105,10 @@
         <translation>no reply came in time</translation>
     </message>
     <message>
+        <source>её заменила более новая команда того же вида</source>
+        <translation>a newer command of the same kind took its place</translation>
+    </message>
+    <message>
         <source>Термостат отказал в команде "%1": %2</source>
         <translation>The thermostat refused the command "%1": %2</translation>
     </message>

@@ -83,10 +83,8 @@
         <translation>Telemetrie (*.csv);;Alle Dateien (*)</translation>
     </message>
     <message>
-        <source>Журнал телеметрии не записывается: %1
-Телеметрия показывается дальше, но на диск не сохраняется; при следующем включении телеметрии будет новая попытка.</source>
-        <translation>Das Telemetrie-Journal wird nicht geschrieben: %1
-Die Telemetrie wird weiter angezeigt, aber nicht gespeichert; beim nächsten Einschalten der Telemetrie wird es erneut versucht.</translation>
+        <source>Журнал телеметрии не записывается: %1. Телеметрия показывается дальше, но на диск не сохраняется; при следующем включении телеметрии будет новая попытка.</source>
+        <translation>Das Telemetrie-Journal wird nicht geschrieben: %1. Die Telemetrie wird weiter angezeigt, aber nicht gespeichert; beim nächsten Einschalten der Telemetrie wird es erneut versucht.</translation>
     </message>
     <message>
         <source>Файл "%1" не записан: %2</source>

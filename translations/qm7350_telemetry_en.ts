@@ -83,10 +83,8 @@
         <translation>Telemetry (*.csv);;All files (*)</translation>
     </message>
     <message>
-        <source>Журнал телеметрии не записывается: %1
-Телеметрия показывается дальше, но на диск не сохраняется; при следующем включении телеметрии будет новая попытка.</source>
-        <translation>The telemetry journal is not being written: %1
-Telemetry is still shown but not saved to disk; switching telemetry on again tries again.</translation>
+        <source>Журнал телеметрии не записывается: %1. Телеметрия показывается дальше, но на диск не сохраняется; при следующем включении телеметрии будет новая попытка.</source>
+        <translation>The telemetry journal is not being written: %1. Telemetry is still shown but not saved to disk; switching telemetry on again tries again.</translation>
     </message>
     <message>
         <source>Файл "%1" не записан: %2</source>

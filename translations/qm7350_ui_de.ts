@@ -28,8 +28,8 @@
         <translation>Stopp</translation>
     </message>
     <message>
-        <source>Пределы температур Min: %d  Max: %d</source>
-        <translation>Temperaturgrenzen Min: %d  Max: %d</translation>
+        <source>Пределы температур: от %d до %d</source>
+        <translation>Temperaturgrenzen: von %d bis %d</translation>
     </message>
     <message>
         <source>Записать пределы температур в термостат</source>

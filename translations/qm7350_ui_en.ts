@@ -28,7 +28,7 @@
         <translation>Stop</translation>
     </message>
     <message>
-        <source>Пределы температур Min: %d  Max: %d</source>
+        <source>Пределы температур: от %d до %d</source>
         <translation>Temperature limits Min: %d  Max: %d</translation>
     </message>
     <message>

@@ -6,8 +6,6 @@
 #include "DriverChoice.h"
 #include "ExitCodes.h"
 
-#include <QCoreApplication>
-
 namespace qm {
 
 struct Bridge::Device {
@@ -30,8 +28,9 @@ Bridge::~Bridge() = default;
 
 void Bridge::Start() {
     MqttSettings probe = settings_.device.mqtt;
-    probe.clientId = settings_.device.prefix + QStringLiteral("/bridge-") +
-                     QString::number(QCoreApplication::applicationPid());
+    const BridgeOwner& owner = settings_.device.owner;
+    probe.clientId = settings_.device.prefix + QStringLiteral("/bridge/") + owner.host + u'-' +
+                     QString::number(owner.pid);
     probe_ = std::make_unique<MqttClient>(probe);
     if (!probe_->SetupError().isEmpty()) {
         Fatal(exitcode::kUsage, probe_->SetupError());

@@ -16,7 +16,7 @@ struct Key {
 constexpr Key kKeys[] = {
     {"broker", Kind::Value},          {"port", Kind::Value},   {"all", Kind::Switch},
     {"credentials", Kind::Value},     {"ca", Kind::Value},     {"prefix", Kind::Value},
-    {"allow-commands", Kind::Switch}, {"period", Kind::Value},
+    {"allow-commands", Kind::Switch}, {"period", Kind::Value}, {"keep-alive", Kind::Value},
 };
 
 const Key* FindKey(const QString& name) {
@@ -57,7 +57,8 @@ ConfigWords ReadConfigWords(const QByteArray& text) {
         const Key* key = line.hasEquals ? FindKey(name) : nullptr;
         if (!key)
             return fail(CtlText::tr("ожидается \"ключ = значение\" с ключом broker, port, all, "
-                                    "credentials, ca, prefix, allow-commands или period"));
+                                    "credentials, ca, prefix, allow-commands, period или "
+                                    "keep-alive"));
         if (value.isEmpty())
             return fail(CtlText::tr("у ключа %1 нет значения").arg(name));
         if (key->kind == Kind::Value) {

@@ -10,6 +10,7 @@
 //     prefix = qm7350
 //     allow-commands = no
 //     period = 1
+//     keep-alive = 10
 // User and password never stand here (the file is an ordinary config file, often readable by
 // others): a "user" or "password" line is refused and points to the credentials file.
 

@@ -8,6 +8,9 @@
 namespace qm {
 namespace {
 
+constexpr int kShortestKeepAlive = 5; // libmosquitto's shortest
+constexpr int kLongestKeepAlive = 3600;
+
 class Reader {
 public:
     Reader(CommandLineWords words, bool configRead)
@@ -53,6 +56,9 @@ private:
         v.allowCommands = Has("allow-commands");
         if (Has("prefix"))
             v.prefix = Value("prefix");
+        if (Has("keep-alive"))
+            if (QString e = ReadKeepAlive(Value("keep-alive"), &v.keepAliveSeconds); !e.isEmpty())
+                return e;
         if (QString e = ReadSources(v); !e.isEmpty())
             return e;
         if (!Has("broker"))
@@ -67,6 +73,18 @@ private:
         if (Has("ca") && !v.broker.tls)
             return CtlText::tr("--ca проверяет сертификат брокера и нужен только с mqtts://");
         return PrefixProblem(v.prefix);
+    }
+
+    static QString ReadKeepAlive(const QString& text, int* seconds) {
+        bool ok = false;
+        const int value = text.toInt(&ok, 10);
+        if (!ok || value < kShortestKeepAlive || value > kLongestKeepAlive)
+            return CtlText::tr("--keep-alive \"%1\": ожидается целое число секунд от %2 до %3")
+                .arg(text)
+                .arg(kShortestKeepAlive)
+                .arg(kLongestKeepAlive);
+        *seconds = value;
+        return {};
     }
 
     // The thermostats: the given ports, every one found, or the virtual one.

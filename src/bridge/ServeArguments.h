@@ -25,7 +25,8 @@ struct ServeInvocation {
     QString ca;
     QString prefix = QStringLiteral("qm7350");
     bool allowCommands = false;
-    QString config; // --config FILE: its options come before the command line's
+    int keepAliveSeconds = 10; // --keep-alive: the broker notices a dead bridge within 1.5 times
+    QString config;            // --config FILE: its options come before the command line's
 };
 
 struct ServeArguments {

@@ -13,12 +13,12 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSysInfo>
 
 namespace qm {
 namespace {
 
 constexpr qint64 kLargestConfigFile = 65536;
-constexpr int kKeepAliveSeconds = 10; // the broker notices a dead bridge within 1.5 times this
 
 // The options of the config file in front of the command line's; an error for standard error.
 QString WithConfigFile(const QStringList& arguments, ServeInvocation* invocation) {
@@ -52,7 +52,8 @@ BridgeSettings SettingsOf(const ServeInvocation& v, const StartupValues& values)
     d.journalFolder = values.AppDataPath + QStringLiteral("/Telemetry");
     d.mqtt.broker = v.broker;
     d.mqtt.caFile = v.ca;
-    d.mqtt.keepAliveSeconds = kKeepAliveSeconds;
+    d.mqtt.keepAliveSeconds = v.keepAliveSeconds;
+    d.owner = {QSysInfo::machineHostName(), QCoreApplication::applicationPid()};
     return s;
 }
 

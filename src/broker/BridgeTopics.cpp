@@ -2,9 +2,11 @@
 #include "BridgeTopics.h"
 
 #include "BrokerText.h"
-#include "ProgramRules.h"
+#include "RegulationInput.h"
 
 #include <QRegularExpression>
+
+#include <optional>
 
 namespace qm {
 namespace {
@@ -19,6 +21,17 @@ QString Sanitized(QString text) {
     }
     return text;
 }
+
+// The commands under "set/", by the leaf of their topic.
+struct CommandName {
+    const char* name;
+    BridgeCommand command;
+};
+constexpr CommandName kCommands[] = {
+    {"set/setpoint", BridgeCommand::SetPoint},   {"set/run", BridgeCommand::Run},
+    {"set/limits", BridgeCommand::Limits},       {"set/program", BridgeCommand::Program},
+    {"set/telemetry", BridgeCommand::Telemetry},
+};
 
 QString PortName(const QString& port) {
     if (port.startsWith(QLatin1String("/dev/")))
@@ -35,9 +48,23 @@ QString DeviceId(const QString& identity, const QString& port) {
     return id.isEmpty() ? QStringLiteral("_") : Sanitized(id);
 }
 
+// C0, DEL and C1: a broker refuses them in topics and client ids, and a log shows them wrong.
+std::optional<char16_t> ControlCharacter(const QString& text) {
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
+            return u;
+    }
+    return std::nullopt;
+}
+
 QString PrefixProblem(const QString& prefix) {
     if (prefix.isEmpty())
         return BrokerText::tr("префикс тем пуст");
+    if (const std::optional<char16_t> c = ControlCharacter(prefix))
+        return BrokerText::tr("префикс тем содержит управляющий символ %1")
+            .arg(QStringLiteral("U+") +
+                 QString::number(*c, 16).toUpper().rightJustified(4, QLatin1Char('0')));
     if (prefix.contains(u'+') || prefix.contains(u'#') || prefix.contains(QChar(0)))
         return BrokerText::tr("префикс тем \"%1\" содержит + или #").arg(prefix);
     if (prefix.split(u'/').contains(QString()))
@@ -50,11 +77,11 @@ QByteArray DeviceTopic(const QString& prefix, const QString& id, const char* lea
 }
 
 QByteArray CommandFilter(const QString& prefix, const QString& id) {
-    return DeviceTopic(prefix, id, "set/+");
+    return DeviceTopic(prefix, id, "set/#");
 }
 
 QByteArray ProgramPutFilter(const QString& prefix, const QString& id) {
-    return DeviceTopic(prefix, id, "program/+/put");
+    return DeviceTopic(prefix, id, "program/#");
 }
 
 CommandTopic ParseCommandTopic(const QString& prefix, const QString& id, const QString& topic) {
@@ -63,27 +90,26 @@ CommandTopic ParseCommandTopic(const QString& prefix, const QString& id, const Q
         return {};
     const QStringList levels = topic.mid(root.size()).split(u'/');
     if (levels.size() == 2 && levels[0] == QLatin1String("set")) {
-        static const struct {
-            const char* name;
-            BridgeCommand command;
-        } kCommands[] = {
-            {"setpoint", BridgeCommand::SetPoint},   {"run", BridgeCommand::Run},
-            {"limits", BridgeCommand::Limits},       {"program", BridgeCommand::Program},
-            {"telemetry", BridgeCommand::Telemetry},
-        };
-        for (const auto& entry : kCommands)
-            if (levels[1] == QLatin1String(entry.name))
+        const QString leaf = topic.mid(root.size());
+        for (const CommandName& entry : kCommands)
+            if (leaf == QLatin1String(entry.name))
                 return {entry.command, -1};
         return {};
     }
     if (levels.size() == 3 && levels[0] == QLatin1String("program") &&
         levels[2] == QLatin1String("put")) {
-        static const QRegularExpression digits(QStringLiteral("^[0-9]$"));
-        const bool number =
-            digits.match(levels[1]).hasMatch() && levels[1].toInt() < kPrgProgramCount;
-        return {BridgeCommand::ProgramPut, number ? levels[1].toInt() : -1};
+        // The number as the command line takes it: "3" and "03" alike.
+        const std::optional<int> number = RegulationInput::ProgramNumber(levels[1]).value;
+        return {BridgeCommand::ProgramPut, number.value_or(-1)};
     }
     return {};
+}
+
+const char* CommandLeaf(BridgeCommand command) {
+    for (const CommandName& entry : kCommands)
+        if (entry.command == command)
+            return entry.name;
+    return nullptr;
 }
 
 QString LinkName(LinkState link) {

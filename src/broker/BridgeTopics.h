@@ -9,7 +9,8 @@
 //   journal    one JSON message per journal row, QoS 1
 //   alert      one JSON message per alert, QoS 1
 //   result     the answer to each command, QoS 1
-//   set/setpoint, set/run, set/limits, set/program, set/telemetry, program/N/put: commands
+//   set/setpoint, set/run, set/limits, set/program, set/telemetry, program/N/put: commands;
+//              every other topic under set/ and program/ is answered as an unknown command
 
 #include "DeviceState.h"
 
@@ -23,11 +24,12 @@ namespace qm {
 // outside [A-Za-z0-9_-] become '_'.
 QString DeviceId(const QString& identity, const QString& port);
 
-// Why a topic prefix cannot be used ("" when it can): empty, a wildcard, an empty level.
+// Why a topic prefix cannot be used ("" when it can): empty, a control character, a wildcard,
+// an empty level.
 QString PrefixProblem(const QString& prefix);
 
 QByteArray DeviceTopic(const QString& prefix, const QString& id, const char* leaf);
-// The topic filters a device's client subscribes to.
+// The topic filters a device's client subscribes to: everything under set/ and program/.
 QByteArray CommandFilter(const QString& prefix, const QString& id);
 QByteArray ProgramPutFilter(const QString& prefix, const QString& id);
 
@@ -35,11 +37,15 @@ enum class BridgeCommand { Unknown, SetPoint, Run, Limits, Program, Telemetry, P
 
 struct CommandTopic {
     BridgeCommand command = BridgeCommand::Unknown;
-    int program = -1; // program/N/put; -1 when N is no program number
+    int program = -1; // program/N/put (N as "3" or "03"); -1 when N is no program number
 };
 
 // The command a topic under "<prefix>/<id>/" names.
 CommandTopic ParseCommandTopic(const QString& prefix, const QString& id, const QString& topic);
+
+// The leaf of a command's topic under "<prefix>/<id>/": "set/setpoint", "set/run", ...;
+// nullptr for Unknown and ProgramPut, whose topic names a program.
+const char* CommandLeaf(BridgeCommand command);
 
 // "connected", "lost" or "reconnecting", as the state's "link" says it.
 QString LinkName(LinkState link);

@@ -20,13 +20,18 @@ bool IsIpv6(const QString& host) {
 
 } // namespace
 
+// No message repeats the address or any part of it: a password typed where it does not belong
+// (before an '@', in place of the port) must not reach a log. Each names the part that is wrong.
 BrokerAddressParse ParseBrokerAddress(const QString& url) {
     BrokerAddressParse result;
     BrokerAddress& a = result.address;
     const auto fail = [&result](const QString& why) {
-        result.error = why;
+        result.error = BrokerText::tr("адрес брокера: %1").arg(why);
         return result;
     };
+    if (url.contains(u'@'))
+        return fail(BrokerText::tr("в нём нет места имени и паролю: они задаются только в файле "
+                                   "--credentials"));
     QString rest;
     if (url.startsWith(QLatin1String("mqtt://"), Qt::CaseInsensitive)) {
         rest = url.mid(7);
@@ -35,34 +40,25 @@ BrokerAddressParse ParseBrokerAddress(const QString& url) {
         a.port = kMqttsPort;
         rest = url.mid(8);
     } else {
-        return fail(
-            BrokerText::tr("брокер \"%1\": ожидается mqtt://ХОСТ[:ПОРТ] или mqtts://ХОСТ[:ПОРТ]")
-                .arg(url));
+        return fail(BrokerText::tr(
+            "ожидается схема mqtt:// или mqtts:// (mqtt://ХОСТ[:ПОРТ] или mqtts://ХОСТ[:ПОРТ])"));
     }
-    // Not repeated: it may hold a password, and messages go to logs.
-    if (rest.contains(u'@'))
-        return fail(
-            BrokerText::tr("в адресе брокера нет места имени и паролю: они задаются только в "
-                           "файле --credentials"));
     if (rest.endsWith(u'/'))
         rest.chop(1);
     if (rest.contains(u'/') || rest.contains(u'?') || rest.contains(u'#'))
-        return fail(
-            BrokerText::tr("брокер \"%1\": после хоста и порта ничего не ожидается").arg(url));
+        return fail(BrokerText::tr("после хоста и порта ничего не ожидается"));
     QString portText;
     if (rest.startsWith(u'[')) {
         const qsizetype close = rest.indexOf(u']');
         if (close < 0)
-            return fail(
-                BrokerText::tr("брокер \"%1\": нет закрывающей скобки адреса IPv6").arg(url));
+            return fail(BrokerText::tr("нет закрывающей скобки адреса IPv6"));
         a.host = rest.mid(1, close - 1);
         const QString after = rest.mid(close + 1);
         if (!after.isEmpty() && !after.startsWith(u':'))
-            return fail(
-                BrokerText::tr("брокер \"%1\": после адреса IPv6 ожидается :ПОРТ").arg(url));
+            return fail(BrokerText::tr("после адреса IPv6 ожидается :ПОРТ"));
         portText = after.mid(1);
         if (!IsIpv6(a.host))
-            return fail(BrokerText::tr("брокер \"%1\": неверный адрес IPv6").arg(url));
+            return fail(BrokerText::tr("неверный адрес IPv6"));
     } else {
         const qsizetype colon = rest.indexOf(u':');
         a.host = colon < 0 ? rest : rest.left(colon);
@@ -70,14 +66,13 @@ BrokerAddressParse ParseBrokerAddress(const QString& url) {
         if (colon >= 0 && portText.isEmpty())
             portText = QStringLiteral("-");
         if (!IsHostName(a.host))
-            return fail(BrokerText::tr("брокер \"%1\": неверное имя хоста").arg(url));
+            return fail(BrokerText::tr("неверное имя хоста (буквы, цифры, '.', '-' и '_')"));
     }
     if (!portText.isEmpty()) {
         bool ok = false;
         const int port = portText.toInt(&ok, 10);
         if (!ok || port < 1 || port > 65535)
-            return fail(
-                BrokerText::tr("брокер \"%1\": порт должен быть числом от 1 до 65535").arg(url));
+            return fail(BrokerText::tr("порт должен быть числом от 1 до 65535"));
         a.port = port;
     }
     return result;
@@ -96,6 +91,10 @@ int ReconnectPauseMs(int attempt) {
     for (int i = 1; i < attempt && pause < kLongestReconnectPauseMs; ++i)
         pause *= 2;
     return pause < kLongestReconnectPauseMs ? pause : kLongestReconnectPauseMs;
+}
+
+int AttemptAfterConnection(int attempt, qint64 lastedMs, int keepAliveSeconds) {
+    return lastedMs > qint64(keepAliveSeconds) * 1000 ? 0 : attempt;
 }
 
 } // namespace qm

@@ -4,6 +4,7 @@
 // bridge waits before it tries again. Pure functions.
 
 #include <QString>
+#include <QtGlobal>
 
 namespace qm {
 
@@ -22,14 +23,19 @@ struct BrokerAddressParse {
 };
 
 // A user name or password in the address is refused: they come from the credentials file only.
+// An error names the part that is wrong and never repeats the address.
 BrokerAddressParse ParseBrokerAddress(const QString& url);
 // "mqtt://host:1883", for messages.
 QString BrokerAddressText(const BrokerAddress& address);
 
-// The pause before connection attempt `attempt` since the last connection that worked (or since
+// The pause before connection attempt `attempt` since the last connection that lasted (or since
 // the start): none before the first, then 1 s, doubling with every attempt that fails, at most
 // 30 s.
 inline constexpr int kLongestReconnectPauseMs = 30000;
 int ReconnectPauseMs(int attempt);
+// The attempt count after a connection of `lastedMs` ended: back to 0 only when it outlived the
+// keep-alive, so connections that the broker ends at once (another client with the same id, an
+// ACL that throws it out) are retried with a growing pause, not in a storm.
+int AttemptAfterConnection(int attempt, qint64 lastedMs, int keepAliveSeconds);
 
 } // namespace qm

@@ -13,9 +13,12 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 namespace qm {
 namespace {
@@ -76,6 +79,7 @@ struct MqttClient::Network {
     }
 
     void Configure(QString* error);
+    void Subscribe(mosquitto* m);
     void Run();
     bool Pause(int ms);
     void Attempt();
@@ -86,9 +90,12 @@ struct MqttClient::Network {
     // libmosquitto's call-backs
     static void OnConnect(mosquitto* m, void* self, int reason, int, const mosquitto_property*);
     static void OnDisconnect(mosquitto*, void* self, int rc, const mosquitto_property*);
-    static void OnPublish(mosquitto*, void* self, int mid, int, const mosquitto_property*);
-    static void OnMessage(mosquitto*, void* self, const mosquitto_message* m,
+    static void OnPublish(mosquitto*, void* self, int mid, int reasonCode,
                           const mosquitto_property*);
+    static void OnMessage(mosquitto*, void* self, const mosquitto_message* m,
+                          const mosquitto_property* properties);
+    static void OnSubscribe(mosquitto*, void* self, int mid, int, const int*,
+                            const mosquitto_property*);
     static void OnLog(mosquitto*, void* self, int level, const char* text);
 
     const MqttSettings settings;
@@ -104,15 +111,18 @@ struct MqttClient::Network {
     QString loggedError;              // lock: libmosquitto's last error line
 
     // The network thread's own
-    int attempt = 0;           // attempts since the last connection that worked
+    int attempt = 0;           // attempts since the last connection that lasted
     bool answered = false;     // the broker answered this attempt's CONNECT
     bool connectedNow = false; // and accepted it
+    std::optional<std::chrono::steady_clock::time_point> connectedAt; // of this attempt
+    int fenceMid = -1; // the last subscription of the connection
 };
 
 // --- Set-up ----------------------------------------------------------------------------------
 
 MqttClient::MqttClient(MqttSettings settings, QObject* parent) : QObject(parent) {
     qRegisterMetaType<MqttFailure>();
+    qRegisterMetaType<MqttDelivery>();
     InitLibrary();
     network_ = new Network(std::move(settings));
     network_->client = this;
@@ -132,6 +142,7 @@ void MqttClient::Network::Configure(QString* error) {
     mosquitto_disconnect_v5_callback_set(mosq, &Network::OnDisconnect);
     mosquitto_publish_v5_callback_set(mosq, &Network::OnPublish);
     mosquitto_message_v5_callback_set(mosq, &Network::OnMessage);
+    mosquitto_subscribe_v5_callback_set(mosq, &Network::OnSubscribe);
     mosquitto_log_callback_set(mosq, &Network::OnLog);
     if (const std::optional<Credentials>& c = settings.credentials)
         mosquitto_username_pw_set(mosq, c->user.toUtf8().constData(),
@@ -186,19 +197,28 @@ void MqttClient::Stop() {
     network_ = nullptr;
 }
 
-bool MqttClient::Publish(const QByteArray& topic, const QByteArray& payload, int qos, bool retain) {
+bool MqttClient::Publish(const QByteArray& topic, const QByteArray& payload, int qos, bool retain,
+                         int* sentMid, const QByteArray& correlation) {
     if (!connected_)
         return false;
+    mosquitto_property* properties = nullptr;
+    if (!correlation.isEmpty())
+        mosquitto_property_add_binary(&properties, MQTT_PROP_CORRELATION_DATA,
+                                      correlation.constData(),
+                                      static_cast<std::uint16_t>(correlation.size()));
     int mid = 0;
     if (qos > 0)
         ++network_->qos1Pending;
     const int rc = mosquitto_publish_v5(network_->mosq, &mid, topic.constData(),
                                         static_cast<int>(payload.size()), payload.constData(), qos,
-                                        retain, nullptr);
+                                        retain, properties);
+    mosquitto_property_free_all(&properties);
     if (qos > 0 && rc == MOSQ_ERR_SUCCESS)
         pendingAcks_.insert(mid);
     else if (qos > 0)
         --network_->qos1Pending;
+    if (sentMid)
+        *sentMid = mid;
     return rc == MOSQ_ERR_SUCCESS;
 }
 
@@ -223,9 +243,16 @@ bool MqttClient::Network::Pause(int ms) {
 
 void MqttClient::Network::Attempt() {
     answered = false;
+    connectedAt.reset();
     int rc = Connect(mosq, settings);
     if (rc == MOSQ_ERR_SUCCESS) {
         rc = Connection();
+        if (connectedAt) {
+            const auto lasted = std::chrono::steady_clock::now() - *connectedAt;
+            attempt = AttemptAfterConnection(
+                attempt, std::chrono::duration_cast<std::chrono::milliseconds>(lasted).count(),
+                settings.keepAliveSeconds);
+        }
         if (rc == MOSQ_ERR_SUCCESS || answered)
             return; // stopped, or lost or refused (told by the call-backs)
     }
@@ -280,11 +307,40 @@ void MqttClient::Network::OnConnect(mosquitto* m, void* self, int reason, int,
         return;
     }
     n.connectedNow = true;
-    n.attempt = 0;
-    for (const QByteArray& filter : n.settings.subscriptions)
-        mosquitto_subscribe_v5(m, nullptr, filter.constData(), 1, MQTT_SUB_OPT_RETAIN_AS_PUBLISHED,
-                               nullptr);
+    n.connectedAt = std::chrono::steady_clock::now();
     n.Post([](MqttClient& c) { c.TakeConnected(); });
+    n.Subscribe(m);
+}
+
+// The broker answers subscriptions in order and sends a subscription's retained messages before
+// its answer comes to the next one: the last one, made again without retained messages, fences
+// them all in.
+void MqttClient::Network::Subscribe(mosquitto* m) {
+    fenceMid = -1;
+    int options = 0;
+    QByteArray last;
+    const auto subscribe = [&](const QByteArray& filter, int withOptions) {
+        mosquitto_subscribe_v5(m, nullptr, filter.constData(), 1, withOptions, nullptr);
+        last = filter;
+        options = withOptions;
+    };
+    for (const QByteArray& filter : settings.subscriptions)
+        subscribe(filter, MQTT_SUB_OPT_RETAIN_AS_PUBLISHED);
+    for (const QByteArray& filter : settings.watched)
+        subscribe(filter, 0);
+    if (last.isEmpty()) {
+        Post([](MqttClient& c) { emit c.subscribed(); });
+        return;
+    }
+    mosquitto_subscribe_v5(m, &fenceMid, last.constData(), 1,
+                           options | MQTT_SUB_OPT_SEND_RETAIN_NEW, nullptr);
+}
+
+void MqttClient::Network::OnSubscribe(mosquitto*, void* self, int mid, int, const int*,
+                                      const mosquitto_property*) {
+    Network& n = *static_cast<Network*>(self);
+    if (mid == n.fenceMid)
+        n.Post([](MqttClient& c) { emit c.subscribed(); });
 }
 
 void MqttClient::Network::OnDisconnect(mosquitto*, void* self, int rc, const mosquitto_property*) {
@@ -292,24 +348,39 @@ void MqttClient::Network::OnDisconnect(mosquitto*, void* self, int rc, const mos
     if (!n.connectedNow)
         return;
     n.connectedNow = false;
-    const QString reason = ErrorText(rc);
-    n.Post([reason](MqttClient& c) { c.TakeLost(reason); });
+    const bool takenOver = rc == MQTT_RC_SESSION_TAKEN_OVER;
+    const QString reason =
+        takenOver ? QString::fromUtf8(mosquitto_reason_string(rc)) : ErrorText(rc);
+    n.Post([reason, takenOver](MqttClient& c) {
+        if (takenOver)
+            emit c.takenOver();
+        c.TakeLost(reason);
+    });
 }
 
-void MqttClient::Network::OnPublish(mosquitto*, void* self, int mid, int,
+void MqttClient::Network::OnPublish(mosquitto*, void* self, int mid, int reasonCode,
                                     const mosquitto_property*) {
     Network& n = *static_cast<Network*>(self);
     if (n.qos1Pending.load() > 0)
-        n.Post([mid](MqttClient& c) { c.TakeAck(mid); });
+        n.Post([mid, reasonCode](MqttClient& c) { c.TakeAck(mid, reasonCode); });
 }
 
 void MqttClient::Network::OnMessage(mosquitto*, void* self, const mosquitto_message* m,
-                                    const mosquitto_property*) {
-    const QString topic = QString::fromUtf8(m->topic);
-    const QByteArray payload(static_cast<const char*>(m->payload), m->payloadlen);
-    const bool retained = m->retain;
-    static_cast<Network*>(self)->Post([topic, payload, retained](MqttClient& c) {
-        emit c.messageReceived(topic, payload, retained);
+                                    const mosquitto_property* properties) {
+    MqttDelivery message{QString::fromUtf8(m->topic),
+                         QByteArray(static_cast<const char*>(m->payload), m->payloadlen),
+                         m->retain,
+                         {}};
+    void* data = nullptr;
+    std::uint16_t size = 0;
+    if (mosquitto_property_read_binary(properties, MQTT_PROP_CORRELATION_DATA, &data, &size,
+                                       false)) {
+        message.correlation = QByteArray(static_cast<const char*>(data), size);
+        std::free(data);
+    }
+    static_cast<Network*>(self)->Post([message](MqttClient& c) {
+        emit c.messageReceived(message.topic, message.payload, message.retained);
+        emit c.delivered(message);
     });
 }
 
@@ -328,19 +399,19 @@ void MqttClient::TakeConnected() {
     emit connected();
 }
 
+// What was not acknowledged stays pending: libmosquitto sends it again on the next connection,
+// and its acknowledgement is told then.
 void MqttClient::TakeLost(const QString& reason) {
     connected_ = false;
-    // What was not acknowledged goes with the connection.
-    network_->qos1Pending -= static_cast<int>(pendingAcks_.size());
-    pendingAcks_.clear();
     emit connectionLost(reason);
     emit drained();
 }
 
-void MqttClient::TakeAck(int mid) {
+void MqttClient::TakeAck(int mid, int reasonCode) {
     if (!pendingAcks_.remove(mid))
         return;
     --network_->qos1Pending;
+    emit acknowledged(mid, reasonCode);
     if (pendingAcks_.isEmpty())
         emit drained();
 }

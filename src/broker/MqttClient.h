@@ -8,7 +8,13 @@
 // `connected`.
 //
 // Subscriptions are made with "retain as published", so a message that its sender retained
-// arrives as retained also when it is delivered live.
+// arrives as retained also when it is delivered live; watched filters without it, so that
+// "retained" means "from the broker's store, from before". After the subscriptions of a
+// connection, `subscribed` tells that every retained message they brought has arrived (a
+// last subscription whose answer the broker sends after them).
+//
+// A connection attempt follows ReconnectPauseMs; the count of attempts goes back to 0 only
+// after a connection that outlived the keep-alive (AttemptAfterConnection).
 //
 // Threads:
 //  - The owner's thread (the one that created it, with a Qt event loop): every public call and
@@ -47,6 +53,15 @@ struct MqttSettings {
     QByteArray willTopic; // empty: no last will; else retained, QoS 1
     QByteArray willPayload;
     QList<QByteArray> subscriptions; // QoS 1, made again on every connection
+    QList<QByteArray> watched;       // the same, without "retain as published"
+};
+
+// A message received, with its MQTT 5 correlation data (empty when it has none).
+struct MqttDelivery {
+    QString topic;
+    QByteArray payload;
+    bool retained = false;
+    QByteArray correlation;
 };
 
 struct MqttFailure {
@@ -78,9 +93,12 @@ public:
     static constexpr int kStopWaitMs = 3000;
 
     bool Connected() const { return connected_; }
-    // False, and nothing sent, while not connected.
-    bool Publish(const QByteArray& topic, const QByteArray& payload, int qos, bool retain);
-    // Every QoS 1 message published so far is acknowledged.
+    // False, and nothing sent, while not connected. `mid`: the message's id, which a QoS 1
+    // message's `acknowledged` carries. `correlation`: MQTT 5 correlation data, when not empty.
+    bool Publish(const QByteArray& topic, const QByteArray& payload, int qos, bool retain,
+                 int* mid = nullptr, const QByteArray& correlation = {});
+    // Every QoS 1 message published so far is acknowledged. A QoS 1 message that the broker
+    // did not acknowledge before a connection was lost goes out again on the next one.
     bool Drained() const { return pendingAcks_.isEmpty(); }
 
 signals:
@@ -88,12 +106,24 @@ signals:
     void connectionLost(const QString& reason);
     void attemptFailed(const qm::MqttFailure& failure);
     void messageReceived(const QString& topic, const QByteArray& payload, bool retained);
+    // The same message with its correlation data.
+    void delivered(const qm::MqttDelivery& message);
+    // The subscriptions of this connection are made and their retained messages are in.
+    void subscribed();
+    // Nothing more is awaited on this connection: every QoS 1 message is acknowledged, or the
+    // connection is lost.
     void drained();
+    // The broker's answer to a QoS 1 message: an MQTT 5 reason code, 0x80 and up a refusal
+    // (0x87: not authorised by the broker's ACL).
+    void acknowledged(int mid, int reasonCode);
+    // The broker ended the connection because another client took its client id; followed
+    // by connectionLost.
+    void takenOver();
 
 private:
     struct Network;
 
-    void TakeAck(int mid);
+    void TakeAck(int mid, int reasonCode);
     void TakeConnected();
     void TakeLost(const QString& reason);
 
@@ -107,3 +137,4 @@ private:
 } // namespace qm
 
 Q_DECLARE_METATYPE(qm::MqttFailure)
+Q_DECLARE_METATYPE(qm::MqttDelivery)

@@ -2,6 +2,7 @@
 #include "CommandLine.h"
 
 #include "CtlText.h"
+#include "PrintableText.h"
 #include "ValueWords.h"
 
 #include <cmath>
@@ -10,19 +11,22 @@
 namespace qm {
 namespace {
 
+constexpr int kLongestTimeoutS = 86400; // a day
+
 struct OptionRule {
     const char* name;
     int values;
 };
 constexpr OptionRule kOptions[] = {
-    {"port", 1},           {"simulate", 0}, {"timeout", 1},     {"json", 0},   {"help", 0},
-    {"version", 0},        {"for", 1},      {"csv", 1},         {"period", 1}, {"limits", 2},
-    {"broker", 1},         {"all", 0},      {"credentials", 1}, {"ca", 1},     {"prefix", 1},
-    {"allow-commands", 0}, {"config", 1},   {"setpoint", 1},    {"band", 1},   {"pdf", 1},
+    {"port", 1},           {"simulate", 0}, {"timeout", 1},     {"json", 0},       {"help", 0},
+    {"version", 0},        {"for", 1},      {"csv", 1},         {"period", 1},     {"limits", 2},
+    {"broker", 1},         {"all", 0},      {"credentials", 1}, {"ca", 1},         {"prefix", 1},
+    {"allow-commands", 0}, {"config", 1},   {"force", 0},       {"keep-alive", 1}, {"setpoint", 1},
+    {"band", 1},           {"pdf", 1},
 };
 // The options that belong to serve alone.
-constexpr const char* kServeOptions[] = {"broker",         "all",   "credentials", "ca", "prefix",
-                                         "allow-commands", "config"};
+constexpr const char* kServeOptions[] = {"broker",         "all",    "credentials", "ca", "prefix",
+                                         "allow-commands", "config", "keep-alive"};
 
 const OptionRule* FindOption(const QString& name) {
     for (const OptionRule& rule : kOptions)
@@ -62,14 +66,15 @@ QString SplitWords(const QStringList& arguments, CommandLineWords* words) {
         const OptionRule* rule = word.startsWith(QLatin1String("--")) ? FindOption(name) : nullptr;
         if (!rule) {
             if (firstError.isEmpty())
-                firstError = CtlText::tr("неизвестный параметр %1").arg(word);
+                firstError = CtlText::tr("неизвестный параметр %1").arg(Printable(word));
             continue;
         }
         QStringList values;
         if (equals >= 0 && rule->values == 1) {
             values << word.mid(equals + 1);
         } else if (equals >= 0) {
-            return CtlText::tr("параметр --%1 не принимает значение через \"=\"").arg(name);
+            return CtlText::tr("параметр --%1 не принимает значение через \"=\"")
+                .arg(Printable(name));
         } else {
             if (i + rule->values >= arguments.size())
                 return CtlText::tr("параметру --%1 не хватает значения").arg(name);
@@ -97,8 +102,8 @@ CommandLine SplitCommandLine(const QStringList& arguments, const QStringList* co
     if (configWords) {
         line.error = SplitWords(*configWords, &line.words);
         if (!line.words.positional.isEmpty() && line.error.isEmpty())
-            line.error =
-                CtlText::tr("неизвестное значение \"%1\"").arg(line.words.positional.first());
+            line.error = CtlText::tr("неизвестное значение \"%1\"")
+                             .arg(Printable(line.words.positional.first()));
         line.words.positional.clear();
     }
     if (const QString lineError = SplitWords(arguments, &line.words); line.error.isEmpty())
@@ -120,9 +125,10 @@ QString ReadDeviceOptions(const CommandLineWords& words, DeviceOptions* options)
         return CtlText::tr("параметру --port нужен путь к порту");
     if (words.Has("timeout")) {
         const std::optional<double> seconds = NumberWord(words.Value("timeout"));
-        if (!seconds || *seconds <= 0 || *seconds > 86400)
-            return CtlText::tr("--timeout \"%1\": ожидается число секунд больше 0")
-                .arg(words.Value("timeout"));
+        if (!seconds || *seconds <= 0 || *seconds > kLongestTimeoutS)
+            return CtlText::tr("--timeout \"%1\": ожидается число секунд больше 0 и не больше %2")
+                .arg(Printable(words.Value("timeout")))
+                .arg(kLongestTimeoutS);
         options->timeoutMs = static_cast<int>(std::ceil(*seconds * 1000));
     }
     return {};
@@ -131,7 +137,7 @@ QString ReadDeviceOptions(const CommandLineWords& words, DeviceOptions* options)
 QString ForeignOptionProblem(const CommandLineWords& words, const QString& command) {
     const bool watch = command == QLatin1String("watch");
     const bool serve = command == QLatin1String("serve");
-    for (const char* option : {"for", "csv"})
+    for (const char* option : {"for", "csv", "force"})
         if (words.Has(option) && !watch)
             return CtlText::tr("параметр --%1 относится только к команде watch")
                 .arg(QLatin1String(option));
@@ -161,7 +167,7 @@ QString ArgumentCountProblem(const QString& command, const QStringList& argument
                              const QStringList& names) {
     if (arguments.size() > names.size())
         return CtlText::tr("команда %1: лишний аргумент \"%2\"")
-            .arg(command, arguments[names.size()]);
+            .arg(command, Printable(arguments[names.size()]));
     if (arguments.size() < names.size())
         return CtlText::tr("команда %1: не хватает аргумента %2")
             .arg(command, names[arguments.size()]);

@@ -2,6 +2,7 @@
 #include "CtlOutput.h"
 
 #include "CtlText.h"
+#include "PrintableText.h"
 #include "StateJson.h"
 #include "StatusText.h"
 
@@ -18,6 +19,10 @@ QString Unknown() {
 
 } // namespace
 
+QString CtlModeName(std::int32_t mode) {
+    return mode == 0 ? CtlText::tr("регулирование температуры") : CtlText::tr("программа");
+}
+
 QString Labelled(const QString& label, const QString& value) {
     return label + QStringLiteral(": ") + value;
 }
@@ -29,7 +34,7 @@ QString Degrees(double value) {
 QStringList RegulationText(const DeviceValues& v) {
     return {
         Labelled(CtlText::tr("Режим"),
-                 ModeName(v.mode) + QStringLiteral(", ") + RunStateName(v.modeState)),
+                 CtlModeName(v.mode) + QStringLiteral(", ") + RunStateName(v.modeState)),
         Labelled(CtlText::tr("Уставка"), Degrees(v.setPoint) + QStringLiteral(" °C")),
         Labelled(CtlText::tr("Температура"),
                  CtlText::tr("%1 °C (радиатор %2 °C, окружающая среда %3 °C)")
@@ -58,8 +63,8 @@ QString TelemetryText(bool on, int periodTenths) {
 }
 
 QStringList StatusText(const DeviceState& state) {
-    QStringList lines{Labelled(CtlText::tr("Прибор"), state.identity),
-                      Labelled(CtlText::tr("Порт"), state.port)};
+    QStringList lines{Labelled(CtlText::tr("Прибор"), Printable(state.identity)),
+                      Labelled(CtlText::tr("Порт"), Printable(state.port))};
     lines << (state.statusKnown ? RegulationText(state.values)
                                 : QStringList{Labelled(CtlText::tr("Статус"), Unknown())});
     lines << Labelled(CtlText::tr("Пределы"),

@@ -21,6 +21,9 @@ QString LimitsText(double low, double high);
 // periodTenths outside the device's range gives the state alone.
 QString TelemetryText(bool on, int periodTenths);
 
+// The mode in the words of the JSON's "temperature" and "program".
+QString CtlModeName(std::int32_t mode);
+
 // "Label: value", the form of every line of a result for a person.
 QString Labelled(const QString& label, const QString& value);
 // A number as the device's values are shown: one decimal; "—" for a missing one.

@@ -3,8 +3,7 @@
 
 #include "CtlText.h"
 #include "ExitCodes.h"
-#include "LinkEnvironment.h"
-#include "Protocol.h"
+#include "PrintableText.h"
 
 namespace qm {
 
@@ -50,33 +49,30 @@ QString NoAnswerText(int timeoutMs) {
         .arg(QString::number(timeoutMs / 1000.0, 'g', 6));
 }
 
-QString RefusalText(const QString& errorReply, const LinkEnvironment& environment) {
-    QString text =
-        QString::fromStdString(DecodeErrorReply(errorReply.toStdString(), environment).text)
-            .trimmed();
+QString RefusalText(const CommandOutcome& outcome) {
+    QString text = outcome.errorText.trimmed();
     if (text.endsWith(u';'))
         text = text.chopped(1).trimmed();
-    return CtlText::tr("термостат отказал: %1 (%2)").arg(text, errorReply.trimmed());
+    return CtlText::tr("термостат отказал: %1 (%2)")
+        .arg(Printable(text), Printable(outcome.reply.trimmed()));
 }
 
+// The session's words for not sent and unanswered, the same in every face; the code tells a
+// script whether the device may have acted.
 OutcomeFailure OutcomeFailureOf(const QString& command, const CommandOutcome& outcome,
-                                const LinkEnvironment& environment) {
-    switch (outcome.kind) {
-    case OutcomeKind::Done:
+                                const LinkEnvironment&) {
+    const QString text = Printable(OutcomeTexts::Of(command, outcome));
+    if (outcome.kind == OutcomeKind::Done)
         return {};
-    case OutcomeKind::Refused:
-        return {exitcode::kRefused, RefusalText(outcome.reply, environment)};
-    case OutcomeKind::Unanswered:
-        return {exitcode::kNoAnswer, CtlText::tr("нет ответа на команду \"%1\"").arg(command)};
-    case OutcomeKind::NotSent:
-        if (outcome.reason == OutcomeReason::NoPrompt)
-            return {exitcode::kNoAnswer,
-                    CtlText::tr("термостат не принял команду \"%1\": нет ответа на запрос связи")
-                        .arg(command)};
-        break;
-    }
-    return {exitcode::kNoAnswer,
-            CtlText::tr("команда \"%1\" не отправлена: связь с термостатом потеряна").arg(command)};
+    if (outcome.kind == OutcomeKind::Refused)
+        return {exitcode::kRefused, RefusalText(outcome)};
+    if (outcome.reason == OutcomeReason::EndedByOperator)
+        return {exitcode::kInterrupted, text};
+    if (outcome.kind == OutcomeKind::Unanswered)
+        return {exitcode::kUnanswered, text};
+    const bool refusedInput = outcome.reason == OutcomeReason::TooLong ||
+                              outcome.reason == OutcomeReason::ControlCharacter;
+    return {refusedInput ? exitcode::kUsage : exitcode::kNoAnswer, text};
 }
 
 void DeviceCommand::FinishWithOutcome(const QString& command, const CommandOutcome& outcome) {
@@ -85,7 +81,26 @@ void DeviceCommand::FinishWithOutcome(const QString& command, const CommandOutco
 }
 
 void DeviceCommand::FinishRefused(const SendResult& result) {
-    Finish(exitcode::kNoAnswer, result.reason);
+    const CommandOutcome notSent(OutcomeKind::NotSent, result.why);
+    Finish(OutcomeFailureOf({}, notSent, *context_.environment).exitCode, Printable(result.reason));
+}
+
+void DeviceCommand::AfterStart(ThermostatSession& session, std::function<void()> then) {
+    if (session.QueueIdle()) {
+        then();
+        return;
+    }
+    connect(
+        &session, &ThermostatSession::queueDrained, this,
+        [this, then = std::move(then)] {
+            if (!Done())
+                then();
+        },
+        Qt::SingleShotConnection);
+}
+
+int DeviceCommand::PrepareFailureCode() const {
+    return exitcode::kUsage;
 }
 
 void DeviceCommand::PrintResult(const QStringList& lines, const QJsonValue& json) {

@@ -18,6 +18,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
+
 namespace qm {
 
 class LinkEnvironment;
@@ -38,14 +40,18 @@ public:
 
 // "no answer from the thermostat within N s".
 QString NoAnswerText(int timeoutMs);
-// The device's words for an error reply line.
-QString RefusalText(const QString& errorReply, const LinkEnvironment& environment);
+// The device's words for a refused command (its error reply), and the reply as received.
+QString RefusalText(const CommandOutcome& outcome);
 
-// What a command's outcome that is not an answer means: the exit code and the words for it.
+// What a command's outcome that is not an answer means: the exit code of its kind and the
+// words for it - refused (1), not sent (2 for refused input, 4, 130 when ended), sent but
+// unanswered (9: the device may have taken it; 130 when ended).
 struct OutcomeFailure {
     int exitCode = 0; // 0: answered
     QString text;
 };
+// The environment is not needed any more (the session decodes the error reply); kept so the
+// callers stay as they are.
 OutcomeFailure OutcomeFailureOf(const QString& command, const CommandOutcome& outcome,
                                 const LinkEnvironment& environment);
 
@@ -61,8 +67,9 @@ public:
     explicit DeviceCommand(const Context& context, QObject* parent = nullptr);
 
     // What can be checked before the device is opened (a file, say): a non-empty text ends the
-    // command with exit code 2 and nothing is sent.
+    // command with PrepareFailureCode (2 unless told) and nothing is sent.
     virtual QString Prepare() { return {}; }
+    virtual int PrepareFailureCode() const;
     // Whether telemetry lines go to the telemetry journal while this command runs.
     virtual bool JournalsTelemetry() const { return false; }
 
@@ -84,6 +91,9 @@ protected:
     void FinishWithOutcome(const QString& command, const CommandOutcome& outcome);
     // A refused Send: the session says why.
     void FinishRefused(const SendResult& result);
+    // Runs `then` once the session's queue is idle: the start's requests all have their
+    // outcomes, so the limits are known if the device told them.
+    void AfterStart(ThermostatSession& session, std::function<void()> then);
     // The result, as text lines or JSON as the command line asked.
     void PrintResult(const QStringList& lines, const QJsonValue& json);
 

@@ -4,14 +4,19 @@
 #include "CtlText.h"
 #include "DeviceNumbers.h"
 #include "ExitCodes.h"
-#include "ProgramFile.h"
+#include "FileNames.h"
+#include "PrintableText.h"
 #include "ProgramTexts.h"
+#include "RegulationInput.h"
+#include "TransferAccount.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace qm {
 namespace {
@@ -22,15 +27,6 @@ QString TransferProgressText(TransferKind kind, int program, int index, int coun
         .arg(program)
         .arg(index)
         .arg(count);
-}
-
-void FollowTransfer(ThermostatSession& session, DeviceCommand* command, CommandSink* sink,
-                    const std::function<void()>& rearm, int program) {
-    QObject::connect(&session, &ThermostatSession::transferProgress, command,
-                     [sink, rearm, program](TransferKind kind, int, int index, int count) {
-                         rearm();
-                         sink->Progress(TransferProgressText(kind, program, index, count));
-                     });
 }
 
 ProgramRow RowOf(const LineResult& line) {
@@ -46,39 +42,6 @@ QJsonObject LineJson(const ProgramRow& row) {
             {"mode", row.Mode.value_or(kPrgNoInteger)}};
 }
 
-// A line of a transfer that did not come through, in words.
-QString LineFailureText(const LineResult& line) {
-    switch (line.status) {
-    case LineResult::Status::Refused:
-        return CtlText::tr("термостат отказал (%1)").arg(line.detail.trimmed());
-    case LineResult::Status::NoAnswer:
-        return CtlText::tr("нет ответа");
-    case LineResult::Status::Different:
-        return CtlText::tr("термостат ответил другими значениями (%1)").arg(line.detail.trimmed());
-    case LineResult::Status::NotSent:
-        return CtlText::tr("не отправлена: передача прервана");
-    case LineResult::Status::Confirmed:
-        break;
-    }
-    return {};
-}
-
-const char* StatusName(LineResult::Status status) {
-    switch (status) {
-    case LineResult::Status::Confirmed:
-        return "confirmed";
-    case LineResult::Status::Refused:
-        return "refused";
-    case LineResult::Status::NoAnswer:
-        return "no_answer";
-    case LineResult::Status::Different:
-        return "different";
-    case LineResult::Status::NotSent:
-        return "not_sent";
-    }
-    return "";
-}
-
 const LineResult* LineOf(const TransferResult& result, int line) {
     for (const LineResult& l : result.lines)
         if (l.line == line)
@@ -86,49 +49,98 @@ const LineResult* LineOf(const TransferResult& result, int line) {
     return nullptr;
 }
 
+// The transfer did not run through: a read-back would only wait for a device that is gone.
+bool CutShort(const TransferResult& result) {
+    for (const LineResult& line : result.lines)
+        if (line.status == LineResult::Status::NoAnswer ||
+            (line.status == LineResult::Status::NotSent &&
+             line.outcome.reason != OutcomeReason::None))
+            return true;
+    return false;
+}
+
+QString FileErrorText(const QString& file, int code) {
+    return QStringLiteral("%1: %2").arg(Printable(file), qt_error_string(code));
+}
+
 } // namespace
 
 bool ReadTextFile(const QString& file, QByteArray* text, QString* error) {
     QFile input;
-    const bool opened = file == QLatin1String("-")
-                            ? input.open(stdin, QIODevice::ReadOnly)
-                            : (input.setFileName(file), input.open(QIODevice::ReadOnly));
-    if (!opened) {
-        *error = QStringLiteral("%1: %2").arg(file, input.errorString());
-        return false;
+    if (file == QLatin1String("-")) {
+        if (!input.open(stdin, QIODevice::ReadOnly)) {
+            *error = FileErrorText(file, EBADF);
+            return false;
+        }
+    } else {
+        const int fd = ::open(NativePath(file).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || !input.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            *error = FileErrorText(file, errno);
+            if (fd >= 0)
+                ::close(fd);
+            return false;
+        }
     }
     *text = input.readAll();
+    if (input.error() != QFileDevice::NoError) {
+        *error = QStringLiteral("%1: %2").arg(Printable(file), input.errorString());
+        return false;
+    }
     return true;
+}
+
+// --- transfers -------------------------------------------------------------------------------
+
+// The first signal stops the transfer after its line in flight, so every line can be told; a
+// second one, or one outside a transfer, ends at once.
+void TransferCommand::Interrupt() {
+    if (interrupted_ || !session_ || !session_->TransferRunning()) {
+        DeviceCommand::Interrupt();
+        return;
+    }
+    interrupted_ = true;
+    session_->StopTransfer();
+}
+
+void TransferCommand::Follow(ThermostatSession& session, int program) {
+    session_ = &session;
+    StopDeadline();
+    CommandSink* sink = context_.sink;
+    connect(&session, &ThermostatSession::transferProgress, this,
+            [sink, program](TransferKind kind, int, int index, int count) {
+                sink->Progress(TransferProgressText(kind, program, index, count));
+            });
+    connect(&session, &ThermostatSession::transferFinished, this,
+            [this](const TransferResult& result) {
+                if (!Done())
+                    OnTransfer(result);
+            });
 }
 
 // --- program get -----------------------------------------------------------------------------
 
 ProgramGetCommand::ProgramGetCommand(const Context& context, int program)
-    : DeviceCommand(context), program_(program) {}
+    : TransferCommand(context), program_(program) {}
 
 void ProgramGetCommand::Run(ThermostatSession& session) {
-    FollowTransfer(
-        session, this, context_.sink, [this] { Rearm(); }, program_);
-    connect(&session, &ThermostatSession::transferFinished, this, &ProgramGetCommand::OnFinished);
+    Follow(session, program_);
     if (!session.ReadProgram(program_))
         Finish(exitcode::kNoAnswer, CtlText::tr("чтение программы не началось: нет связи"));
 }
 
-void ProgramGetCommand::OnFinished(const TransferResult& result) {
-    if (Done() || result.kind != TransferKind::Read)
-        return;
+// A program counts as read only when every line is; otherwise nothing is printed.
+void ProgramGetCommand::OnTransfer(const TransferResult& result) {
     context_.sink->Progress({});
+    const TransferStop stop = StopOf(Interrupted(), {result});
     const std::vector<LineResult> failed = result.Failed();
-    if (!failed.empty()) {
+    if (!failed.empty() || stop.cause != TransferStop::Cause::None) {
         QStringList reasons;
-        bool refused = false;
-        for (const LineResult& line : failed) {
-            reasons << CtlText::tr("строка %1: %2").arg(line.line).arg(LineFailureText(line));
-            refused = refused || line.status == LineResult::Status::Refused;
-        }
-        Finish(refused ? exitcode::kRefused : exitcode::kNoAnswer,
-               CtlText::tr("программа %1 прочитана не полностью:").arg(program_) + u'\n' +
-                   reasons.join(u'\n'));
+        for (const LineResult& line : failed)
+            reasons << CtlText::tr("строка %1: %2").arg(line.line).arg(LineFailureText(line, stop));
+        const int code =
+            stop.cause != TransferStop::Cause::None ? stop.ExitCode() : exitcode::kRefused;
+        Finish(code, CtlText::tr("программа %1 прочитана не полностью:").arg(program_) + u'\n' +
+                         reasons.join(u'\n'));
         return;
     }
     std::vector<ProgramRow> rows;
@@ -146,11 +158,11 @@ void ProgramGetCommand::OnFinished(const TransferResult& result) {
 // --- program put -----------------------------------------------------------------------------
 
 ProgramPutCommand::ProgramPutCommand(const Context& context, int program, QString file)
-    : StatusCommand(context), program_(program), file_(std::move(file)) {}
+    : TransferCommand(context), program_(program), file_(std::move(file)) {}
 
 ProgramPutCommand::ProgramPutCommand(const Context& context, int program, QString name,
                                      QByteArray text)
-    : StatusCommand(context), program_(program), file_(std::move(name)), text_(std::move(text)) {}
+    : TransferCommand(context), program_(program), file_(std::move(name)), text_(std::move(text)) {}
 
 // Everything the device's limits do not decide is checked before the port opens.
 QString ProgramPutCommand::Prepare() {
@@ -162,74 +174,71 @@ QString ProgramPutCommand::Prepare() {
     const QStringList problems =
         ProgramFileProblems(csv_, program_, kDeviceLowestLimit, kDeviceHighestLimit);
     if (!problems.isEmpty())
-        return NamedProblems(file_, problems) + u'\n' + CtlText::tr("программа не записана");
+        return NamedProblems(Printable(file_), problems) + u'\n' +
+               CtlText::tr("программа не записана");
     rows_ = ProgramFileRows(csv_, program_);
     return {};
 }
 
-void ProgramPutCommand::OnComplete(ThermostatSession& session) {
-    const DeviceValues& values = session.State().values;
-    const QStringList problems =
-        ProgramFileProblems(csv_, program_, values.minLimit, values.maxLimit);
+void ProgramPutCommand::Run(ThermostatSession& session) {
+    AfterStart(session, [this, &session] { Write(session); });
+}
+
+void ProgramPutCommand::Write(ThermostatSession& session) {
+    const SetPointRange limits = RegulationInput::RangeOf(session.State());
+    const QStringList problems = ProgramFileProblems(
+        csv_, program_, static_cast<float>(limits.minimum), static_cast<float>(limits.maximum));
     if (!problems.isEmpty()) {
-        Finish(exitcode::kUsage,
-               NamedProblems(file_, problems) + u'\n' + CtlText::tr("программа не записана"));
+        Finish(exitcode::kUsage, NamedProblems(Printable(file_), problems) + u'\n' +
+                                     CtlText::tr("программа не записана"));
         return;
     }
-    FollowTransfer(
-        session, this, context_.sink, [this] { Rearm(); }, program_);
-    connect(&session, &ThermostatSession::transferFinished, this,
-            [this, &session](const TransferResult& result) {
-                if (Done())
-                    return;
-                if (result.kind == TransferKind::Write)
-                    OnWritten(session, result);
-                else
-                    OnReadBack(result);
-            });
+    if (rows_.empty()) { // blank lines only: nothing to write
+        Report({});
+        return;
+    }
+    Follow(session, program_);
     if (!session.WriteProgram(rows_))
         Finish(exitcode::kNoAnswer, CtlText::tr("запись программы не началась: нет связи"));
 }
 
-void ProgramPutCommand::OnWritten(ThermostatSession& session, const TransferResult& result) {
+void ProgramPutCommand::OnTransfer(const TransferResult& result) {
+    if (result.kind == TransferKind::Read) {
+        Report(result);
+        return;
+    }
     written_ = result;
-    if (!session.ReadProgram(program_))
-        OnReadBack({TransferKind::Read, {}});
+    if (Interrupted() || CutShort(result) || !Session()->ReadProgram(program_))
+        Report({TransferKind::Read, {}});
 }
 
-// A line counts as confirmed when the device's answer to the write held what was written and
-// reading it back gives the same again.
-void ProgramPutCommand::OnReadBack(const TransferResult& result) {
+// Every line of the file, in its order, with what became of it; the exit code is the cause's.
+void ProgramPutCommand::Report(const TransferResult& readBack) {
+    context_.sink->Progress({});
+    const TransferStop stop = StopOf(Interrupted(), {written_, readBack});
     QStringList text;
     QJsonArray lines;
     bool allConfirmed = true;
-    for (const ProgramRow& row : rows_) {
-        const LineResult* write = LineOf(written_, row.LineNum);
-        const LineResult* read = LineOf(result, row.LineNum);
-        QString why;
-        QString status =
-            QLatin1String(StatusName(write ? write->status : LineResult::Status::NotSent));
-        if (!write || write->status != LineResult::Status::Confirmed) {
-            why = write ? LineFailureText(*write) : LineFailureText({});
-        } else if (!read || read->status != LineResult::Status::Confirmed ||
-                   !ReplyConfirms(read->reply, program_, row)) {
-            status = QStringLiteral("read_back_differs");
-            why = read && read->status == LineResult::Status::Confirmed
-                      ? CtlText::tr("прочитана обратно с другими значениями (%1)")
-                            .arg(read->detail.trimmed())
-                      : CtlText::tr("не прочитана обратно: %1")
-                            .arg(read ? LineFailureText(*read) : CtlText::tr("нет ответа"));
-        }
-        const bool confirmed = why.isEmpty();
-        allConfirmed = allConfirmed && confirmed;
-        text << (confirmed
-                     ? CtlText::tr("строка %1: записана и подтверждена").arg(row.LineNum)
-                     : CtlText::tr("строка %1: не подтверждена: %2").arg(row.LineNum).arg(why));
-        lines.append(
-            QJsonObject{{"line", row.LineNum}, {"confirmed", confirmed}, {"status", status}});
+    for (const ProgramCsvLine& line : csv_.lines) {
+        const PutLine account =
+            RowBlank(line.row) ? BlankPutLine(line.row.LineNum)
+                               : AccountOf(line.row, program_, LineOf(written_, line.row.LineNum),
+                                           LineOf(readBack, line.row.LineNum), stop);
+        allConfirmed = allConfirmed && (account.confirmed || RowBlank(line.row));
+        text << account.text;
+        lines.append(QJsonObject{{"line", line.row.LineNum},
+                                 {"confirmed", account.confirmed},
+                                 {"status", QLatin1String(account.status)}});
     }
-    PrintResult(text,
-                QJsonObject{{"program", program_}, {"confirmed", allConfirmed}, {"lines", lines}});
+    PrintResult(text, QJsonObject{{"program", program_},
+                                  {"confirmed", allConfirmed},
+                                  {"stopped", stop.Json()},
+                                  {"lines", lines}});
+    if (stop.cause != TransferStop::Cause::None) {
+        Finish(stop.ExitCode(),
+               CtlText::tr("запись программы %1 не закончена: %2").arg(program_).arg(stop.Text()));
+        return;
+    }
     Finish(allConfirmed ? exitcode::kDone : exitcode::kNotConfirmed,
            allConfirmed ? QString()
                         : CtlText::tr("не все строки программы %1 подтверждены").arg(program_));

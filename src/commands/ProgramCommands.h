@@ -2,36 +2,63 @@
 #pragma once
 // Programs through the session's transfers: `program get N` reads the 11 lines, `program put
 // N FILE` checks a program file by the device's rules, refuses it whole when a line is
-// invalid, and otherwise writes its lines and reads them back. A transfer re-arms the deadline
-// with every line the device answered; a terminal sees "line 4 of 11" on standard error.
+// invalid, and otherwise writes its lines and reads them back. A terminal sees "line 4 of 11"
+// on standard error. A transfer is bounded by its own waits (a line nobody answers stops it),
+// not by --timeout.
+//
+// Ctrl+C or SIGTERM during a transfer lets the line in flight finish and sends no more; the
+// command then tells what became of every line (a second signal ends it at once). A lost link
+// or a silent device ends it the same way. The exit code is the cause's: 130, 4 (link lost,
+// no answer), 5 (lines refused or not confirmed), 0 when every line is confirmed.
 
+#include "DeviceCommand.h"
 #include "ProgramFile.h"
-#include "SessionCommands.h"
 
 #include <optional>
 #include <vector>
 
 namespace qm {
 
-// Reads FILE ("-": standard input) into *text; false with the reason in *error.
+// Reads FILE ("-": standard input) into *text; false with the reason in *error. The name is
+// opened by its bytes (NativePath).
 bool ReadTextFile(const QString& file, QByteArray* text, QString* error);
 
-class ProgramGetCommand : public DeviceCommand {
+// A command that runs a program transfer and may be stopped in the middle of one.
+class TransferCommand : public DeviceCommand {
+    Q_OBJECT
+public:
+    using DeviceCommand::DeviceCommand;
+    void Interrupt() override;
+
+protected:
+    // Shows the progress and takes the transfer's results; the deadline gives way to the
+    // transfer's own waits.
+    void Follow(ThermostatSession& session, int program);
+    virtual void OnTransfer(const TransferResult& result) = 0;
+    bool Interrupted() const { return interrupted_; }
+    ThermostatSession* Session() const { return session_; }
+
+private:
+    ThermostatSession* session_ = nullptr;
+    bool interrupted_ = false;
+};
+
+class ProgramGetCommand : public TransferCommand {
     Q_OBJECT
 public:
     ProgramGetCommand(const Context& context, int program);
 
 protected:
     void Run(ThermostatSession& session) override;
+    void OnTransfer(const TransferResult& result) override;
 
 private:
-    void OnFinished(const TransferResult& result);
-
     int program_;
 };
 
-// Waits for the device's limits as status does, then checks, writes and reads back.
-class ProgramPutCommand : public StatusCommand {
+// Checks against the limits in force once the start's requests have told them (else the
+// device's range), writes, and reads back. Blank lines (RowBlank) are not written.
+class ProgramPutCommand : public TransferCommand {
     Q_OBJECT
 public:
     ProgramPutCommand(const Context& context, int program, QString file);
@@ -41,11 +68,12 @@ public:
     QString Prepare() override;
 
 protected:
-    void OnComplete(ThermostatSession& session) override;
+    void Run(ThermostatSession& session) override;
+    void OnTransfer(const TransferResult& result) override;
 
 private:
-    void OnWritten(ThermostatSession& session, const TransferResult& result);
-    void OnReadBack(const TransferResult& result);
+    void Write(ThermostatSession& session);
+    void Report(const TransferResult& readBack);
 
     int program_;
     QString file_;

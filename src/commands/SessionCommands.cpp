@@ -5,47 +5,15 @@
 #include "CtlText.h"
 #include "DeviceNumbers.h"
 #include "ExitCodes.h"
-#include "Numbers.h"
-#include "Protocol.h"
+#include "PrintableText.h"
 #include "RegulationCommands.h"
+#include "RegulationInput.h"
 #include "StateJson.h"
+#include "ValueWords.h"
 
 #include <QJsonArray>
 
 namespace qm {
-namespace {
-
-constexpr int kReplyFieldOffset = 2; // "<06", "<07", "<14" carry the code before their fields
-constexpr char kDeviceDecimalPoint = '.';
-
-std::string Bytes(const QString& text) {
-    return text.toStdString();
-}
-
-DeviceValues ValuesOf(const StatusReport& report) {
-    DeviceValues v;
-    v.mode = report.mode;
-    v.modeState = report.modeState;
-    v.setPoint = report.setPoint;
-    v.tAmbient = report.tAmbient;
-    v.tHeatsink = report.tHeatsink;
-    v.tMain = report.tMain;
-    v.statusWord = report.statusWord;
-    return v;
-}
-
-DeviceValues ValuesOf(const ProgramState& state) {
-    DeviceValues v;
-    v.progNum = state.progNum;
-    v.lineNum = state.lineNum;
-    v.lineSetPoint = state.lineSetPoint;
-    v.lineTime = state.lineTime;
-    v.lineNext = state.lineNext;
-    v.lineCount = state.lineCount;
-    return v;
-}
-
-} // namespace
 
 // --- status ----------------------------------------------------------------------------------
 
@@ -77,48 +45,65 @@ void StatusCommand::OnComplete(ThermostatSession& session) {
 ReplyCommand::ReplyCommand(const Context& context, QString command, Render render)
     : DeviceCommand(context), command_(std::move(command)), render_(std::move(render)) {}
 
+// The device answers within --timeout or not at all; the queue's wait bounds it.
 void ReplyCommand::Run(ThermostatSession& session) {
-    const SendResult sent = session.Send(command_, [this](const CommandOutcome& outcome) {
-        if (Done())
-            return;
-        if (!outcome.IsDone()) {
-            FinishWithOutcome(command_, outcome);
-            return;
-        }
-        const auto [lines, json] = render_(outcome.reply);
-        PrintResult(lines, json);
-        Finish(exitcode::kDone);
-    });
+    StopDeadline();
+    const SendResult sent = session.Send(
+        command_,
+        [this](const CommandOutcome& outcome) {
+            if (Done())
+                return;
+            if (!outcome.IsDone()) {
+                FinishWithOutcome(command_, outcome);
+                return;
+            }
+            const auto [lines, json] = render_(outcome.values);
+            PrintResult(lines, json);
+            Finish(exitcode::kDone);
+        },
+        context_.timeoutMs);
     if (!sent.accepted)
         FinishRefused(sent);
 }
 
-std::pair<QStringList, QJsonValue> ReplyCommand::RegulationReply(const QString& reply) {
-    const DeviceValues v =
-        ValuesOf(DecodeStatusReport(Bytes(reply), kReplyFieldOffset, kDeviceDecimalPoint));
+std::pair<QStringList, QJsonValue> ReplyCommand::RegulationReply(const ReplyValues& reply) {
+    const DeviceValues v = ValuesOf(reply.status.value_or(StatusReport{}));
     return {RegulationText(v), RegulationJson(v)};
 }
 
 // "<08 +25.5": the set point the device took, and with it temperature regulation.
-std::pair<QStringList, QJsonValue> ReplyCommand::SetPointReply(const QString& reply) {
-    const std::optional<double> setPoint = ParseReal(Bytes(reply.mid(3)), kDeviceDecimalPoint);
-    const double value = setPoint.value_or(kMissingTemperature);
+std::pair<QStringList, QJsonValue> ReplyCommand::SetPointReply(const ReplyValues& reply) {
+    const double value = reply.setPoint.value_or(kMissingTemperature);
     return {{Labelled(CtlText::tr("Уставка"), Degrees(value) + QStringLiteral(" °C")),
-             Labelled(CtlText::tr("Режим"), ModeName(0))},
+             Labelled(CtlText::tr("Режим"), CtlModeName(0))},
             QJsonObject{{"setpoint", JsonReal(value)}, {"mode", "temperature"}}};
 }
 
-std::pair<QStringList, QJsonValue> ReplyCommand::ProgramStateReply(const QString& reply) {
-    const DeviceValues v =
-        ValuesOf(DecodeProgramState(Bytes(reply), kReplyFieldOffset, kDeviceDecimalPoint));
+std::pair<QStringList, QJsonValue> ReplyCommand::ProgramStateReply(const ReplyValues& reply) {
+    const DeviceValues v = ValuesOf(reply.programState.value_or(ProgramState{}));
     return {{Labelled(CtlText::tr("Программа"), ProgramStateText(v))},
             QJsonObject{{"mode", "program"}, {"program", ProgramStateJson(v)}}};
 }
 
-std::pair<QStringList, QJsonValue> ReplyCommand::LimitsReply(const QString& reply) {
-    const Limits limits = DecodeLimits(Bytes(reply), kReplyFieldOffset, kDeviceDecimalPoint);
+std::pair<QStringList, QJsonValue> ReplyCommand::LimitsReply(const ReplyValues& reply) {
+    const Limits limits = reply.limits.value_or(Limits{});
     return {{Labelled(CtlText::tr("Пределы"), LimitsText(limits.minLimit, limits.maxLimit))},
             QJsonObject{{"limits", LimitsJson(limits.minLimit, limits.maxLimit)}}};
+}
+
+ChangeSetPointCommand::ChangeSetPointCommand(const Context& context, QString text, double setPoint)
+    : ReplyCommand(context, qm::SetPointCommand(setPoint), &ReplyCommand::SetPointReply),
+      text_(std::move(text)) {}
+
+void ChangeSetPointCommand::Run(ThermostatSession& session) {
+    AfterStart(session, [this, &session] {
+        const SetPointRange range = RegulationInput::RangeOf(session.State());
+        if (const QString problem = ReadSetPointWord(text_, range, nullptr); !problem.isEmpty()) {
+            Finish(exitcode::kUsage, problem);
+            return;
+        }
+        ReplyCommand::Run(session);
+    });
 }
 
 // --- telemetry -------------------------------------------------------------------------------
@@ -136,7 +121,8 @@ TelemetryOnCommand::TelemetryOnCommand(const Context& context, int periodTenths)
 void TelemetryOnCommand::Run(ThermostatSession& session) {
     connect(&session, &ThermostatSession::errorReplied, this, [this](const QString& text) {
         errorWait_.stop();
-        Finish(exitcode::kRefused, CtlText::tr("термостат отказал: %1").arg(text.trimmed()));
+        Finish(exitcode::kRefused,
+               CtlText::tr("термостат отказал: %1").arg(Printable(text.trimmed())));
     });
     const QString command = TelemetrySwitchCommand(true, periodTenths_ / 10.0);
     const SendResult sent = session.SetTelemetry(
@@ -165,13 +151,13 @@ void TelemetryOffCommand::Run(ThermostatSession& session) {
                 FinishWithOutcome(command, outcome);
                 return;
             }
-            const std::string reply = Bytes(outcome.reply);
-            const bool on = !IsTelemetryOffReply(reply);
-            const int reported = DecodeTelemetryPeriod(reply);
-            PrintResult({Labelled(CtlText::tr("Телеметрия"), TelemetryText(on, reported))},
-                        QJsonObject{{"telemetry", TelemetryJson(on, reported)}});
-            Finish(on ? exitcode::kRefused : exitcode::kDone,
-                   on ? CtlText::tr("термостат сообщает, что телеметрия включена") : QString());
+            const TelemetryReply reply = outcome.values.telemetry.value_or(TelemetryReply{});
+            PrintResult(
+                {Labelled(CtlText::tr("Телеметрия"), TelemetryText(reply.on, reply.periodTenths))},
+                QJsonObject{{"telemetry", TelemetryJson(reply.on, reply.periodTenths)}});
+            Finish(reply.on ? exitcode::kRefused : exitcode::kDone,
+                   reply.on ? CtlText::tr("термостат сообщает, что телеметрия включена")
+                            : QString());
         });
     if (!sent.accepted)
         FinishRefused(sent);
@@ -185,20 +171,20 @@ SendTextCommand::SendTextCommand(const Context& context, QString text)
 void SendTextCommand::Run(ThermostatSession& session) {
     // The queue bounds the wait: the command's write deadline, then --timeout for its reply.
     StopDeadline();
-    connect(&session, &ThermostatSession::lineReceived, this,
-            [this](const QString& line) { OnLine(line); });
     const SendResult sent = session.Send(
-        text_, [this](const CommandOutcome& outcome) { OnOutcome(outcome); }, context_.timeoutMs);
+        text_, [this](const CommandOutcome& outcome) { OnOutcome(outcome); }, context_.timeoutMs,
+        [this](const QString& line) { OnHeard(line); });
     if (!sent.accepted)
         FinishRefused(sent);
 }
 
-void SendTextCommand::OnLine(const QString& line) {
+// What came before the write (the start's own replies, say) is no answer to this command.
+void SendTextCommand::OnHeard(const QString& line) {
     if (Done())
         return;
     frames_ << line;
     if (!context_.json)
-        context_.sink->PrintStreamed(line);
+        context_.sink->PrintStreamed(Printable(line));
 }
 
 void SendTextCommand::OnOutcome(const CommandOutcome& outcome) {
@@ -213,8 +199,9 @@ void SendTextCommand::OnOutcome(const CommandOutcome& outcome) {
                         {"reply", replied ? QJsonValue(outcome.reply) : QJsonValue()}});
     }
     if (outcome.kind == OutcomeKind::Unanswered && outcome.reason == OutcomeReason::NoReply)
-        Finish(exitcode::kNoAnswer, CtlText::tr("нет ответа на команду \"%1\" за %2 с")
-                                        .arg(text_, QString::number(context_.timeoutMs / 1000.0)));
+        Finish(exitcode::kUnanswered,
+               CtlText::tr("нет ответа на команду \"%1\" за %2 с: термостат мог её выполнить")
+                   .arg(Printable(text_), QString::number(context_.timeoutMs / 1000.0)));
     else
         FinishWithOutcome(text_, outcome);
 }

@@ -25,19 +25,19 @@ protected:
     virtual void OnComplete(ThermostatSession& session);
 };
 
-// One command whose reply says what the device took.
+// One command whose reply says what the device took. Its reply is awaited for --timeout.
 class ReplyCommand : public DeviceCommand {
     Q_OBJECT
 public:
-    // The reply as text lines and JSON.
-    using Render = std::function<std::pair<QStringList, QJsonValue>(const QString& reply)>;
+    // The reply's values (as the session decoded them) as text lines and JSON.
+    using Render = std::function<std::pair<QStringList, QJsonValue>(const ReplyValues& reply)>;
     ReplyCommand(const Context& context, QString command, Render render);
 
     // The renderers of the regulation commands' replies.
-    static std::pair<QStringList, QJsonValue> RegulationReply(const QString& reply);
-    static std::pair<QStringList, QJsonValue> SetPointReply(const QString& reply);
-    static std::pair<QStringList, QJsonValue> ProgramStateReply(const QString& reply);
-    static std::pair<QStringList, QJsonValue> LimitsReply(const QString& reply);
+    static std::pair<QStringList, QJsonValue> RegulationReply(const ReplyValues& reply);
+    static std::pair<QStringList, QJsonValue> SetPointReply(const ReplyValues& reply);
+    static std::pair<QStringList, QJsonValue> ProgramStateReply(const ReplyValues& reply);
+    static std::pair<QStringList, QJsonValue> LimitsReply(const ReplyValues& reply);
 
 protected:
     void Run(ThermostatSession& session) override;
@@ -45,6 +45,21 @@ protected:
 private:
     QString command_;
     Render render_;
+};
+
+// setpoint T: the text is checked by the one set-point rule, before the port opens against the
+// device's range (CtlArguments), here against the limits in force once the start's requests
+// have told them. A set point outside them is refused and nothing is sent.
+class ChangeSetPointCommand : public ReplyCommand {
+    Q_OBJECT
+public:
+    ChangeSetPointCommand(const Context& context, QString text, double setPoint);
+
+protected:
+    void Run(ThermostatSession& session) override;
+
+private:
+    QString text_;
 };
 
 // Telemetry on: the device answers "02 1" with nothing the link can frame while it streams,
@@ -73,7 +88,8 @@ protected:
     void Run(ThermostatSession& session) override;
 };
 
-// Any protocol command, as the terminal sends it: every frame received until its reply.
+// Any protocol command, as the terminal sends it: every frame received after it was written,
+// up to its reply.
 class SendTextCommand : public DeviceCommand {
     Q_OBJECT
 public:
@@ -83,7 +99,7 @@ protected:
     void Run(ThermostatSession& session) override;
 
 private:
-    void OnLine(const QString& line);
+    void OnHeard(const QString& line);
     void OnOutcome(const CommandOutcome& outcome);
 
     QString text_;

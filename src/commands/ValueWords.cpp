@@ -2,6 +2,7 @@
 #include "ValueWords.h"
 
 #include "CtlText.h"
+#include "PrintableText.h"
 #include "ProgramRules.h"
 
 #include <cmath>
@@ -24,15 +25,15 @@ std::optional<double> NumberWord(const QString& text) {
 }
 
 QString ReadSetPointWord(const QString& word, double* setPoint) {
-    const std::optional<double> value = NumberWord(word);
-    if (!value)
-        return CtlText::tr("уставка \"%1\" не является числом (десятичная точка: '.')").arg(word);
-    if (*value < kDeviceLowestLimit || *value > kDeviceHighestLimit)
-        return CtlText::tr("уставка %1 вне диапазона прибора от %2 до %3 °C")
-            .arg(word)
-            .arg(kDeviceLowestLimit)
-            .arg(kDeviceHighestLimit);
-    *setPoint = *value;
+    return ReadSetPointWord(word, RegulationInput::kDeviceRange, setPoint);
+}
+
+QString ReadSetPointWord(const QString& word, SetPointRange range, double* setPoint) {
+    const CheckedInput<double> checked = RegulationInput::SetPoint(word, QLocale::c(), range);
+    if (!checked.value)
+        return Printable(checked.reason);
+    if (setPoint)
+        *setPoint = *checked.value;
     return {};
 }
 
@@ -40,7 +41,7 @@ QString ReadLimitWords(const QString& lowText, const QString& highText, int* low
     for (const QString& text : {lowText, highText})
         if (!Integer(text, kDeviceLowestLimit, kDeviceHighestLimit))
             return CtlText::tr("предел \"%1\": ожидается целое число градусов от %2 до %3")
-                .arg(text)
+                .arg(Printable(text))
                 .arg(kDeviceLowestLimit)
                 .arg(kDeviceHighestLimit);
     *low = *Integer(lowText, kDeviceLowestLimit, kDeviceHighestLimit);
@@ -58,7 +59,7 @@ QString ReadPeriodWord(const QString& text, int* tenths) {
         rounded < kShortestTelemetryTenths || rounded > kLongestTelemetryTenths)
         return CtlText::tr("период телеметрии \"%1\": ожидается число секунд от 1.0 до 25.5 "
                            "с шагом 0.1")
-            .arg(text);
+            .arg(Printable(text));
     *tenths = static_cast<int>(rounded);
     return {};
 }
@@ -67,7 +68,7 @@ QString ReadProgramNumberWord(const QString& word, int* program) {
     const std::optional<int> number = Integer(word, 0, kPrgProgramCount - 1);
     if (!number)
         return CtlText::tr("номер программы \"%1\": ожидается целое число от 0 до %2")
-            .arg(word)
+            .arg(Printable(word))
             .arg(kPrgProgramCount - 1);
     *program = *number;
     return {};

@@ -4,6 +4,7 @@
 // in the broker's command payloads: the value, or the reason (empty when the word is good).
 
 #include "DeviceNumbers.h"
+#include "RegulationInput.h"
 
 #include <QString>
 
@@ -11,7 +12,10 @@
 
 namespace qm {
 
+// The one set-point rule (RegulationInput): whole tenths, '.' as the point, no exponent, within
+// the device's range, or within `range` (the limits in force). `setPoint` may be null.
 QString ReadSetPointWord(const QString& word, double* setPoint);
+QString ReadSetPointWord(const QString& word, SetPointRange range, double* setPoint);
 QString ReadLimitWords(const QString& lowText, const QString& highText, int* low, int* high);
 QString ReadPeriodWord(const QString& text, int* tenths);
 QString ReadProgramNumberWord(const QString& word, int* program);

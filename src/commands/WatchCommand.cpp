@@ -1,51 +1,98 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WatchCommand.h"
 
+#include "CsvLines.h"
 #include "CtlText.h"
 #include "DeviceNumbers.h"
-#include "ExitCodes.h"
-#include "Messages.h"
+#include "FileNames.h"
+#include "PrintableText.h"
 #include "RegulationCommands.h"
 #include "StateJson.h"
 
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qm {
 namespace {
+
+constexpr int kRawColumns = 3; // R_AMBIENT;R_MAIN;R_HEATSINK, the row's last
 
 QString WithoutLineEnd(const QByteArray& line) {
     return QString::fromLatin1(line).trimmed();
 }
 
-} // namespace
-
-WatchCommand::WatchCommand(const Context& context, int periodTenths, qint64 forMs, QString csvFile)
-    : DeviceCommand(context), periodTenths_(periodTenths), forMs_(forMs),
-      csvFile_(std::move(csvFile)) {
-    duration_.setSingleShot(true);
-    connect(&duration_, &QTimer::timeout, this, [this] { Finish(exitcode::kDone); });
+// The time with its offset from UTC, so a reader in another zone, or across a change of
+// summer time, reads it right.
+QDateTime WithOffset(const QDateTime& local) {
+    return local.toOffsetFromUtc(local.offsetFromUtc());
 }
 
-// The file is made before the port opens, so a path that cannot be written sends nothing. A
-// name that is taken gets a number: an earlier file is never overwritten.
+} // namespace
+
+QString WatchHeaderLine() {
+    return QStringLiteral("DATE;") + WithoutLineEnd(CsvHeaderLine(CsvLayout::Advanced));
+}
+
+QString WatchLine(const QDateTime& arrived, const TelemetryRecord& record, bool extended) {
+    QList<QByteArray> fields =
+        CsvRowLine(CsvLayout::Advanced, {arrived.time(), record}).trimmed().split(';');
+    if (!extended)
+        for (qsizetype i = fields.size() - kRawColumns; i < fields.size(); ++i)
+            fields[i].clear();
+    return arrived.date().toString(Qt::ISODate) + u';' + QString::fromLatin1(fields.join(';'));
+}
+
+WatchCommand::WatchCommand(const Context& context, int periodTenths, qint64 forMs, QString csvFile,
+                           bool force)
+    : DeviceCommand(context), periodTenths_(periodTenths), forMs_(forMs),
+      csvFile_(std::move(csvFile)), force_(force) {
+    duration_.setSingleShot(true);
+    connect(&duration_, &QTimer::timeout, this, &WatchCommand::End);
+}
+
+// The file is opened before the port, so a path that cannot be used sends nothing. One that
+// was made here and could not take even its header is removed again.
 QString WatchCommand::Prepare() {
     if (csvFile_.isEmpty())
         return {};
+    const QByteArray path = NativePath(csvFile_);
+    const QString shown = Printable(csvFile_);
+    struct stat info {};
+    const bool exists = ::stat(path.constData(), &info) == 0;
+    const bool regular = exists && S_ISREG(info.st_mode);
+    if (exists && S_ISDIR(info.st_mode))
+        return CtlText::tr("%1: это папка; --csv ждёт имя файла").arg(shown);
+    if (regular && !force_)
+        return CtlText::tr("%1: файл уже есть; --force перезаписывает его").arg(shown);
+    const int flags = O_WRONLY | O_CLOEXEC | (!exists ? O_CREAT | O_EXCL : regular ? O_TRUNC : 0);
+    const int fd = ::open(path.constData(), flags, 0644);
+    if (fd < 0)
+        return QStringLiteral("%1: %2").arg(shown, qt_error_string(errno));
     csv_ = std::make_unique<TelemetryJournalFile>();
     QString error;
-    if (!csv_->Open(csvFile_, &error))
-        return csvFile_ + QStringLiteral(": ") + error;
-    if (csv_->FileName() != csvFile_)
-        context_.sink->Error(CtlText::tr("файл %1 уже есть; телеметрия пишется в %2")
-                                 .arg(csvFile_, csv_->FileName()));
+    if (!csv_->Adopt(fd, shown, &error)) {
+        if (!exists)
+            ::unlink(path.constData());
+        prepareFailureCode_ = exitcode::kFileNotWritten;
+        return error;
+    }
+    // Told on the file's sync thread; taken here on the command's.
+    connect(csv_.get(), &TelemetryJournalFile::syncFailed, this, &WatchCommand::FailCsv);
     return {};
 }
 
 void WatchCommand::Interrupt() {
-    Finish(exitcode::kDone);
+    End();
+}
+
+void WatchCommand::End() {
+    Finish(journalFailed_ ? exitcode::kFileNotWritten : exitcode::kDone);
 }
 
 int WatchCommand::PeriodFor(const DeviceState& state) const {
@@ -60,10 +107,23 @@ void WatchCommand::Run(ThermostatSession& session) {
             [this, &session](const TelemetrySample& sample) {
                 OnSample(sample, session.State().values.masterMode);
             });
-    connect(&session, &ThermostatSession::stateChanged, this,
-            [this, &session](const DeviceState& state) { OnState(session, state); });
+    // A lost link is told as the event journal words it; once the re-sync is done, telemetry
+    // that the device dropped meanwhile (it was switched off, say) is switched on again.
+    connect(&session, &ThermostatSession::linkJournalled, this, [this](const JournalRow& row) {
+        if (!Done())
+            context_.sink->Error(row.Text);
+    });
+    connect(&session, &ThermostatSession::resyncFinished, this, [this, &session] {
+        if (!Done() && !session.State().telemetryOn)
+            SwitchOn(session, PeriodFor(session.State()));
+    });
+    connect(&session, &ThermostatSession::journalFailed, this, [this](const QString& error) {
+        journalFailed_ = true;
+        context_.sink->Error(
+            CtlText::tr("телеметрический журнал не записывается: %1").arg(Printable(error)));
+    });
     if (!context_.json)
-        context_.sink->PrintStreamed(WithoutLineEnd(JournalHeaderLine()));
+        context_.sink->PrintStreamed(WatchHeaderLine());
     const DeviceState& state = session.State();
     const bool streaming =
         state.telemetryOn && (periodTenths_ == 0 || periodTenths_ == state.telemetryPeriodTenths);
@@ -105,32 +165,25 @@ void WatchCommand::Watch() {
 void WatchCommand::OnSample(const TelemetrySample& sample, bool extended) {
     if (Done())
         return;
-    const QByteArray line = JournalLine(sample.arrived, sample.record, sample.conditions);
     if (context_.json)
         context_.sink->PrintStreamed(QString::fromUtf8(
-            QJsonDocument(TelemetrySampleJson(sample.arrived, sample.record, extended))
+            QJsonDocument(TelemetrySampleJson(WithOffset(sample.arrived), sample.record, extended))
                 .toJson(QJsonDocument::Compact)));
     else
-        context_.sink->PrintStreamed(WithoutLineEnd(line));
+        context_.sink->PrintStreamed(WatchLine(sample.arrived, sample.record, extended));
     QString error;
-    if (csv_ && !csv_->Append(line, &error)) {
-        context_.sink->Error(error);
-        csv_.reset(); // told once; the journal and the output go on
-    }
+    if (csv_ &&
+        !csv_->Append(JournalLine(sample.arrived, sample.record, sample.conditions), &error))
+        FailCsv(error);
 }
 
-// A lost link is told; once the session has reopened it and asked the device again, telemetry
-// that the device dropped meanwhile (it was switched off, say) is switched on again.
-void WatchCommand::OnState(ThermostatSession& session, const DeviceState& state) {
+// The file keeps its whole lines; what it was asked to record is no longer recorded.
+void WatchCommand::FailCsv(const QString& error) {
     if (Done())
         return;
-    const ResyncWatch::Step step = resync_.Feed(state);
-    if (step.lost)
-        context_.sink->Error(LoadStr2(9));
-    if (step.reconnected)
-        context_.sink->Error(LoadStr2(10));
-    if (step.resynced && !state.telemetryOn)
-        SwitchOn(session, PeriodFor(state));
+    if (csv_)
+        csv_->Close();
+    Finish(exitcode::kFileNotWritten, Printable(error));
 }
 
 } // namespace qm

@@ -3,6 +3,7 @@
 
 #include "CtlText.h"
 #include "NXLInterface.h"
+#include "PrintableText.h"
 #include "ValueWords.h"
 
 #include <cmath>
@@ -87,7 +88,7 @@ private:
             v.command = entry.command;
             return (this->*entry.read)(v);
         }
-        return CtlText::tr("неизвестная команда \"%1\"").arg(name);
+        return CtlText::tr("неизвестная команда \"%1\"").arg(Printable(name));
     }
 
     // The command takes exactly these arguments.
@@ -100,6 +101,7 @@ private:
     QString ReadSetPoint(CtlInvocation& v) {
         if (QString e = Expect({QStringLiteral("T")}); !e.isEmpty())
             return e;
+        v.setPointText = args_[0];
         return ReadSetPointWord(args_[0], &v.setPoint);
     }
 
@@ -195,6 +197,9 @@ private:
         if (v.command != CtlCommand::Watch)
             return {};
         v.csvFile = Value("csv");
+        v.force = Has("force");
+        if (v.force && !Has("csv"))
+            return CtlText::tr("параметр --force относится только к --csv");
         if (Has("csv") && v.csvFile.isEmpty())
             return CtlText::tr("параметру --csv нужен путь к файлу");
         if (Has("period"))
@@ -205,7 +210,7 @@ private:
             if (v.forMs < 0)
                 return CtlText::tr("длительность \"%1\": ожидается число секунд, минут (m) или "
                                    "часов (h) больше 0")
-                    .arg(Value("for"));
+                    .arg(Printable(Value("for")));
         }
         return {};
     }

@@ -43,7 +43,8 @@ struct CtlInvocation {
     bool json = false;
 
     CtlCommand command = CtlCommand::None;
-    double setPoint = 0.0; // setpoint
+    double setPoint = 0.0; // setpoint, checked against the device's range
+    QString setPointText;  // as typed: checked again against the limits in force
     int program = 0;       // program use/get/put
     int low = 0, high = 0; // limits; program check --limits (default the device's range)
     int periodTenths = 0;  // telemetry on; watch --period (0: the device's own)
@@ -51,6 +52,7 @@ struct CtlInvocation {
     QString text;          // send
     qint64 forMs = 0;      // watch --for (0: until interrupted)
     QString csvFile;       // watch --csv
+    bool force = false;    // watch --force: an existing --csv file is overwritten
     // report: its files, the set point where the record has none, the band, the PDF to write
     QStringList files;
     std::optional<double> reportSetPoint;

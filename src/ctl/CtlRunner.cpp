@@ -5,7 +5,9 @@
 #include "CtlText.h"
 #include "DriverChoice.h"
 #include "ExitCodes.h"
+#include "FileNames.h"
 #include "OpenFailure.h"
+#include "PrintableText.h"
 #include "ProgramCommands.h"
 #include "RegulationCommands.h"
 #include "SessionCommands.h"
@@ -42,26 +44,28 @@ void ConsoleSink::Write(const QByteArray& bytes) {
         QMetaObject::invokeMethod(QCoreApplication::instance(), onClosed, Qt::QueuedConnection);
 }
 
+// Whatever a text holds from outside, no control character reaches the terminal but the line
+// ends and tabs the program writes itself.
 void ConsoleSink::Print(const QStringList& lines) {
     QByteArray bytes;
     for (const QString& line : lines)
-        bytes += line.toUtf8() + '\n';
+        bytes += PrintableLines(line).toUtf8() + '\n';
     Write(bytes);
 }
 
 void ConsoleSink::PrintJson(const QJsonValue& value) {
     const QJsonDocument document =
         value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(value.toObject());
-    Write(document.toJson(QJsonDocument::Indented));
+    Write(PrintableJson(document.toJson(QJsonDocument::Indented)));
 }
 
 void ConsoleSink::PrintStreamed(const QString& line) {
-    Write(line.toUtf8() + '\n');
+    Write(PrintableLines(line).toUtf8() + '\n');
 }
 
 void ConsoleSink::Error(const QString& text) {
     ClearProgress();
-    std::fputs((text + u'\n').toUtf8().constData(), err_);
+    std::fputs((PrintableLines(text) + u'\n').toUtf8().constData(), err_);
     std::fflush(err_);
 }
 
@@ -96,6 +100,12 @@ CtlRunner::CtlRunner(ThermostatSession& session, DeviceCommand& command, Command
     connect(&session_, &ThermostatSession::openFailed, this, &CtlRunner::OnOpenFailed);
     connect(&session_, &ThermostatSession::sessionStarted, this, &CtlRunner::OnStarted);
     connect(&command_, &DeviceCommand::finished, this, [this](int code) { Finish(code); });
+    drainDeadline_.setSingleShot(true);
+    connect(&drainDeadline_, &QTimer::timeout, this, &CtlRunner::OnNotDrained);
+    connect(&session_, &ThermostatSession::queueDrained, this, [this] {
+        if (drainDeadline_.isActive())
+            End(exitCode_);
+    });
 }
 
 // The whole start - finding the port, the identity window, the start's requests - has
@@ -105,8 +115,11 @@ void CtlRunner::Start() {
     session_.Start();
 }
 
+// While the queue drains, a signal ends the run at once: the user does not want to wait.
 void CtlRunner::Interrupt() {
-    if (begun_)
+    if (drainDeadline_.isActive())
+        End(exitCode_);
+    else if (begun_)
         command_.Interrupt();
     else
         Finish(exitcode::kInterrupted, CtlText::tr("прервано"));
@@ -118,7 +131,9 @@ void CtlRunner::OnOpenFailed(const OpenError& error) {
     const bool named =
         error.port.empty() || IsPermissionDenied(error.status) || error.status == DRV_DEVICE_BUSY;
     Finish(exitcode::kNoDevice,
-           named ? text : QString::fromStdString(error.port) + QStringLiteral(": ") + text);
+           named ? text
+                 : Printable(ArgumentText(QByteArray::fromStdString(error.port))) +
+                       QStringLiteral(": ") + text);
 }
 
 void CtlRunner::OnStarted() {
@@ -133,6 +148,9 @@ void CtlRunner::OnStarted() {
     command_.Begin(session_);
 }
 
+// A command may be done before the session has written all it queued (a transfer's telemetry
+// resume, say): the run ends once the queue is drained, within --timeout, and says so when it
+// could not.
 void CtlRunner::Finish(int exitCode, const QString& error) {
     if (done_)
         return;
@@ -140,6 +158,26 @@ void CtlRunner::Finish(int exitCode, const QString& error) {
     startDeadline_.stop();
     if (!error.isEmpty())
         sink_.Error(error);
+    exitCode_ = exitCode;
+    if (session_.State().Connected() && !session_.QueueIdle()) {
+        drainDeadline_.start(timeoutMs_);
+        return;
+    }
+    End(exitCode);
+}
+
+void CtlRunner::OnNotDrained() {
+    sink_.Error(CtlText::tr("термостат не принял за %1 с все команды, поставленные в очередь; "
+                            "например, телеметрия могла остаться выключенной")
+                    .arg(QString::number(timeoutMs_ / 1000.0, 'g', 6)));
+    End(exitCode_ == exitcode::kDone ? exitcode::kNoAnswer : exitCode_);
+}
+
+void CtlRunner::End(int exitCode) {
+    drainDeadline_.stop();
+    if (ended_)
+        return;
+    ended_ = true;
     emit finished(exitCode);
 }
 
@@ -158,7 +196,7 @@ std::unique_ptr<DeviceCommand> MakeDeviceCommand(const CtlInvocation& v,
     case CtlCommand::Stop:
         return reply(StopCommand(), &ReplyCommand::RegulationReply);
     case CtlCommand::SetPoint:
-        return reply(SetPointCommand(v.setPoint), &ReplyCommand::SetPointReply);
+        return std::make_unique<ChangeSetPointCommand>(context, v.setPointText, v.setPoint);
     case CtlCommand::ProgramUse:
         return reply(ProgramNumberCommand(v.program), &ReplyCommand::ProgramStateReply);
     case CtlCommand::Limits:
@@ -172,7 +210,7 @@ std::unique_ptr<DeviceCommand> MakeDeviceCommand(const CtlInvocation& v,
     case CtlCommand::ProgramPut:
         return std::make_unique<ProgramPutCommand>(context, v.program, v.file);
     case CtlCommand::Watch:
-        return std::make_unique<WatchCommand>(context, v.periodTenths, v.forMs, v.csvFile);
+        return std::make_unique<WatchCommand>(context, v.periodTenths, v.forMs, v.csvFile, v.force);
     case CtlCommand::Send:
         return std::make_unique<SendTextCommand>(context, v.text);
     case CtlCommand::None:
@@ -209,9 +247,9 @@ int RunDeviceCommand(const CtlInvocation& invocation, const StartupValues& value
     const std::unique_ptr<DeviceCommand> command = MakeDeviceCommand(invocation, context);
     if (const QString problem = command->Prepare(); !problem.isEmpty()) {
         sink.Error(problem);
-        return exitcode::kUsage;
+        return command->PrepareFailureCode();
     }
-    DriverChoice driver(invocation.simulate, invocation.port.toStdString());
+    DriverChoice driver(invocation.simulate, NativePath(invocation.port).toStdString());
     int exitCode = exitcode::kDone;
     {
         ThermostatSession session(driver.driver(), environment);

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The life of one qm7350ctl run on the thermostat: the session starts (open, identity, the
-// start's requests) within --timeout, the command runs, and the run ends with the command's
-// exit code - 3 when no thermostat opens, 4 when it does not answer in time. Ctrl+C and
+// start's requests) within --timeout, the command runs, the session writes what it still has
+// queued (within --timeout), and the run ends with the command's exit code - 3 when no
+// thermostat opens, 4 when it does not answer in time. Ctrl+C and
 // SIGTERM end the command; whoever owns the session then ends it, which closes the port (the
 // device gets "02 0" only where the command switched telemetry on) and syncs the journal.
 //
@@ -65,14 +66,19 @@ private:
     void OnOpenFailed(const OpenError& error);
     void OnStarted();
     void Finish(int exitCode, const QString& error = {});
+    void OnNotDrained();
+    void End(int exitCode);
 
     ThermostatSession& session_;
     DeviceCommand& command_;
     CommandSink& sink_;
     int timeoutMs_;
     QTimer startDeadline_;
+    QTimer drainDeadline_; // runs while the session writes what it queued before the end
+    int exitCode_ = 0;
     bool begun_ = false;
-    bool done_ = false;
+    bool done_ = false;  // the command is done; the queue may still drain
+    bool ended_ = false; // finished was emitted
 };
 
 // The command of the invocation, for the device commands (not list, not program check).

@@ -5,7 +5,9 @@
 #include "CtlText.h"
 #include "DeviceCommand.h"
 #include "ExitCodes.h"
+#include "PrintableText.h"
 #include "ProgramCommands.h"
+#include "ProgramFile.h"
 #include "ProgramTexts.h"
 #include "StateJson.h"
 
@@ -28,11 +30,33 @@ QJsonArray JsonNumbers(const std::vector<int>& numbers) {
     return array;
 }
 
-// The walk through the lines that can be placed in the program's eleven rows.
+// How the walk ends, in words, and as the JSON names it.
+std::pair<QString, const char*> WalkEnd(const ProgramPreview& walk) {
+    switch (walk.end) {
+    case ProgramPreview::End::Repeats:
+        return {Labelled(CtlText::tr("Повтор"),
+                         CtlText::tr("программа повторяется со строки %1").arg(walk.endLine)),
+                "loops"};
+    case ProgramPreview::End::UnknownLine:
+        return {Labelled(CtlText::tr("Конец"),
+                         CtlText::tr("неизвестен: ход доходит до строки %1, которой файл не "
+                                     "задаёт; дальше - то, что в ней записано на термостате")
+                             .arg(walk.endLine)),
+                "unknown"};
+    case ProgramPreview::End::InvalidLine:
+        break;
+    }
+    return {Labelled(CtlText::tr("Конец"),
+                     CtlText::tr("программа заканчивается перед строкой %1").arg(walk.endLine)),
+            "ends"};
+}
+
+// The walk through the lines that can be placed in the program's eleven rows. A blank line is
+// not written, so it stays unknown, as a line the file does not hold.
 void AddWalk(const ProgramCsv& csv, float low, float high, ProgramCheck* check) {
     ProgramRows rows = EmptyProgramRows();
     for (const ProgramCsvLine& line : csv.lines) {
-        if (line.row.LineNum < 0 || line.row.LineNum >= kPrgLineCount)
+        if (line.row.LineNum < 0 || line.row.LineNum >= kPrgLineCount || RowBlank(line.row))
             continue;
         rows[line.row.LineNum] = line.row;
         rows[line.row.LineNum].ProgNum = 0;
@@ -47,8 +71,7 @@ void AddWalk(const ProgramCsv& csv, float low, float high, ProgramCheck* check) 
                                  {"start", static_cast<qint64>(step.start)},
                                  {"duration", step.duration}});
     }
-    const bool loops = walk.end == ProgramPreview::End::Repeats;
-    if (loops)
+    if (walk.end != ProgramPreview::End::InvalidLine)
         path << QString::number(walk.endLine);
     check->text << Labelled(CtlText::tr("Ход программы"),
                             path.isEmpty() ? CtlText::tr("строка 0 не может выполняться")
@@ -56,19 +79,17 @@ void AddWalk(const ProgramCsv& csv, float low, float high, ProgramCheck* check) 
     check->text << Labelled(
         CtlText::tr("Один проход"),
         CtlText::tr("%1 (%2 с)").arg(DurationText(walk.passTime)).arg(walk.passTime));
-    check->text << (loops ? Labelled(
-                                CtlText::tr("Повтор"),
-                                CtlText::tr("программа повторяется со строки %1").arg(walk.endLine))
-                          : Labelled(CtlText::tr("Конец"), CtlText::tr("программа заканчивается "
-                                                                       "перед строкой %1")
-                                                               .arg(walk.endLine)));
+    const auto [endText, endName] = WalkEnd(walk);
+    check->text << endText;
     check->text << Labelled(CtlText::tr("Недостижимые строки"), NumberList(walk.unreachable));
     check->json.insert("steps", steps);
     check->json.insert("pass_seconds", static_cast<qint64>(walk.passTime));
-    check->json.insert("end", loops ? "loops" : "ends");
+    check->json.insert("end", endName);
     check->json.insert("end_line", walk.endLine);
     check->json.insert("unreachable", JsonNumbers(walk.unreachable));
 }
+
+} // namespace
 
 QString BusyText(const PortEntry& p) {
     if (!p.busy)
@@ -77,15 +98,13 @@ QString BusyText(const PortEntry& p) {
         return CtlText::tr("занят");
     if (p.holderName.isEmpty())
         return CtlText::tr("занят процессом %1").arg(p.holderPid);
-    return CtlText::tr("занят процессом %1 (%2)").arg(p.holderPid).arg(p.holderName);
+    return CtlText::tr("занят процессом %1 (%2)").arg(p.holderPid).arg(Printable(p.holderName));
 }
-
-} // namespace
 
 QStringList PortListText(const std::vector<PortEntry>& ports) {
     QStringList lines;
     for (const PortEntry& p : ports)
-        lines << QStringList{p.port, p.description, p.serial,
+        lines << QStringList{Printable(p.port), Printable(p.description), Printable(p.serial),
                              p.thermostat ? CtlText::tr("термостат") : QStringLiteral("-"),
                              BusyText(p)}
                      .join(u'\t');
@@ -118,16 +137,21 @@ ProgramCheck CheckProgram(const ProgramCsv& csv, int low, int high) {
     for (const ProgramCsvLine& line : csv.lines) {
         ProgramRow row = line.row;
         row.ProgNum = 0; // the file names no program; any number the device has will do
-        const QStringList reasons = RowFaultTexts(row, lowLimit, highLimit);
+        const bool blank = RowBlank(row);
+        const QStringList reasons = blank ? QStringList() : RowFaultTexts(row, lowLimit, highLimit);
         check.valid = check.valid && reasons.isEmpty();
-        check.text << (reasons.isEmpty() ? CtlText::tr("строка %1: верна").arg(row.LineNum)
-                                         : CtlText::tr("строка %1: неверна (строка %2 файла): %3")
-                                               .arg(row.LineNum)
-                                               .arg(line.fileLine)
-                                               .arg(reasons.join(QStringLiteral("; "))));
+        check.text << (blank ? CtlText::tr("строка %1: пустая (время 0): program put её не "
+                                           "записывает")
+                                   .arg(row.LineNum)
+                       : reasons.isEmpty() ? CtlText::tr("строка %1: верна").arg(row.LineNum)
+                                           : CtlText::tr("строка %1: неверна (строка %2 файла): %3")
+                                                 .arg(row.LineNum)
+                                                 .arg(line.fileLine)
+                                                 .arg(reasons.join(QStringLiteral("; "))));
         lines.append(QJsonObject{{"line", row.LineNum},
                                  {"file_line", line.fileLine},
                                  {"valid", reasons.isEmpty()},
+                                 {"blank", blank},
                                  {"reasons", QJsonArray::fromStringList(reasons)}});
     }
     check.json = {{"valid", check.valid}, {"limits", LimitsJson(low, high)}, {"lines", lines}};
@@ -159,7 +183,7 @@ int RunProgramCheck(const QString& file, int low, int high, CommandSink& sink, b
         QStringList problems;
         for (const ProgramCsvProblem& problem : csv.problems)
             problems << ProgramCsvProblemText(problem);
-        sink.Error(NamedProblems(file, problems));
+        sink.Error(NamedProblems(Printable(file), problems));
         return exitcode::kUsage;
     }
     const ProgramCheck check = CheckProgram(csv, low, high);

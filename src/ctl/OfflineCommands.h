@@ -20,6 +20,8 @@ namespace qm {
 class CommandSink;
 
 QStringList PortListText(const std::vector<PortEntry>& ports);
+// "-", or who holds the port.
+QString BusyText(const PortEntry& port);
 QJsonArray PortListJson(const std::vector<PortEntry>& ports);
 
 // The check of a program file that reads as a program: each line valid or why not, and the

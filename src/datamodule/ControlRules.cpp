@@ -20,7 +20,9 @@ ControlStates ControlStatesFor(const ControlConditions& c) {
     s.edSetPoint = ec && c.inputs.tempChecked;
     s.rbProg = ec;
     s.rbTemp = ec;
-    s.btMinMaxSave = el;
+    // The limits are moved from the device's own, never from a guess.
+    s.RangeMinMax = el && c.limitsKnown;
+    s.btMinMaxSave = s.RangeMinMax;
     s.btSetPointSave = ec;
     s.btProgNumSave = ec && !c.regulating;
     return s;

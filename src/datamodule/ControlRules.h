@@ -11,10 +11,13 @@ struct ControlInputs {
 };
 
 struct ControlConditions {
-    bool sessionRunning = false;  // E: a session was started and not yet ended
-    bool linkConnected = false;   // L: the link is open, so a command can reach the device
-    bool computerControl = false; // C: status bit 0x40, the device takes commands from us
+    bool sessionRunning = false; // E: a session was started and not yet ended
+    // L: the link is open and the device has answered on it, so a command can reach a
+    // thermostat that listens
+    bool linkConnected = false;
+    bool computerControl = false; // C: status bit 0x40 of a reported status word
     bool regulating = false;      // R: regulation is running
+    bool limitsKnown = false;     // the device has reported its limits
     ControlInputs inputs;
 };
 
@@ -30,6 +33,7 @@ struct ControlStates {
     bool edSetPoint = false;
     bool rbProg = false;
     bool rbTemp = false;
+    bool RangeMinMax = false; // its thumbs: the limits are set where they are known
     bool btMinMaxSave = false;
     bool btSetPointSave = false;
     bool btProgNumSave = false;

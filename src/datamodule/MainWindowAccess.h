@@ -41,6 +41,9 @@ public:
     virtual void SetEventLog(std::unique_ptr<Log> log) = 0;
     // Whether status reports go to the event log (the options menu's switch).
     virtual void SetEventLogging(bool on) = 0;
+    // What a restart of the program would end or lose, one sentence each (a running session,
+    // program lines edited and not written); empty when nothing.
+    virtual QStringList WhatARestartEnds() const = 0;
     // The window's tag; 10000 (RestartMarker) asks for a restart when it closes.
     virtual int Tag() const = 0;
     virtual void SetTag(int tag) = 0;

@@ -39,11 +39,15 @@ void TDM::CreateOptionsMenu() {
     popupOptions_->setObjectName(QStringLiteral("PopupOptions"));
 
     QMenu* language = popupOptions_->addMenu(tr("Язык"));
-    miEng = AddItem(language, "miEng", tr("Английский"), true);
-    miDen = AddItem(language, "miDen", tr("Немецкий"), true);
-    miRus = AddItem(language, "miRus", tr("Русский"), true);
+    // Each language by its own name: one who reads none of the others finds it.
+    miEng = AddItem(language, "miEng", QStringLiteral("English"), true);
+    miDen = AddItem(language, "miDen", QStringLiteral("Deutsch"), true);
+    miRus = AddItem(language, "miRus", QStringLiteral("Русский"), true);
     for (QAction* item : {miEng, miDen, miRus})
         connect(item, &QAction::triggered, this, [this, item] { LanguageItemClick(item); });
+    popupOptions_->addSeparator();
+    QAction* deviceList = AddItem(popupOptions_, "miDeviceList", tr("Список устройств…"), false);
+    connect(deviceList, &QAction::triggered, this, &TDM::deviceListRequested);
     popupOptions_->addSeparator();
 
     QMenu* settings = popupOptions_->addMenu(tr("Настройки"));
@@ -189,11 +193,14 @@ void TDM::ReportStartupProblems() {
         errorBox_(lines.join(u'\n'));
 }
 
+// The restart ends what the window holds: the question names it before the operator agrees.
 void TDM::LanguageItemClick(QAction* item) {
     // The check mark follows the running language, not the click: a new language only takes
     // effect in the restarted program.
     UpdateLanguageChecks();
-    if (!confirmBox_(LoadStr2(24)))
+    QStringList question = window_.WhatARestartEnds();
+    question << LoadStr2(24);
+    if (!confirmBox_(question.join(u'\n')))
         return;
     language_ = item->data().toInt();
     appStorage_.WriteInteger(settings::kLanguagePath, language_);

@@ -2,13 +2,17 @@
 #include "Startup.h"
 
 #include "Errors.h"
+#include "FormatSettings.h"
 #include "LanguageModule.h"
 #include "StartupValues.h"
 #include "TDM.h"
 
 #include <QCommandLineParser>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QProcessEnvironment>
+#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 
@@ -24,6 +28,19 @@ void SetApplicationIdentity() {
 }
 
 } // namespace
+
+QString LoadQtCatalogue(int languageId) {
+    static QTranslator translator;
+    QCoreApplication::removeTranslator(&translator);
+    const QLocale locale = LocaleForLanguageId(languageId);
+    if (locale.language() == QLocale::English || locale.language() == QLocale::C)
+        return {};
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!translator.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), folder))
+        return {};
+    QCoreApplication::installTranslator(&translator);
+    return translator.filePath();
+}
 
 LaunchOptions ParseCommandLine(const QCoreApplication& app) {
     QCommandLineParser parser;

@@ -23,6 +23,11 @@ struct LaunchOptions {
     bool connect = false;  // --connect: start the session as soon as the window is shown
 };
 
+// Qt's own texts (the Yes and No of message boxes, the file dialogs) in the language `languageId`
+// stands for, from Qt's catalogue of the system (qtbase_<xx>.qm); English needs none. Returns
+// the file loaded, empty when there is none.
+QString LoadQtCatalogue(int languageId);
+
 // Handles --help and --version (printing and ending the process) and usage errors.
 LaunchOptions ParseCommandLine(const QCoreApplication& app);
 

@@ -128,24 +128,33 @@ void TDM::actDeviceStopExecute() {
     window_.SetDeviceCaption(QString(), false);
 }
 
-// The device button follows the link: "connecting" while a start opens it, the identity once it
-// is open (in bold in the first status panel at a start, plainly after a reopening), nothing
-// while reopen attempts run. A failed start is told by ReportOpenFailure, the end by
-// actDeviceStop_.
+// The device button follows the link: "connecting" while a start opens it, "no answer" while
+// an open port says nothing, the identity once the device has answered (in bold in the first
+// status panel at a start, plainly after a reopening), nothing while reopen attempts run. A
+// failed start is told by ReportOpenFailure, the end by actDeviceStop_.
 void TDM::ShowLinkState(const DeviceState& state) {
     const LinkState before = std::exchange(shownLink_, state.link);
-    if (state.link == before)
+    const bool answerNews = std::exchange(shownAnswered_, state.answered) != state.answered;
+    if (state.link == before && !(state.link == LinkState::Connected && answerNews))
         return;
     switch (state.link) {
     case LinkState::Connecting:
         window_.SetDeviceCaption(tr("Подключение…"), false);
         break;
     case LinkState::Connected:
-        window_.SetDeviceCaption(state.identity, true);
-        window_.SetStatusPanelText(0, before == LinkState::Connecting
-                                          ? QStringLiteral("<b>") + state.identity
-                                          : state.identity);
-        break;
+        if (state.NoAnswer()) {
+            window_.SetDeviceCaption(NoAnswerText(state.port), false);
+            window_.SetStatusPanelText(0, NoAnswerText(state.port));
+            break;
+        }
+        {
+            const QString device = state.identity.isEmpty() ? state.port : state.identity;
+            window_.SetDeviceCaption(device, true);
+            window_.SetStatusPanelText(0, before == LinkState::Connecting || answerNews
+                                              ? QStringLiteral("<b>") + device
+                                              : device);
+            break;
+        }
     case LinkState::Reconnecting:
         window_.SetDeviceCaption(QString(), false);
         break;
@@ -156,9 +165,14 @@ void TDM::ShowLinkState(const DeviceState& state) {
 }
 
 // Texts on the red take the colour that reads best on it: tab labels, captions, buttons and
-// the status bar.
+// the status bar. Buttons keep a dark frame, so they still look like buttons on the red.
+QString TDM::NoAnswerText(const QString& port) {
+    return port.isEmpty() ? tr("Нет ответа от термостата") : tr("Нет ответа: %1").arg(port);
+}
+
 void TDM::actErrorPaintExecute() {
     const QColor red(255, 0, 0);
+    const QColor frame = red.darker(200);
     const QColor text = ReadableTextOn(red);
     StylerColors& toolbar = toolbarStyler_.CustomColors();
     toolbar.tab = red;
@@ -172,7 +186,7 @@ void TDM::actErrorPaintExecute() {
     toolbarStyler_.SetStyle(Styler::kCustom);
     panelStyler_.SetStyle(Styler::kPanelLuna);
     statusBarStyler_.SetStyle(Styler::kCustom);
-    ColourComponents(window_.Window(), red, red, red, red, text);
+    ColourComponents(window_.Window(), red, frame, red, red, text);
 }
 
 void TDM::actEnableControlsExecute() {
@@ -182,9 +196,10 @@ void TDM::actEnableControlsExecute() {
 void TDM::EnableControlsFor(const DeviceState& state) {
     ControlConditions c;
     c.sessionRunning = state.sessionRunning;
-    c.linkConnected = state.Connected();
-    c.computerControl = !state.values.IsLocalControl(); // status bit 0x40
+    c.linkConnected = state.Connected() && !state.NoAnswer();
+    c.computerControl = state.ComputerControl(); // status bit 0x40 of a reported word
     c.regulating = state.values.modeState;
+    c.limitsKnown = state.limitsKnown;
     c.inputs = window_.ReadControlInputs();
     window_.SetRibbonPagesEnabled(c.sessionRunning);
     window_.ApplyControlStates(ControlStatesFor(c));

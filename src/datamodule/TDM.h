@@ -134,6 +134,8 @@ public:
 signals:
     void memoClearRequested();
     void chartClearRequested();
+    // The options menu's device list item.
+    void deviceListRequested();
 
 private:
     // Actions and the session (TDM.cpp)
@@ -145,6 +147,8 @@ private:
     void ReportOpenFailure(const OpenError& error);
     void actDeviceStopExecute();
     void ShowLinkState(const DeviceState& state);
+    // The device button while an open port says nothing.
+    static QString NoAnswerText(const QString& port);
     void actErrorPaintExecute();
     void actEnableControlsExecute();
 
@@ -221,6 +225,7 @@ private:
     QAction* miAlerts = nullptr;
 
     LinkState shownLink_ = LinkState::Closed; // what the device caption shows
+    bool shownAnswered_ = false;
 };
 
 } // namespace qm

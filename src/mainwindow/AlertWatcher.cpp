@@ -3,6 +3,7 @@
 
 #include "AlertText.h"
 #include "DesktopNotifier.h"
+#include "TelemetryMonitor.h"
 #include "ThermostatSession.h"
 
 namespace qm {
@@ -13,6 +14,14 @@ AlertWatcher::AlertWatcher(ThermostatSession& session, std::function<bool()> ale
       notifier_(std::make_unique<DesktopNotifier>()) {
     setObjectName(QStringLiteral("AlertWatcher"));
     connect(&session_, &ThermostatSession::alertRaised, this, &AlertWatcher::Show);
+    connect(&session_, &ThermostatSession::journalFailed, this, &AlertWatcher::ShowJournalFailure);
+}
+
+// Telemetry goes on without its file: the operator should know before the run is over.
+void AlertWatcher::ShowJournalFailure(const QString& error) {
+    if (alertsOn_())
+        notifier_->Notify(tr("Журнал телеметрии не записывается"),
+                          TelemetryMonitor::JournalFailureText(error), true);
 }
 
 AlertWatcher::~AlertWatcher() = default;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The window's alerts: each alert the session raises goes to the notifier while the options
-// menu's "Alerts" switch is on. The session's alert rules decide what is news, so switching the
-// alerts on later brings no stale news.
+// The window's alerts: each alert the session raises, and a telemetry journal that cannot be
+// written, go to the notifier while the options menu's "Alerts" switch is on. The session's alert
+// rules decide what is news, so switching the alerts on later brings no stale news.
 //
 // UI thread only.
 
@@ -29,6 +29,7 @@ public:
 
 private:
     void Show(const Alert& alert);
+    void ShowJournalFailure(const QString& error);
 
     ThermostatSession& session_;
     std::function<bool()> alertsOn_;

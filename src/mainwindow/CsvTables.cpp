@@ -1,27 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CsvTables.h"
 
-#include "FormatSettings.h"
-
 #include <QDir>
 
 namespace qm {
 
-QString ProposedFileStem(const QString& identity, const QDateTime& now,
-                         const FormatSettings& formats) {
-    QString stamp = now.date().toString(formats.ShortDateFormat) + u' ' +
-                    now.time().toString(formats.ShortTimeFormat);
-    if (!formats.DateSeparator.isNull())
-        stamp.replace(formats.DateSeparator, u'-');
-    if (!formats.TimeSeparator.isNull())
-        stamp.replace(formats.TimeSeparator, u'-');
-    return FileStem(identity, stamp);
+// As the telemetry journal names its files, so exports and journals sort together by time.
+QString ProposedFileStem(const QString& identity, const QDateTime& now) {
+    return FileStem(identity, now.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss")));
 }
 
 QString ProposedCsvFileName(const QString& appDataPath, const QString& identity,
-                            const QDateTime& now, const FormatSettings& formats) {
-    return QDir(appDataPath)
-        .filePath(ProposedFileStem(identity, now, formats) + QStringLiteral(".csv"));
+                            const QDateTime& now) {
+    return QDir(appDataPath).filePath(ProposedFileStem(identity, now) + QStringLiteral(".csv"));
 }
 
 QByteArray CsvTables::FileText(CsvLayout layout) const {

@@ -17,15 +17,11 @@
 
 namespace qm {
 
-struct FormatSettings;
-
-// "<identity> <date> <time>" for a file name (FileStem): the date and time use the language's
-// short formats with their separators turned into '-'.
-QString ProposedFileStem(const QString& identity, const QDateTime& now,
-                         const FormatSettings& formats);
+// "<identity> <yyyy-MM-dd> <HH-mm-ss>" for a file name (FileStem), whatever the language.
+QString ProposedFileStem(const QString& identity, const QDateTime& now);
 // The file name offered by the export: ProposedFileStem + ".csv" in the data folder.
 QString ProposedCsvFileName(const QString& appDataPath, const QString& identity,
-                            const QDateTime& now, const FormatSettings& formats);
+                            const QDateTime& now);
 
 class CsvTables {
 public:

@@ -19,6 +19,7 @@ namespace qm {
 namespace {
 
 enum Column { kIndex, kDescription, kSerial, kPort, kHolder };
+constexpr int kLookRoom = 20;
 
 QString HolderText(const PortEntry& entry) {
     if (entry.heldHere)
@@ -46,14 +47,17 @@ DeviceListPage::DeviceListPage(QWidget* band, QWidget* sheet, Driver& driver,
     AdvGlowButton3 = new QToolButton(band);
     AdvGlowButton3->setObjectName(QStringLiteral("AdvGlowButton3"));
     AdvGlowButton3->setText(tr("Получить список устройств FTDI"));
-    AdvGlowButton3->setGeometry(690, 104, 80, 22);
+    // Each button as wide as its text in the language, side by side from the band's left,
+    // with room for the padding and frame the looks give buttons later.
+    AdvGlowButton3->setGeometry(8, 8, AdvGlowButton3->sizeHint().width() + kLookRoom, 22);
     AdvGlowButton3->setToolTip(AdvGlowButton3->text());
     connect(AdvGlowButton3, &QToolButton::clicked, this, &DeviceListPage::AdvGlowButton3Click);
 
     btOpenInNewWindow = new QToolButton(band);
     btOpenInNewWindow->setObjectName(QStringLiteral("btOpenInNewWindow"));
     btOpenInNewWindow->setText(tr("Открыть в новом окне"));
-    btOpenInNewWindow->setGeometry(500, 104, 180, 22);
+    btOpenInNewWindow->setGeometry(AdvGlowButton3->geometry().right() + 9, 8,
+                                   btOpenInNewWindow->sizeHint().width() + kLookRoom, 22);
     btOpenInNewWindow->setToolTip(
         tr("Запустить программу ещё раз на порту выбранного термостата, который не занят ни "
            "этим окном, ни другой программой."));

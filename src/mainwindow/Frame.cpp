@@ -12,6 +12,7 @@
 #include "Messages.h"
 #include "NumberField.h"
 #include "ProgramEditor.h"
+#include "RangeSlider.h"
 #include "RegulationPanel.h"
 #include "RegulationStrip.h"
 #include "Ribbon.h"
@@ -160,9 +161,13 @@ void TfrmThermostat::CreateQuickAccess() {
     DeviceCaption = new QToolButton;
     DeviceCaption->setObjectName(QStringLiteral("DeviceCaption"));
     DeviceCaption->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    // Display only: it shows the device and takes no input, but stays readable.
+    // It shows the device; a click shows every device there is, on the otherwise hidden
+    // configuration page.
     DeviceCaption->setFocusPolicy(Qt::NoFocus);
-    DeviceCaption->setAttribute(Qt::WA_TransparentForMouseEvents);
+    DeviceCaption->setToolTip(
+        HintText(tr("Список устройств"), tr("Все найденные устройства; термостат на свободном "
+                                            "порту можно открыть в новом окне.")));
+    connect(DeviceCaption, &QToolButton::clicked, this, &TfrmThermostat::ShowDeviceList);
     bar->addWidget(DeviceCaption);
 
     OptionsButton = new QToolButton;
@@ -219,6 +224,7 @@ void TfrmThermostat::ShowDeviceInTitle(const DeviceState& state) {
 void TfrmThermostat::SetDataModule(TDM& dm) {
     dm_ = &dm;
     OptionsButton->setMenu(dm.PopupOptions());
+    connect(&dm, &TDM::deviceListRequested, this, &TfrmThermostat::ShowDeviceList);
     DeviceCaption->setIcon(dm.DeviceImage(false));
     AttachStylers();
     CreatePages(dm, *dm.Session());
@@ -242,10 +248,16 @@ void TfrmThermostat::FormShow() {
                                AppFormatSettings().LongTimeFormat);
 }
 
-// The monitor page opens recorded runs at any time, so a journal can be reviewed at a desk.
+// The monitor page opens recorded runs at any time, so a journal can be reviewed at a desk;
+// the device list is there to find a device before any session.
 void TfrmThermostat::SetRibbonPagesEnabled(bool enabled) {
     ToolBarPager->SetPagesEnabled(enabled);
     ToolBarPager->SetPageEnabled(ToolBarPager->IndexOf(Monitor), true);
+    ToolBarPager->SetPageEnabled(ToolBarPager->IndexOf(Config), true);
+}
+
+bool TfrmThermostat::UsableWithoutSession(const QWidget* sheet) const {
+    return sheet == TabMonitor || sheet == TabConfig;
 }
 
 ControlInputs TfrmThermostat::ReadControlInputs() const {
@@ -254,7 +266,7 @@ ControlInputs TfrmThermostat::ReadControlInputs() const {
 
 void TfrmThermostat::ApplyControlStates(const ControlStates& states) {
     for (int i = 0; i < Pager->count(); ++i)
-        Pager->widget(i)->setEnabled(states.Pager || Pager->widget(i) == TabMonitor);
+        Pager->widget(i)->setEnabled(states.Pager || UsableWithoutSession(Pager->widget(i)));
     Strip->cbTelemetry()->setEnabled(states.cbTelemetry);
     Strip->spinTelemetryPeriod()->setEnabled(states.spinTelemetryPeriod);
     Strip->btStart()->setEnabled(states.btStart);
@@ -263,6 +275,7 @@ void TfrmThermostat::ApplyControlStates(const ControlStates& states) {
     Strip->edSetPoint()->setEnabled(states.edSetPoint);
     Strip->rbProg()->setEnabled(states.rbProg);
     Strip->rbTemp()->setEnabled(states.rbTemp);
+    Strip->RangeMinMax()->setEnabled(states.RangeMinMax);
     Strip->btMinMaxSave()->setEnabled(states.btMinMaxSave);
     Strip->btSetPointSave()->setEnabled(states.btSetPointSave);
     Strip->btProgNumSave()->setEnabled(states.btProgNumSave);

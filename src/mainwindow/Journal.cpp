@@ -17,7 +17,7 @@
 namespace qm {
 namespace {
 
-constexpr int kDateWidth = 125; // the date and the time, one above the other when need be
+constexpr int kDateWidth = 125; // until the date format is known
 
 QString GroupOf(const QString& title) {
     const qsizetype bar = title.indexOf(QLatin1Char('|'));
@@ -178,8 +178,23 @@ void Journal::FitNewRows() {
     DBGridEh2->scrollToBottom();
 }
 
+// The date and the time on one line: an "AM" wrapped under the time while the meaning column
+// has room helps nobody. The widest of a few dates (two-digit days and hours, AM and PM) sets
+// the width.
 void Journal::SetDateFormat(const QString& format) {
     mem->SetDateFormat(format);
+    const QFontMetrics metrics = DBGridEh2->fontMetrics();
+    int widest = 0;
+    for (const QTime& time : {QTime(10, 58, 58), QTime(23, 58, 58)}) {
+        const QString text = QDateTime(QDate(2026, 12, 28), time).toString(format);
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    }
+    const int margin =
+        2 * (DBGridEh2->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, DBGridEh2) +
+             1) +
+        8;
+    DBGridEh2->horizontalHeader()->resizeSection(JournalModel::Date,
+                                                 std::max(kDateWidth, widest + margin));
 }
 
 } // namespace qm

@@ -17,7 +17,8 @@ struct RowColours {
     std::optional<QColor> text;
 };
 inline const QColor kRemoteRowColour{230, 241, 255};
-inline const QColor kLocalTextColour{0x80, 0x80, 0x80};
+// Grey, yet dark enough to read at 4.5:1 on the button face and on the error colour.
+inline const QColor kLocalTextColour{0x59, 0x59, 0x59};
 RowColours JournalRowColours(JournalFlags flags, const QColor& buttonFace,
                              const QColor& errorColour);
 

@@ -16,6 +16,8 @@ QString ModeCellText(std::int32_t mode) {
     return QString::number(mode);
 }
 
+// A link event has only its time and its text; its other fields stay empty, so the line has
+// the columns of every other line.
 QString EventLogLine(const JournalRow& row, QChar timeSeparator) {
     const QTime t = row.Date.time();
     const auto digits = [](int value, int width) {
@@ -25,7 +27,7 @@ QString EventLogLine(const JournalRow& row, QChar timeSeparator) {
                           timeSeparator + digits(t.second(), 2) + QLatin1Char('.') +
                           digits(t.msec(), 3);
     if (row.Kind == JournalRowKind::LinkEvent)
-        return stamp + QStringLiteral("\t\t\t\t\t\t\t\t") + row.Text + QLatin1Char('\t');
+        return stamp + QString(8, QLatin1Char('\t')) + row.Text + QLatin1Char('\t');
     const QString parts[] = {stamp,
                              ModeName(row.Mode),
                              RunStateName(row.ModeState),
@@ -49,7 +51,7 @@ JournalModel::JournalModel(QColor buttonFace, QColor errorColour, const QLocale&
 void JournalModel::Append(JournalRow row) {
     const int index = rowCount();
     beginInsertRows({}, index, index);
-    // A link event has no status word: not one read as 0xFFFF, an error row.
+    // A link event has no status word: neither an alarm nor local control.
     const JournalFlags flags =
         row.Kind == JournalRowKind::LinkEvent ? JournalFlags{} : JournalFlagsOf(row.DeviceStatus);
     rows_.push_back({std::move(row), flags});

@@ -27,8 +27,7 @@ QString ValueCellText(double value, const QString& receivedText, const QLocale& 
 // The Mode cell: "ПИД" for 0, "Программа" for 1, the bare number otherwise.
 QString ModeCellText(std::int32_t mode);
 // The event-log line: time stamp, mode, run state, four values (one decimal, '.', as every
-// number in a file), device status and status text, each followed by a tab. A link event has
-// its time stamp and text only, its other parts empty.
+// number in a file), device status and status text, each followed by a tab.
 QString EventLogLine(const JournalRow& row, QChar timeSeparator);
 
 class JournalModel : public QAbstractTableModel {

@@ -2,6 +2,7 @@
 // Navigation between the ribbon pages and their sheets, and the hidden terminal page.
 #include "TfrmThermostat.h"
 
+#include "DeviceListPage.h"
 #include "ProgramEditor.h"
 #include "RegulationStrip.h"
 #include "Ribbon.h"
@@ -36,9 +37,19 @@ void TfrmThermostat::ApplicationEvents1ShortCut() {
     ToolBarPagerChange();
 }
 
+// The configuration page is hidden at start; the device button, the options menu and a start
+// that found no thermostat show it, with the list made afresh.
+void TfrmThermostat::ShowDeviceList() {
+    const int config = ToolBarPager->IndexOf(Config);
+    ToolBarPager->SetPageVisible(config, true);
+    ToolBarPager->SetActivePage(config);
+    if (devices_)
+        devices_->AdvGlowButton3Click();
+}
+
 void TfrmThermostat::FormStorageBeforeSavePlacement() {
     // The terminal page is hidden at every start, so it is never the page to come back to.
-    if (ToolBarPager->ActivePage() == Terminal)
+    if (ToolBarPager->Page(ToolBarPager->WantedPageIndex()) == Terminal)
         ToolBarPager->SetActivePage(ToolBarPager->IndexOf(LogTab));
 }
 

@@ -2,6 +2,7 @@
 #include "NumberField.h"
 
 #include "RegulationInput.h"
+#include "RichText.h"
 
 #include <QLineEdit>
 
@@ -35,6 +36,11 @@ QString NumberField::Format(double value) const {
 
 void NumberField::setValue(double value) {
     shownText_ = Format(value);
+    lineEdit()->setText(shownText_);
+}
+
+void NumberField::SetUnknown() {
+    shownText_ = kUnknownText;
     lineEdit()->setText(shownText_);
 }
 

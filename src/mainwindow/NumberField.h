@@ -29,6 +29,8 @@ public:
 
     // Shows the value with the field's decimals.
     void setValue(double value);
+    // Shows that no value is known ("—"); nothing can be stepped from it.
+    void SetUnknown();
     // The text's value, when it reads as a number.
     std::optional<double> value() const;
     // Whether the operator changed the text since the program last set a value.

@@ -31,8 +31,10 @@ namespace qm {
 void TfrmThermostat::CreatePages(TDM& dm, ThermostatSession& session) {
     sessionView_ = std::make_unique<SessionView>(
         AdvShapeButton1, LED_Connect,
-        [this](int panel, const QString& text) { SetStatusPanelText(panel, text); }, session, dm,
-        this);
+        [this](int panel, const QString& text, const QString& tip) {
+            SetStatusPanelText(panel, text, tip);
+        },
+        session, dm, this);
     StatusView::Actions actions;
     actions.errorPaint = [this] {
         if (dm_)
@@ -78,6 +80,8 @@ void TfrmThermostat::CreateTelemetryPages(TDM& dm, ThermostatSession& session) {
     connect(&dm, &TDM::chartClearRequested, &telemetry_->Charts(),
             &TelemetryCharts::ClearTerminalChart);
     connect(telemetry_.get(), &TelemetryMonitor::refused, this, &TfrmThermostat::SayRefusal);
+    connect(telemetry_.get(), &TelemetryMonitor::journalFailureSaid, this,
+            &TfrmThermostat::SayRefusal);
     reporter_ = std::make_unique<RunReporter>(
         this,
         RunReporter::Places{settings_.appDataPath, settings_.eventLogFileName, settings_.locale},
@@ -99,6 +103,14 @@ void TfrmThermostat::ConnectSession(ThermostatSession& session) {
                 statusView_->ShowTelemetry(sample, session.State().values);
             });
     connect(&session, &ThermostatSession::sessionStarted, this, &TfrmThermostat::OnSessionStarted);
+    // A lost and a restored link are rows of the journal and lines of the event log.
+    connect(&session, &ThermostatSession::linkJournalled, statusView_.get(),
+            &StatusView::JournalReport);
+    // Where no thermostat opened, the list says what there is; a start cut short says nothing.
+    connect(&session, &ThermostatSession::openFailed, this, [this](const OpenError& error) {
+        if (error.status != DRV_CANCELLED)
+            ShowDeviceList();
+    });
     statusView_->ShowState(session.State());
     ShowDeviceInTitle(session.State());
 }

@@ -4,6 +4,7 @@
 #include "TfrmThermostat.h"
 
 #include "Log.h"
+#include "ProgramEditor.h"
 #include "Ribbon.h"
 #include "SettingsKeys.h"
 #include "TDM.h"
@@ -77,9 +78,14 @@ void TfrmThermostat::RestorePlacement() {
                              geometry().top() - frameGeometry().top(),
                              frameGeometry().right() - geometry().right(),
                              frameGeometry().bottom() - geometry().bottom());
-        setGeometry(FitToScreen(QRect(*left, *top, *width, *height), frame));
+        QRect placement(*left, *top, *width, *height);
+        if (settings_.furtherWindow)
+            placement.translate(kFurtherWindowOffset, kFurtherWindowOffset);
+        setGeometry(FitToScreen(placement, frame));
     } else {
         CentreOnScreen();
+        if (settings_.furtherWindow)
+            move(pos() + QPoint(kFurtherWindowOffset, kFurtherWindowOffset));
     }
     if (StoredInteger(storage, settings::kWindowStatePath) == kStateMaximized)
         setWindowState(windowState() | Qt::WindowMaximized);
@@ -102,7 +108,8 @@ void TfrmThermostat::SavePlacement() {
     storage.WriteInteger(settings::kHeightPath, placement.height());
     storage.WriteInteger(settings::kWindowStatePath,
                          isMaximized() ? kStateMaximized : kStateNormal);
-    storage.WriteString(settings::kActivePagePath, ToolBarPager->ActivePage()->objectName());
+    storage.WriteString(settings::kActivePagePath,
+                        ToolBarPager->Page(ToolBarPager->WantedPageIndex())->objectName());
 }
 
 void TfrmThermostat::closeEvent(QCloseEvent* event) {
@@ -117,6 +124,15 @@ void TfrmThermostat::closeEvent(QCloseEvent* event) {
             dm_->LaunchRestart();
     }
     event->accept();
+}
+
+QStringList TfrmThermostat::WhatARestartEnds() const {
+    QStringList ends;
+    if (dm_ && dm_->Session() && dm_->Session()->State().link != LinkState::Closed)
+        ends << tr("Сеанс связи с термостатом будет завершён.");
+    if (programEditor_ && programEditor_->HasUnwrittenEdits())
+        ends << tr("Изменения в таблице программы, не записанные в термостат, будут потеряны.");
+    return ends;
 }
 
 // A session, or a start still under way, ends as the session button would end it.

@@ -4,6 +4,8 @@
 #include "ProgramGrid.h"
 #include "ProgramPreviewView.h"
 #include "ProgramTableModel.h"
+#include "ProgramTexts.h"
+#include "RegulationInput.h"
 #include "ThermostatSession.h"
 
 #include <QApplication>
@@ -82,10 +84,20 @@ void ProgramEditor::CreateSheet(QWidget* sheet) {
     Preview->setObjectName(QStringLiteral("Preview"));
     lbProgramProgress = new QLabel(sheet);
     lbProgramProgress->setObjectName(QStringLiteral("lbProgramProgress"));
+    lbProgramProgress->setWordWrap(true);
+    lbProgramMessage = new QLabel(sheet);
+    lbProgramMessage->setObjectName(QStringLiteral("lbProgramMessage"));
+    lbProgramMessage->setWordWrap(true);
+    lbProgramMessage->setStyleSheet(QStringLiteral("color: #a00000;"));
+    lbProgramMessage->hide();
+    connect(prg_, &ProgramTableModel::cellRefused, this, &ProgramEditor::SayProblem);
+    // A corrected cell takes the old reason away.
+    connect(prg_, &ProgramTableModel::rowsChanged, this, [this] { SayProblem({}); });
 
     auto* table = new QVBoxLayout;
     table->addWidget(PrgTab);
     table->addWidget(DBGridEh1, 1);
+    table->addWidget(lbProgramMessage);
     table->addLayout(CreateButtons(sheet));
     auto* side = new QVBoxLayout;
     side->addWidget(Preview, 1);
@@ -119,12 +131,47 @@ void ProgramEditor::btReadProgramClick() {
     session_.ReadProgram(PrgTab->currentIndex());
 }
 
-// The valid rows, each to the program number it holds.
+// The valid rows, each to the program number it holds; the rows left out are said, before and
+// after the write.
 void ProgramEditor::btWriteProgramClick() {
     std::vector<ProgramRow> rows;
     for (int index : RowsToWrite(prg_->Rows(), prg_->MinLimit(), prg_->MaxLimit()))
         rows.push_back(prg_->Rows()[index]);
+    skippedText_ = SkippedLinesText(prg_->Rows(), prg_->MinLimit(), prg_->MaxLimit());
+    if (rows.empty()) {
+        SayProblem(tr("Нечего записывать: нет ни одной верной строки.") + QLatin1Char(' ') +
+                   skippedText_);
+        return;
+    }
     session_.WriteProgram(rows);
+}
+
+// Lines a write leaves out: the invalid ones with their first fault, the empty ones together.
+QString ProgramEditor::SkippedLinesText(const ProgramRows& rows, float minLimit, float maxLimit) {
+    QStringList invalid;
+    QStringList empty;
+    for (const ProgramRow& row : rows) {
+        if (RowOk(row, minLimit, maxLimit))
+            continue;
+        if (RowUnknown(row))
+            empty << QString::number(row.LineNum);
+        else
+            invalid << QStringLiteral("%1 (%2)")
+                           .arg(row.LineNum)
+                           .arg(RowFaultTexts(row, minLimit, maxLimit).value(0));
+    }
+    QStringList said;
+    if (!invalid.isEmpty())
+        said << tr("Не записываются неверные строки: %1.").arg(invalid.join(QStringLiteral("; ")));
+    if (!empty.isEmpty())
+        said << tr("Не записываются пустые строки: %1.").arg(empty.join(QStringLiteral(", ")));
+    return said.join(QLatin1Char(' '));
+}
+
+void ProgramEditor::SayProblem(const QString& text) {
+    lbProgramMessage->setText(text);
+    lbProgramMessage->setToolTip(text);
+    lbProgramMessage->setVisible(!text.isEmpty());
 }
 
 void ProgramEditor::PrgTabChanged() {
@@ -137,13 +184,19 @@ bool ProgramEditor::ParseProgramLineReply(const ProgramLineReply& reply) {
     return reply.allRead;
 }
 
+bool ProgramEditor::HasUnwrittenEdits() const {
+    return prg_->HasUnwrittenEdits();
+}
+
 bool ProgramEditor::TransferRunning() const {
     return session_.TransferRunning();
 }
 
-// The rows are checked against the device's current limits.
+// The rows are checked against the limits in force (the device's whole range until it has
+// told them), as the set-point field checks its text.
 void ProgramEditor::ShowState(const DeviceState& state) {
-    prg_->SetLimits(state.values.minLimit, state.values.maxLimit);
+    const SetPointRange range = RegulationInput::RangeOf(state);
+    prg_->SetLimits(static_cast<float>(range.minimum), static_cast<float>(range.maximum));
     UpdateControls();
 }
 
@@ -155,8 +208,10 @@ void ProgramEditor::UpdatePreview() {
 // link nothing can be sent.
 void ProgramEditor::UpdateControls() {
     const bool idle = !session_.TransferRunning();
-    btReadProgram->setEnabled(idle && session_.State().Connected());
-    btWriteProgram->setEnabled(idle && session_.State().Connected());
+    const DeviceState& state = session_.State();
+    const bool listening = state.Connected() && !state.NoAnswer();
+    btReadProgram->setEnabled(idle && listening);
+    btWriteProgram->setEnabled(idle && listening);
     PrgTab->setEnabled(idle);
     DBGridEh1->setEditTriggers(idle ? QAbstractItemView::DoubleClicked |
                                           QAbstractItemView::EditKeyPressed |
@@ -166,19 +221,36 @@ void ProgramEditor::UpdateControls() {
 
 void ProgramEditor::OnTransferStarted() {
     prg_->SetFailedLines({});
+    SayProblem({});
     UpdateControls();
 }
 
+// Each line not confirmed is marked with its reason. A line a read did not get is shown as not
+// known (the preview then stops there, never taking it for the program's end); a write that
+// the device confirmed says so.
 void ProgramEditor::OnTransferFinished(const TransferResult& result) {
     UpdateControls();
-    lbProgramProgress->clear();
-    if (result.kind != TransferKind::Write)
-        return;
     std::map<int, QString> failed;
-    for (const LineResult& line : result.Failed())
+    std::vector<int> unread;
+    for (const LineResult& line : result.Failed()) {
         failed[line.line] = LineStatusText(line.status);
+        unread.push_back(line.line);
+    }
+    if (result.kind == TransferKind::Read) {
+        if (!result.lines.empty())
+            prg_->ForgetLines(unread, result.lines.front().program);
+        prg_->SetFailedLines(failed);
+        prg_->MarkMatchingDevice();
+        lbProgramProgress->setText(ReadFailureText(result));
+        return;
+    }
     prg_->SetFailedLines(failed);
-    lbProgramProgress->setText(WriteFailureText(result));
+    if (result.AllConfirmed())
+        prg_->MarkMatchingDevice();
+    QString said = result.AllConfirmed() ? WriteConfirmedText(result) : WriteFailureText(result);
+    if (!skippedText_.isEmpty())
+        said += QLatin1Char(' ') + skippedText_;
+    lbProgramProgress->setText(said);
 }
 
 void ProgramEditor::ShowProgress(TransferKind kind, int line, int index, int count) {
@@ -186,6 +258,25 @@ void ProgramEditor::ShowProgress(TransferKind kind, int line, int index, int cou
                                                     : tr("Запись: строка %1 (%2 из %3)");
     lbProgramProgress->setText(kind == TransferKind::Read ? text.arg(index).arg(count)
                                                           : text.arg(line).arg(index).arg(count));
+}
+
+QString ProgramEditor::ReadFailureText(const TransferResult& result) {
+    QStringList lines;
+    for (const LineResult& line : result.Failed())
+        lines << QStringLiteral("%1 (%2)").arg(line.line).arg(LineStatusText(line.status));
+    if (lines.isEmpty())
+        return {};
+    return tr("Не прочитаны строки: %1").arg(lines.join(QStringLiteral("; ")));
+}
+
+QString ProgramEditor::WriteConfirmedText(const TransferResult& result) {
+    QStringList lines;
+    for (const LineResult& line : result.lines)
+        lines << QString::number(line.line);
+    const int program = result.lines.empty() ? 0 : result.lines.front().program;
+    return tr("Программа %1 записана, термостат подтвердил строки %2.")
+        .arg(program)
+        .arg(lines.join(QStringLiteral(", ")));
 }
 
 QString ProgramEditor::WriteFailureText(const TransferResult& result) {

@@ -3,8 +3,10 @@
 // The program editor: the program sheet (tab bar `PrgTab`, grid `DBGridEh1` over the table
 // `prg` with the two transfer buttons under it, the preview and the transfer's progress). Reads and
 // writes are the session's transfers; every program-line reply the session receives is taken into
-// the table, and after a write the lines the device refused or did not confirm are marked in the
-// grid and named.
+// the table. After a transfer the lines the device refused, did not confirm or did not send are
+// marked in the grid and named; a line a read did not get shows as not known; a write says the
+// lines it leaves out (invalid or empty) and, when the device confirmed every line, that too. A
+// cell text the table refuses is said under the grid.
 //
 // UI thread only.
 
@@ -50,6 +52,14 @@ public:
 
     // What is said after a write whose lines the device did not all confirm; empty otherwise.
     static QString WriteFailureText(const TransferResult& result);
+    // After a read that did not get every line; empty otherwise.
+    static QString ReadFailureText(const TransferResult& result);
+    // After a write the device confirmed line by line.
+    static QString WriteConfirmedText(const TransferResult& result);
+    // The lines a write of `rows` leaves out, in words; empty when it writes them all.
+    static QString SkippedLinesText(const ProgramRows& rows, float minLimit, float maxLimit);
+    // The operator edited the table since it last matched the device.
+    bool HasUnwrittenEdits() const;
 
 private:
     void CreateSheet(QWidget* sheet);
@@ -60,6 +70,7 @@ private:
     void OnTransferStarted();
     void OnTransferFinished(const TransferResult& result);
     void ShowProgress(TransferKind kind, int line, int index, int count);
+    void SayProblem(const QString& text);
 
     ThermostatSession& session_;
     ProgramTableModel* prg_;
@@ -69,6 +80,8 @@ private:
     QToolButton* btWriteProgram = nullptr;
     ProgramPreviewView* Preview = nullptr;
     QLabel* lbProgramProgress = nullptr;
+    QLabel* lbProgramMessage = nullptr; // a refused cell, a write with nothing to write
+    QString skippedText_;               // what the write under way leaves out
 };
 
 } // namespace qm

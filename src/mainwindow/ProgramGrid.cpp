@@ -4,45 +4,40 @@
 #include "ProgramTableModel.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
-#include <QRegularExpression>
 
 namespace qm {
 
-NumberValidator::NumberValidator(Kind kind, QObject* parent) : QValidator(parent), kind_(kind) {}
+namespace {
 
-// Typing stays possible through the incomplete forms of a number ("-", "12."), which cannot be
-// committed; letters cannot even be typed.
-QValidator::State NumberValidator::validate(QString& input, int& /*pos*/) const {
-    const QString text = input.trimmed();
-    if (text.isEmpty())
-        return Acceptable;
-    const QString point = QRegularExpression::escape(locale().decimalPoint());
-    const QRegularExpression shape(kind_ == Kind::Integer
-                                       ? QStringLiteral("^[+-]?\\d*$")
-                                       : QStringLiteral("^[+-]?\\d*((\\.|%1)\\d*)?$").arg(point));
-    if (!shape.match(text).hasMatch())
-        return Invalid;
-    bool ok = false;
-    if (kind_ == Kind::Integer)
-        text.toInt(&ok);
-    else
-        ok = ParseSetPointText(text, locale()).has_value();
-    return ok ? Acceptable : Intermediate;
-}
+constexpr const char* kCellProperty = "qmCell";
+
+} // namespace
 
 QWidget* NumberDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& /*option*/,
                                       const QModelIndex& index) const {
     auto* editor = new QLineEdit(parent);
     editor->setFrame(false);
     editor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    const auto kind = index.column() == ProgramTableModel::SetPoint
-                          ? NumberValidator::Kind::Real
-                          : NumberValidator::Kind::Integer;
-    auto* validator = new NumberValidator(kind, editor);
-    validator->setLocale(editor->locale()); // the language's, as the grid shows
-    editor->setValidator(validator);
+    editor->setProperty(kCellProperty, QVariant::fromValue(QPersistentModelIndex(index)));
     return editor;
+}
+
+// Enter or Tab on a text the table refuses keeps the cell in editing, its reason said, until
+// the text is corrected or Escape cancels it.
+bool NumberDelegate::eventFilter(QObject* object, QEvent* event) {
+    auto* editor = qobject_cast<QLineEdit*>(object);
+    if (editor && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool commits = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab ||
+                             key == Qt::Key_Backtab;
+        const auto cell = editor->property(kCellProperty).value<QPersistentModelIndex>();
+        if (commits && cell.isValid() &&
+            !const_cast<QAbstractItemModel*>(cell.model())->setData(cell, editor->text()))
+            return true;
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
 }
 
 ProgramGrid::ProgramGrid(QWidget* parent) : QTableView(parent) {

@@ -1,30 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The grid `DBGridEh1` and its cell editors: numeric cells take numbers only (or nothing, to
-// empty the field); a text that is not a number is refused and the cell stays in editing until
-// it is corrected or the edit is cancelled with Escape.
+// The grid `DBGridEh1` and its cell editors. An editor takes any text, so nothing typed is
+// dropped unseen (a comma where the language writes a point would otherwise vanish and 27,5
+// become 275); the table takes the text by the set-point field's rules or refuses it with its
+// reason (ProgramTableModel::cellRefused): the cell stays in editing until the text is
+// corrected or the edit is cancelled with Escape, and keeps its value.
 
 #include <QStyledItemDelegate>
 #include <QTableView>
-#include <QValidator>
 
 namespace qm {
-
-class NumberValidator : public QValidator {
-public:
-    enum class Kind { Integer, Real };
-    explicit NumberValidator(Kind kind, QObject* parent = nullptr);
-    State validate(QString& input, int& pos) const override;
-
-private:
-    Kind kind_;
-};
 
 class NumberDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override;
 };
 
 class ProgramGrid : public QTableView {

@@ -1,18 +1,48 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ProgramTableModel.h"
 
+#include "ProgramTexts.h"
 #include "RegulationInput.h"
 
 #include <QApplication>
 #include <QLocale>
 #include <QPalette>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace qm {
 namespace {
 
-const char* const kTitles[ProgramTableModel::ColumnCount] = {"ProgNum", "LineNum",  "SetPoint",
-                                                             "Time",    "NextLine", "Mode"};
+// The columns keep the fields' names; what they are called is said in the language.
+const char* const kTitles[ProgramTableModel::ColumnCount] = {
+    QT_TRANSLATE_NOOP("qm::ProgramTableModel", "Прогр."),
+    QT_TRANSLATE_NOOP("qm::ProgramTableModel", "Строка"),
+    QT_TRANSLATE_NOOP("qm::ProgramTableModel", "Уставка, °C"),
+    QT_TRANSLATE_NOOP("qm::ProgramTableModel", "Время, с"),
+    QT_TRANSLATE_NOOP("qm::ProgramTableModel", "След. строка"),
+    QT_TRANSLATE_NOOP("qm::ProgramTableModel", "Режим")};
 const QString kNoSetPointText = QStringLiteral("NAN");
+
+// Digits with an optional sign and blanks around; nothing else.
+std::optional<int> ReadInteger(const QString& text) {
+    static const QRegularExpression shape(QStringLiteral("^[+-]?[0-9]{1,9}$"));
+    const QString typed = text.trimmed();
+    if (!shape.match(typed).hasMatch())
+        return std::nullopt;
+    return typed.toInt();
+}
+
+RowFault FaultOfColumn(int column) {
+    switch (column) {
+    case ProgramTableModel::Time:
+        return RowFault::Time;
+    case ProgramTableModel::NextLine:
+        return RowFault::NextLine;
+    default:
+        return RowFault::Mode;
+    }
+}
 
 QString IntegerText(const std::optional<int>& value) {
     return value ? QString::number(*value) : QString();
@@ -40,8 +70,39 @@ QString SetPointText(double value, const QLocale& locale) {
     return ungrouped.toString(value, 'g', 15);
 }
 
-std::optional<double> ParseSetPointText(const QString& text, const QLocale& locale) {
-    return ReadDecimal(text, locale);
+ProgramTableModel::CellInput ProgramTableModel::Input(const ProgramRow& row, int column,
+                                                      const QString& text, const QLocale& locale,
+                                                      float minLimit, float maxLimit) {
+    ProgramRow changed = row;
+    const bool empty = text.trimmed().isEmpty();
+    if (column == SetPoint) {
+        if (empty) {
+            changed.SetPoint.reset();
+            return {changed, {}};
+        }
+        const CheckedInput<double> input =
+            RegulationInput::SetPoint(text, locale, SetPointRange{minLimit, maxLimit});
+        if (!input.value)
+            return {std::nullopt, input.reason};
+        changed.SetPoint = input.value;
+        return {changed, {}};
+    }
+    std::optional<int>* field = IntegerField(changed, column);
+    if (!field)
+        return {std::nullopt, {}};
+    if (empty) {
+        field->reset();
+        return {changed, {}};
+    }
+    const std::optional<int> number = ReadInteger(text);
+    if (!number)
+        return {std::nullopt, tr("«%1» — не целое число").arg(text.trimmed())};
+    *field = number;
+    const RowFault fault = FaultOfColumn(column);
+    const std::vector<RowFault> faults = RowFaults(changed, minLimit, maxLimit);
+    if (std::find(faults.begin(), faults.end(), fault) != faults.end())
+        return {std::nullopt, RowFaultText(fault, changed, minLimit, maxLimit)};
+    return {changed, {}};
 }
 
 ProgramTableModel::ProgramTableModel(const QLocale& locale, QObject* parent)
@@ -103,21 +164,32 @@ QVariant ProgramTableModel::data(const QModelIndex& index, int role) const {
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     case OkRole:
         return RowIsOk(index.row());
-    case FailureRole:
-    case Qt::ToolTipRole: {
+    case FailureRole: {
         const auto failed = failed_.find(index.row());
         return failed == failed_.end() ? QVariant() : QVariant(failed->second);
     }
+    case Qt::ToolTipRole:
+        return RowTip(index.row());
     default:
         return {};
     }
+}
+
+// Why a row is marked: what the last transfer found, else why it breaks the device's rules.
+QVariant ProgramTableModel::RowTip(int row) const {
+    const auto failed = failed_.find(row);
+    if (failed != failed_.end())
+        return failed->second;
+    if (RowIsOk(row) || RowUnknown(rows_[row]))
+        return {};
+    return RowFaultTexts(rows_[row], minLimit_, maxLimit_).join(u'\n');
 }
 
 QVariant ProgramTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Horizontal && section >= 0 && section < ColumnCount)
-        return QLatin1String(kTitles[section]);
+        return tr(kTitles[section]);
     return {};
 }
 
@@ -131,22 +203,21 @@ Qt::ItemFlags ProgramTableModel::flags(const QModelIndex& index) const {
 bool ProgramTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || role != Qt::EditRole || IsReadOnlyColumn(index.column()))
         return false;
-    const QString text = value.toString().trimmed();
-    ProgramRow row = rows_[index.row()];
-    if (index.column() == SetPoint) {
-        const std::optional<double> number = ParseSetPointText(text, locale_);
-        if (!text.isEmpty() && !number)
-            return false;
-        row.SetPoint = number;
-    } else {
-        bool ok = false;
-        const int number = text.toInt(&ok);
-        if (!text.isEmpty() && !ok)
-            return false;
-        *IntegerField(row, index.column()) = text.isEmpty() ? std::nullopt : std::optional(number);
+    const QString text = value.toString();
+    // What is shown for a set point the device could not send is no number to take back.
+    if (index.column() == SetPoint && text == kNoSetPointText)
+        return false;
+    const CellInput input =
+        Input(rows_[index.row()], index.column(), text, locale_, minLimit_, maxLimit_);
+    if (!input.row) {
+        emit cellRefused(tr("Строка %1: %2").arg(index.row()).arg(input.reason));
+        return false;
     }
-    rows_[index.row()] = row;
+    if (*input.row == rows_[index.row()])
+        return true;
+    rows_[index.row()] = *input.row;
     failed_.erase(index.row());
+    edited_ = true;
     RowChanged(index.row());
     return true;
 }
@@ -176,6 +247,20 @@ void ProgramTableModel::SetFailedLines(std::map<int, QString> failed) {
     failed_ = std::move(failed);
     emit dataChanged(index(0, 0), index(kPrgLineCount - 1, ColumnCount - 1),
                      {Qt::BackgroundRole, Qt::ToolTipRole, FailureRole});
+}
+
+void ProgramTableModel::ForgetLines(const std::vector<int>& lines, int program) {
+    for (int line : lines) {
+        if (line < 0 || line >= kPrgLineCount)
+            continue;
+        ProgramRow unknown;
+        unknown.LineNum = line;
+        unknown.ProgNum = program;
+        if (rows_[line] == unknown)
+            continue;
+        rows_[line] = unknown;
+        RowChanged(line);
+    }
 }
 
 bool ProgramTableModel::StoreReply(const ProgramLineReply& reply) {

@@ -8,6 +8,7 @@
 #include <QDoubleSpinBox>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -75,13 +76,13 @@ void RegulationStrip::CreateModeControls(QWidget* page) {
     edSetPoint_->setDecimals(1);
     edSetPoint_->setSingleStep(0.1);
     edSetPoint_->setRange(-100.0, 100.0);
-    edSetPoint_->setValue(-100.0);
+    edSetPoint_->SetUnknown(); // until the device reports its set point
 
     edProgNum_ = Named(new NumberField(page), "edProgNum", {264, 33, 70, 24});
     edProgNum_->setDecimals(0);
     edProgNum_->setSingleStep(1);
     edProgNum_->setRange(0, 9);
-    edProgNum_->setValue(0);
+    edProgNum_->SetUnknown();
 
     // Under the run buttons, across the strip: it must read on every look, the red one too.
     lbInputMessage_ = Named(new QLabel(page), "lbInputMessage", {152, 104, 530, 20});
@@ -89,6 +90,10 @@ void RegulationStrip::CreateModeControls(QWidget* page) {
     lbInputMessage_->setStyleSheet(QStringLiteral("QLabel { background: #fff4d6; color: #7a0000; "
                                                   "border: 1px solid #7a0000; padding: 0 4px; }"));
     lbInputMessage_->hide();
+    // A reason given for a text the operator has since changed would speak of another text.
+    for (NumberField* field : {edSetPoint_, edProgNum_})
+        QObject::connect(field->findChild<QLineEdit*>(), &QLineEdit::textEdited, lbInputMessage_,
+                         [this] { ShowInputProblem({}); });
 
     btSetPointSave_ =
         IconButton(page, "btSetPointSave", {338, 5, 26, 24}, tr("Записать уставку в термостат"));
@@ -106,8 +111,8 @@ void RegulationStrip::CreateRunControls(QWidget* page) {
 void RegulationStrip::CreateLimitControls(QWidget* page) {
     RangeMinMax_ = Named(new RangeSlider(page), "RangeMinMax", {380, 4, 270, 40});
     RangeMinMax_->SetRange(-60, 90);
-    RangeMinMax_->SetPositions(-60, 90);
-    RangeMinMax_->SetTrackLabelFormat(tr("Пределы температур Min: %d  Max: %d"));
+    RangeMinMax_->SetUnknown(); // until the device reports its limits
+    RangeMinMax_->SetTrackLabelFormat(tr("Пределы температур: от %d до %d"));
     btMinMaxSave_ = IconButton(page, "btMinMaxSave", {656, 14, 26, 24},
                                tr("Записать пределы температур в термостат"));
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SessionView.h"
 
+#include "AlertText.h"
+#include "CommandWords.h"
 #include "Lamp.h"
 #include "Messages.h"
 #include "RichText.h"
@@ -10,6 +12,8 @@
 #include <QAction>
 #include <QSignalBlocker>
 #include <QToolButton>
+
+#include <utility>
 
 namespace qm {
 
@@ -21,10 +25,21 @@ SessionView::SessionView(QToolButton* sessionButton, Lamp* lamp, PanelWriter wri
     connect(button_, &QToolButton::clicked, this, &SessionView::AdvShapeButton1Click);
     connect(&session_, &ThermostatSession::stateChanged, this, &SessionView::ShowState);
     connect(&session_, &ThermostatSession::errorReplied, this,
-            [this](const QString& text) { writePanel_(1, text); });
-    connect(&session_, &ThermostatSession::commandFailed, this,
-            [this](const QString&, const QString& reason) { writePanel_(1, reason); });
+            [this](const QString& text) { writePanel_(1, text, {}); });
+    connect(&session_, &ThermostatSession::commandFinished, this, &SessionView::ShowOutcome);
     ShowState(session_.State());
+}
+
+// Every command's outcome that was not "done": refused, not sent, or sent without an answer. An
+// end the operator asked for is no news.
+void SessionView::ShowOutcome(const QString& command, const CommandOutcome& outcome) {
+    if (outcome.IsDone() || outcome.reason == OutcomeReason::EndedByOperator)
+        return;
+    // Before the device's first word every request goes unanswered: "no answer" says it all.
+    if (session_.State().NoAnswer())
+        return;
+    const QString text = CommandWords::Outcome(command, outcome);
+    writePanel_(1, text, text + QStringLiteral("\n") + tr("Команда: %1").arg(command));
 }
 
 void SessionView::AdvShapeButton1Click() {
@@ -45,18 +60,34 @@ void SessionView::ShowState(const DeviceState& state) {
     }
     button_->setToolTip(open ? HintText(LoadStr2(4), LoadStr2(3))
                              : HintText(LoadStr2(7), LoadStr2(6)));
+    // An open link to a device that has not answered is no connection yet.
     const bool connected = state.Connected();
-    const bool silent = connected && state.freshness == Freshness::Silent;
+    const bool silent = connected && (state.NoAnswer() || state.freshness == Freshness::Silent);
     lamp_->SetOn(connected && !silent);
     lamp_->SetWaiting(silent);
-    lamp_->setToolTip(silent ? tr("Термостат не отвечает") : QString());
+    lamp_->setToolTip(!silent ? QString()
+                      : state.NoAnswer() ? tr("Нет ответа: термостат не ответил с открытия связи")
+                                         : tr("Термостат не отвечает"));
+    if (state.NoAnswer() && !std::exchange(sayingNoAnswer_, true))
+        writePanel_(1, tr("Нет ответа от термостата"), {});
+    else if (!state.NoAnswer())
+        sayingNoAnswer_ = false;
 }
 
 void SessionView::ShowStatusReport(const DeviceState& state) {
     const QString word =
         QString::number(state.values.statusWord, 16).rightJustified(4, QLatin1Char('0')).toUpper();
-    writePanel_(2, LoadStr2(11).replace(QStringLiteral("%.4X"), word));
-    writePanel_(1, LoadStr2(state.values.IsLocalControl() ? 12 : 13));
+    writePanel_(2, LoadStr2(11).replace(QStringLiteral("%.4X"), word), {});
+    writePanel_(1, StatusReportText(state.values.statusWord), {});
+}
+
+// The alarm bits' texts, as the journal's meaning column has them.
+QString SessionView::StatusReportText(std::uint16_t statusWord) {
+    const QString control = LoadStr2((statusWord & 0x0040) != 0 ? 13 : 12);
+    const QString causes = AlarmText(statusWord);
+    if (causes.isEmpty())
+        return control;
+    return QStringLiteral("<b>%1</b> %2; %3").arg(tr("Авария:"), causes, control);
 }
 
 } // namespace qm

@@ -58,10 +58,17 @@ void TfrmThermostat::StatusBarResize() {
 }
 
 void TfrmThermostat::SetStatusPanelText(int panel, const QString& text) {
+    SetStatusPanelText(panel, text, QString());
+}
+
+// Panel 1 may be too narrow for its text: its tip holds it whole (panel 0 has a hint of its own).
+void TfrmThermostat::SetStatusPanelText(int panel, const QString& text, const QString& tip) {
     if (panel < 0 || panel >= kStatusPanelCount)
         return;
     statusPanelTexts_[panel] = text;
     StatusPanels[panel]->setText(BoldTagsOnly(text));
+    if (panel != 0)
+        StatusPanels[panel]->setToolTip(tip.isEmpty() ? PlainText(text) : tip);
     StatusBarResize();
 }
 

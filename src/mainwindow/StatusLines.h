@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two fixed-column status lines of the control panel, computed afresh from one copy of the
-// device values. Numbers use the given locale (the system's, not the language's).
+// device values. Numbers use the given locale; the heads ("TEMP"/"Temp", "RUN"/"OFF" in
+// English) are words of the language (context "qm::StatusLines").
 
 #include "DeviceState.h"
 

@@ -6,8 +6,10 @@
 #include "Log.h"
 #include "NumberField.h"
 #include "RangeSlider.h"
+#include "RegulationInput.h"
 #include "RegulationStrip.h"
 #include "Ribbon.h"
+#include "RichText.h"
 #include "StatusLines.h"
 #include "ThermostatSession.h"
 
@@ -69,8 +71,12 @@ void StatusView::DecodeStatus(const DeviceState& state) {
 
 void StatusView::UpdateStatusLines(const DeviceValues& values) {
     const StatusLineTexts lines = StatusLinesFor(values, strip_.Line1()->locale());
+    // The program chosen is reported in the temperature mode too; the field shows it so that a
+    // switch to the program mode sends a number the device told.
     if (lines.programNumber)
         Follow(strip_.edProgNum(), *lines.programNumber, shownProgramNumber_);
+    else if (values.progNum >= 0 && values.progNum <= 9)
+        Follow(strip_.edProgNum(), values.progNum, shownProgramNumber_);
     strip_.Line1()->setText(lines.line1);
     strip_.Line2()->setText(lines.line2);
 }
@@ -79,10 +85,37 @@ void StatusView::ShowState(const DeviceState& state) {
     if (state.limitsKnown)
         ShowLimits(static_cast<int>(std::trunc(state.values.minLimit)),
                    static_cast<int>(std::trunc(state.values.maxLimit)));
+    else
+        ShowLimitsUnknown();
+    if (!state.statusKnown)
+        ShowStatusUnknown();
     if (state.sessionRunning && state.programStateKnown)
         UpdateStatusLines(state.values);
     FollowTelemetry(state);
     ShowFreshness(state);
+}
+
+// Before the device has reported (at the first start, and at each new start) nothing it last
+// said stands for its present values: each shows "—", and what sends it waits.
+void StatusView::ShowStatusUnknown() {
+    if (!shownSetPoint_ && !shownProgramNumber_ && strip_.lbT_Main()->text() == kUnknownText)
+        return;
+    shownSetPoint_.reset();
+    shownProgramNumber_.reset();
+    strip_.edSetPoint()->SetUnknown();
+    strip_.edProgNum()->SetUnknown();
+    strip_.lbT_Main()->setText(kUnknownText);
+    for (QLabel* label : {strip_.lbMode(), strip_.Line1(), strip_.Line2()})
+        label->clear();
+}
+
+void StatusView::ShowLimitsUnknown() {
+    if (!shownLimits_ && !strip_.RangeMinMax()->Known())
+        return;
+    shownLimits_.reset();
+    strip_.RangeMinMax()->SetUnknown();
+    strip_.edSetPoint()->setRange(RegulationInput::kDeviceRange.minimum,
+                                  RegulationInput::kDeviceRange.maximum);
 }
 
 void StatusView::ShowTelemetry(const TelemetrySample& sample, const DeviceValues& values) {

@@ -6,7 +6,8 @@
 // point; the status lines follow every report and telemetry line; reported limits move the
 // slider's thumbs and bound the set point's arrows; the telemetry box and its period follow the
 // device without the effects of an operator's click; values the device has not renewed for a
-// while, or that are from before a lost link, are shown greyed. The set-point and program-number
+// while, or that are from before a lost link, are shown greyed; values the device has not
+// reported at all show "—". The set-point and program-number
 // fields show the device's values but keep a text the operator typed and has not sent, until the
 // device reports another value. Numbers on screen take the window's locale (the language's),
 // the event log '.'.
@@ -55,6 +56,8 @@ public:
 
 private:
     void ShowLimits(int minimum, int maximum);
+    void ShowLimitsUnknown();
+    void ShowStatusUnknown();
     void FollowTelemetry(const DeviceState& state);
     void ShowFreshness(const DeviceState& state);
 

@@ -10,6 +10,8 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLocale>
+#include <QPainter>
+#include <QPixmap>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -42,6 +44,22 @@ const QColor kTerminalColours[TelemetryCharts::kGraphCount] = {Qt::blue, Qt::red
 const QColor kSetPointColour(200, 90, 0);
 const QColor kLimitColour(0, 140, 70);
 const QLatin1String kBandLayer("band");
+
+// Two overlapping sheets: what a copy button shows on every desktop (a check mark would say
+// "done").
+QIcon CopyIcon() {
+    const QIcon themed = QIcon::fromTheme(QStringLiteral("edit-copy"));
+    if (!themed.isNull())
+        return themed;
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(QPen(QColor(60, 60, 60), 1));
+    painter.setBrush(Qt::white);
+    painter.drawRect(1, 1, 9, 10);
+    painter.drawRect(5, 4, 9, 10);
+    return QIcon(pixmap);
+}
 
 QString TimeAxisTitle(TimeBase base) {
     return base == TimeBase::DeviceSeconds ? TelemetryCharts::tr("время устройства, с")
@@ -128,8 +146,7 @@ void TelemetryCharts::CreateDeviceValueGraphs() {
 void TelemetryCharts::CreateToolBar() {
     TeeCommander1 = new QToolBar;
     TeeCommander1->setObjectName(QStringLiteral("TeeCommander1"));
-    TeeCommander1Copy = TeeCommander1->addAction(
-        QApplication::style()->standardIcon(QStyle::SP_DialogApplyButton), tr("Копировать"));
+    TeeCommander1Copy = TeeCommander1->addAction(CopyIcon(), tr("Копировать"));
     TeeCommander1Copy->setObjectName(QStringLiteral("TeeCommander1Copy"));
     TeeCommander1Copy->setToolTip(tr("Копировать график в буфер обмена как рисунок"));
     TeeCommander1Save = TeeCommander1->addAction(
@@ -331,6 +348,8 @@ void TelemetryCharts::ApplyAxes(ChartState& chart) {
     const AxisRange left = TemperatureAxis(values);
     settingAxes_ = true;
     chart.plot->yAxis->setRange(left.lower, left.upper);
+    // Without a point there is no time of day to tell: the axis would count from midnight.
+    chart.plot->xAxis->setTickLabels(!shown.Empty() || base == TimeBase::DeviceSeconds);
     if (!shown.Empty()) {
         const RunningMinMax& times = shown.Times(base);
         // The live time axis starts at the stream's earliest device time, as it always has.

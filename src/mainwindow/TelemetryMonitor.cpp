@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TelemetryMonitor.h"
 
-#include "FormatSettings.h"
 #include "Ribbon.h"
 #include "ThermostatSession.h"
 
@@ -113,15 +112,16 @@ void TelemetryMonitor::OnDeviceState(const DeviceState& state) {
                       state.limitsKnown ? state.values.maxLimit : kUnknown, now);
 }
 
-// From the event loop: the box is modal, and opened inside the session's drain it would let a
-// nested drain handle newer lines before the rest of the batch.
+// No modal box: a run left alone for the night must go on. The status bar says it, and the
+// alert watcher puts it on the desktop.
 void TelemetryMonitor::ReportJournalFailure(const QString& error) {
-    const QString message =
-        tr("Журнал телеметрии не записывается: %1\nТелеметрия показывается дальше, но на "
-           "диск не сохраняется; при следующем включении телеметрии будет новая попытка.")
-            .arg(error);
-    QMetaObject::invokeMethod(
-        this, [this, message] { ErrorBox(message); }, Qt::QueuedConnection);
+    emit journalFailureSaid(JournalFailureText(error));
+}
+
+QString TelemetryMonitor::JournalFailureText(const QString& error) {
+    return tr("Журнал телеметрии не записывается: %1. Телеметрия показывается дальше, но на "
+              "диск не сохраняется; при следующем включении телеметрии будет новая попытка.")
+        .arg(error);
 }
 
 void TelemetryMonitor::cbTelemetryClick() {
@@ -144,8 +144,8 @@ void TelemetryMonitor::TeeCommander1SaveClick() {
     if (tables_.Empty())
         return;
     const DeviceState& state = session_.State();
-    const QString proposed = ProposedCsvFileName(appDataPath_, state.identity,
-                                                 QDateTime::currentDateTime(), AppFormatSettings());
+    const QString proposed =
+        ProposedCsvFileName(appDataPath_, state.identity, QDateTime::currentDateTime());
     const QString path = FileSave(proposed);
     if (path.isEmpty())
         return;

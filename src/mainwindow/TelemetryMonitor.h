@@ -2,7 +2,7 @@
 #pragma once
 // The telemetry side of the window: the operator's telemetry switch, the points of the live
 // charts, the two CSV tables and their export, and recorded runs shown again. The session keeps
-// the telemetry journal on disk; a journal that cannot be written is told here.
+// the telemetry journal on disk; a journal that cannot be written is told (journalFailureSaid).
 //
 // UI thread, except the reading of a recorded run: the file is read and parsed on a thread of
 // the monitor's own and the result posted back, so the window stays responsive; a second open
@@ -71,6 +71,8 @@ public:
     bool ReadingRecordedRun() const { return reading_; }
     // The live run (its journal files, as the session started them) or the recorded run shown.
     ShownRun Shown() const;
+    // What the operator reads of a journal that cannot be written.
+    static QString JournalFailureText(const QString& error);
 
     TelemetryCharts& Charts() { return charts_; }
     const CsvTables& Tables() const { return tables_; }
@@ -85,6 +87,8 @@ public:
 signals:
     // The session did not take the switch.
     void refused(const QString& reason);
+    // The telemetry journal could not be written (once per run and day).
+    void journalFailureSaid(const QString& message);
     // A recorded run was read: shown, or refused through ErrorBox.
     void recordedRunRead();
 

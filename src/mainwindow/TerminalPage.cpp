@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTextBlock>
@@ -46,17 +47,28 @@ TerminalPage::TerminalPage(QWidget* sheet, QWidget* chart, ThermostatSession& se
     column->addWidget(CreateCommandRow());
     column->addWidget(split, 1);
 
+    // Follows new lines unless the operator scrolled away from the end; a hidden page keeps
+    // following, and the text is at its end when the page is shown again.
+    QScrollBar* bar = Memo1->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
+        if (Memo1->isVisible() && !appending_)
+            following_ = value >= bar->maximum();
+    });
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar] {
+        if (following_)
+            bar->setValue(bar->maximum());
+    });
+
     connect(&session_, &ThermostatSession::lineReceived, this,
             [this](const QString& line) { AppendLine(line); });
-    connect(&session_, &ThermostatSession::commandFailed, this,
-            [this](const QString&, const QString& reason) { SayCommandProblem(reason); });
     connect(&session_, &ThermostatSession::stateChanged, this, &TerminalPage::ShowState);
     ShowState(session_.State());
 }
 
 // A command typed while the link is lost would go nowhere.
 void TerminalPage::ShowState(const DeviceState& state) {
-    btSendCommand->setEnabled(state.Connected());
+    // A device that has not answered since the link opened takes nothing: no prompt comes.
+    btSendCommand->setEnabled(state.Connected() && !state.NoAnswer());
 }
 
 QWidget* TerminalPage::CreateCommandRow() {
@@ -69,6 +81,9 @@ QWidget* TerminalPage::CreateCommandRow() {
     edSendCommand->setEditable(true);
     // The history decides the list; Enter only sends.
     edSendCommand->setInsertPolicy(QComboBox::NoInsert);
+    // No completion: a history entry that fills in while typing would be sent in place of
+    // what was typed. The drop-down list offers the history, and a chosen entry is seen.
+    edSendCommand->setCompleter(nullptr);
     edSendCommand->setFixedWidth(kCommandBoxWidth);
 
     btSendCommand = new QToolButton;
@@ -93,18 +108,21 @@ QWidget* TerminalPage::CreateCommandRow() {
     layout->addWidget(lbCommandMessage, 1);
 
     connect(btSendCommand, &QToolButton::clicked, this, &TerminalPage::btSendCommandClick);
-    // Not returnPressed: the combo box hands an unhandled Enter back to its line edit, which
-    // then emits it a second time.
-    edSendCommand->lineEdit()->installEventFilter(this);
+    // The keys reach the combo box, the focus proxy of its line edit, which passes them on
+    // by a direct call that no filter on the line edit sees.
+    edSendCommand->installEventFilter(this);
     return row;
 }
 
-// edSendCommandKeyPress: Enter acts as a click on the send button; the key goes on.
+// edSendCommandKeyPress: Enter acts as a click on the send button. The key goes no further:
+// the combo box would otherwise replace the text by a history entry that differs only in case.
 bool TerminalPage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == edSendCommand->lineEdit() && event->type() == QEvent::KeyPress) {
+    if (watched == edSendCommand && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             btSendCommand->click();
+            return true;
+        }
     }
     return QObject::eventFilter(watched, event);
 }
@@ -129,15 +147,16 @@ void TerminalPage::AppendLine(const QString& line) {
 // The text follows new lines, unless the operator has scrolled up to read older ones.
 void TerminalPage::ShowPendingLines() {
     QScrollBar* bar = Memo1->verticalScrollBar();
-    const bool following = bar->value() >= bar->maximum();
     // Only the newest lines can stay; older ones would scroll out at once.
     if (pendingLines_.size() > kMemoLineLimit)
         pendingLines_.remove(0, pendingLines_.size() - kMemoLineLimit);
+    const int reading = bar->value();
+    appending_ = true;
     Memo1->appendPlainText(pendingLines_.join(u'\n'));
     pendingLines_.clear();
     DropOldestLines();
-    if (following)
-        bar->setValue(bar->maximum());
+    bar->setValue(following_ ? bar->maximum() : reading);
+    appending_ = false;
 }
 
 // Old lines go in large steps: removing them line by line as new ones come costs more with
@@ -155,6 +174,7 @@ void TerminalPage::DropOldestLines() {
 void TerminalPage::ClearMemo() {
     pendingLines_.clear();
     Memo1->clear();
+    following_ = true;
 }
 
 void TerminalPage::SayCommandProblem(const QString& reason) {
@@ -162,18 +182,29 @@ void TerminalPage::SayCommandProblem(const QString& reason) {
     lbCommandMessage->setToolTip(reason);
 }
 
-// A box with nothing but blanks in it sends nothing: there is no command to send.
+// A box with nothing but blanks in it sends nothing: there is no command to send. A sent
+// command is echoed among the received lines, so each reply follows its command; what became
+// of it, when it was not done, is said beside the box.
 void TerminalPage::btSendCommandClick() {
     const QString text = edSendCommand->currentText();
     if (text.trimmed().isEmpty())
         return;
-    const SendResult result = session_.Send(text);
+    QPointer<TerminalPage> self(this);
+    const SendResult result = session_.Send(text, [self, text](const CommandOutcome& outcome) {
+        if (self && !outcome.IsDone())
+            self->SayCommandProblem(OutcomeTexts::Of(text, outcome));
+    });
     SayCommandProblem(result.accepted ? QString() : result.reason);
     if (!result.accepted) {
         emit refused(result.reason);
         return;
     }
+    AppendLine(EchoLine(text));
     addToHistory_(text);
+}
+
+QString TerminalPage::EchoLine(const QString& command) {
+    return QStringLiteral("→ ") + command;
 }
 
 } // namespace qm

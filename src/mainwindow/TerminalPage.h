@@ -2,9 +2,10 @@
 #pragma once
 // The terminal sheet: the command box with its history, the send and clear buttons, the text
 // area of every received line and, to its right, the terminal chart. Commands go to the
-// session as typed; one it refuses, or one that never reached the device, is said beside the
-// command box, which never widens the window. The text area follows new lines unless the
-// operator has scrolled up.
+// session as typed (Enter in the box sends exactly the typed text; nothing is completed into
+// it) and are echoed among the received lines; one the session refuses, or one that was not
+// done, is said beside the command box, which never widens the window. The text area follows
+// new lines unless the operator has scrolled up, also while the page is not shown.
 //
 // UI thread only.
 
@@ -54,6 +55,8 @@ public:
     // refuses (no link, longer than the link takes) is said and neither sent nor recorded. An
     // empty box, or one of blanks only, sends nothing.
     void btSendCommandClick();
+    // How a sent command stands among the received lines.
+    static QString EchoLine(const QString& command);
 
 signals:
     void refused(const QString& reason);
@@ -78,6 +81,8 @@ private:
     QPlainTextEdit* Memo1 = nullptr;
     QStringList pendingLines_;
     QTimer* pendingTimer_ = nullptr;
+    bool following_ = true; // the text stays at its end as lines come
+    bool appending_ = false;
 };
 
 } // namespace qm

@@ -50,6 +50,9 @@ struct WindowSettings {
     bool useLogEvents = false; // status reports go to the event log; the options menu switches it
     QLocale locale;            // the language's: numbers and dates on screen
     QString port = {};         // --port: names the device in the title until a session does
+    // Another window of the data folder runs: this one opens offset from the stored placement,
+    // not exactly over it.
+    bool furtherWindow = false;
 };
 
 class TfrmThermostat : public QMainWindow, public MainWindowAccess {
@@ -70,12 +73,16 @@ public:
     // MainWindowAccess
     QWidget* Window() override { return this; }
     void SetRibbonPagesEnabled(bool enabled) override;
+    // How far a further window opens from the stored placement, right and down.
+    static constexpr int kFurtherWindowOffset = 40;
     ControlInputs ReadControlInputs() const override;
     void ApplyControlStates(const ControlStates& states) override;
     void SetCommandHistory(const QStringList& entries) override;
     void SetDeviceCaption(const QString& text, bool deviceOpen) override;
     QString DeviceCaptionText() const override;
     void SetStatusPanelText(int panel, const QString& text) override;
+    // `tip`: what the panel's tool tip says (empty: its text).
+    void SetStatusPanelText(int panel, const QString& text, const QString& tip);
     Log* EventLog() const override { return eventLog_.get(); }
     void SetEventLog(std::unique_ptr<Log> log) override;
     void SetEventLogging(bool on) override { useLogEvents_ = on; }
@@ -89,6 +96,9 @@ public:
     void ApplicationEvents1ShortCut();
 
     QString StatusPanelText(int panel) const;
+    QStringList WhatARestartEnds() const override;
+    // Shows the configuration page with the device list, made afresh.
+    void ShowDeviceList();
     // The command history for the terminal page, most recent first.
     const QStringList& CommandHistory() const { return commandHistory_; }
 
@@ -110,6 +120,7 @@ private:
     void CreateQuickAccess();
     void CreatePager();
     void CreateStatusBar();
+    bool UsableWithoutSession(const QWidget* sheet) const;
     // The title names the device: the session's identity, else its port, else --port.
     void ShowDeviceInTitle(const DeviceState& state);
 

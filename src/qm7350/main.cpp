@@ -49,6 +49,7 @@ void Run(qm::Application& app) {
     values = qm::ReadStartupValues(QCoreApplication::applicationFilePath());
     qm::CreateDataFolder(values.AppDataPath); // before the window opens the event log
     const QString catalogue = qm::LoadLanguageModule(values.Language, values.ExecutablePath);
+    qm::LoadQtCatalogue(values.Language);
     const qm::LaunchOptions options = qm::ParseCommandLine(app); // --help in that language
 
     qm::DriverChoice driver(options.simulate, options.port.toStdString());
@@ -63,9 +64,9 @@ void Run(qm::Application& app) {
     // Declared before the window so that the window is destroyed first, also on an error: the
     // data module outlives it and writes the settings file last.
     std::unique_ptr<qm::TDM> dm;
-    auto window = std::make_unique<qm::TfrmThermostat>(
-        qm::WindowSettings{values.AppDataPath, values.EventLogFileName, values.UseLogEvents,
-                           qm::LocaleForLanguageId(values.Language), options.port});
+    auto window = std::make_unique<qm::TfrmThermostat>(qm::WindowSettings{
+        values.AppDataPath, values.EventLogFileName, values.UseLogEvents,
+        qm::LocaleForLanguageId(values.Language), options.port, !logLock.First()});
     dm = std::make_unique<qm::TDM>(*window, driver.driver(), environment);
     dm->SetRestartArguments(qm::DriverArguments(options));
     dm->SetLogLock(&logLock);

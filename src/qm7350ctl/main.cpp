@@ -3,13 +3,16 @@
 // on an MQTT broker (serve, the bridge), on the session library. It shares the window's settings
 // (language, telemetry journal), data folder and catalogues, and needs no display.
 
+#include "AppLinkEnvironment.h"
 #include "CtlArguments.h"
 #include "CtlHelp.h"
 #include "CtlRunner.h"
 #include "DriverChoice.h"
 #include "ExitCodes.h"
+#include "FileNames.h"
 #include "LanguageModule.h"
 #include "OfflineCommands.h"
+#include "PortCheck.h"
 #include "ReportCommand.h"
 #include "ServeArguments.h"
 #include "ServeCommand.h"
@@ -61,8 +64,11 @@ int Run(const QStringList& words, const qm::StartupValues& values) {
     if (const std::optional<int> code = Answered(arguments.error, v.help, v.version, sink))
         return *code;
     if (v.command == qm::CtlCommand::List) {
-        qm::DriverChoice driver(v.simulate, v.port.toStdString());
-        return qm::RunList(driver.driver(), sink, v.json);
+        qm::DriverChoice driver(v.simulate, qm::NativePath(v.port).toStdString());
+        if (v.port.isEmpty())
+            return qm::RunList(driver.driver(), sink, v.json);
+        const qm::AppLinkEnvironment environment;
+        return qm::RunPortCheck(v.port, driver.driver(), environment, v.timeoutMs, sink, v.json);
     }
     if (v.command == qm::CtlCommand::ProgramCheck)
         return qm::RunProgramCheck(v.file, v.low, v.high, sink, v.json);
@@ -81,9 +87,13 @@ int main(int argc, char** argv) {
     // A reader of the output that goes away must not kill the program before it has closed the
     // port; the write fails instead and the command ends.
     std::signal(SIGPIPE, SIG_IGN);
+    // A file that reaches the size limit (ulimit -f) fails its write as a full disk does, and
+    // the command says so, instead of the program being killed in the middle of a line.
+    std::signal(SIGXFSZ, SIG_IGN);
     const qm::StartupValues values = qm::ReadStartupValues(WindowProgramPath());
     qm::LoadLanguageModule(values.Language, values.ExecutablePath);
-    const QStringList words = app.arguments().mid(1);
+    // Taken from argv, not from Qt, so a file name that is no UTF-8 can still be opened.
+    const QStringList words = qm::ArgumentWords(argc, argv);
     if (qm::CommandName(words) == QLatin1String("serve"))
         return Serve(words, values);
     return Run(words, values);

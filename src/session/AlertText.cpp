@@ -14,6 +14,8 @@ QString Tr(const char* text) {
     return QCoreApplication::translate("qm::AlertText", text);
 }
 
+} // namespace
+
 QString AlarmText(std::uint16_t alarmBits) {
     QStringList texts;
     if (alarmBits & 0x0001)
@@ -22,8 +24,6 @@ QString AlarmText(std::uint16_t alarmBits) {
         texts << LoadStr2(14);
     return texts.join(QStringLiteral("; "));
 }
-
-} // namespace
 
 AlertMessage AlertMessageOf(const Alert& alert, const DeviceState& state) {
     switch (alert.kind) {

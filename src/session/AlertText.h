@@ -16,6 +16,9 @@ struct AlertMessage {
     bool urgent = false; // the operator should act
 };
 
+// The causes of the alarm bits (0 and 1) set in the word, "; " between them; empty when none.
+QString AlarmText(std::uint16_t alarmBits);
+
 AlertMessage AlertMessageOf(const Alert& alert, const DeviceState& state);
 
 } // namespace qm

@@ -37,6 +37,8 @@ QString OutcomeTexts::Reason(OutcomeReason reason) {
         return tr("в команде есть управляющий символ");
     case OutcomeReason::NoReply:
         return tr("ответ не пришёл вовремя");
+    case OutcomeReason::Superseded:
+        return tr("её заменила более новая команда того же вида");
     case OutcomeReason::None:
         break;
     }

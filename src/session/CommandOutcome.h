@@ -5,10 +5,13 @@
 // done it, and no face may say "not sent".
 
 #include "CommandRules.h"
+#include "ReplyValues.h"
 
 #include <QCoreApplication>
 #include <QMetaType>
 #include <QString>
+
+#include <utility>
 
 namespace qm {
 
@@ -28,14 +31,21 @@ enum class OutcomeReason {
     TooLong,          // NotSent: refused input, longer than the link takes
     ControlCharacter, // NotSent: refused input, a control byte in the text
     NoReply,          // Unanswered: no reply within its wait
+    Superseded,       // NotSent: a newer command of the same kind took its place in the queue
 };
 
 struct CommandOutcome {
+    CommandOutcome() = default;
+    CommandOutcome(OutcomeKind kind, OutcomeReason reason, QString reply = {},
+                   QString errorText = {})
+        : kind(kind), reason(reason), reply(std::move(reply)), errorText(std::move(errorText)) {}
+
     OutcomeKind kind = OutcomeKind::Done;
     OutcomeReason reason = OutcomeReason::None;
-    QString reply;     // Done: the reply line (empty when none was awaited); Refused: the error
-                       // reply as received
-    QString errorText; // Refused: the error reply in words
+    QString reply;      // Done: the reply line (empty when none was awaited); Refused: the error
+                        // reply as received
+    QString errorText;  // Refused: the error reply in words
+    ReplyValues values; // Done: what the reply says, decoded by the session
 
     bool IsDone() const { return kind == OutcomeKind::Done; }
     // The device may have acted on it: done, or written without an answer.

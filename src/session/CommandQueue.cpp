@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandQueue.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace qm {
@@ -32,22 +33,50 @@ CommandQueue::~CommandQueue() {
 }
 
 void CommandQueue::Enqueue(QueuedCommand command) {
-    waiting_.push_back(std::move(command));
+    if (!command.order.key.isEmpty())
+        Supersede(command.order.key);
+    Place(std::move(command));
     SendNext();
 }
 
-// A command that cannot be withdrawn any more is on the wire: the device may take it.
+void CommandQueue::Supersede(const QString& key) {
+    const auto same = [&key](const QueuedCommand& c) { return c.order.key == key; };
+    const auto it = std::find_if(waiting_.begin(), waiting_.end(), same);
+    if (it == waiting_.end())
+        return;
+    QueuedCommand older = std::move(*it);
+    waiting_.erase(it);
+    if (older.done)
+        older.done({OutcomeKind::NotSent, OutcomeReason::Superseded, {}, {}});
+}
+
+// An urgent command goes behind the urgent ones already waiting, ahead of all the others.
+void CommandQueue::Place(QueuedCommand command) {
+    if (!command.order.urgent) {
+        waiting_.push_back(std::move(command));
+        return;
+    }
+    const auto notUrgent = std::find_if(waiting_.begin(), waiting_.end(),
+                                        [](const QueuedCommand& c) { return !c.order.urgent; });
+    waiting_.insert(notUrgent, std::move(command));
+}
+
+// A command that cannot be withdrawn any more is on the wire: the device may take it. The
+// outcomes are told in the queue's order before anything they queue goes out.
 void CommandQueue::Clear(OutcomeReason reason) {
     std::deque<QueuedCommand> waiting;
     waiting.swap(waiting_);
+    sending_ = true;
     if (inFlight_) {
         const bool sent = inFlight_->written || !port_.Withdraw(inFlight_->serial);
         Finish(sent ? OutcomeKind::Unanswered : OutcomeKind::NotSent, reason);
     }
     for (QueuedCommand& command : waiting) {
         if (command.done)
-            command.done({OutcomeKind::NotSent, reason, {}, {}});
+            command.done({OutcomeKind::NotSent, reason});
     }
+    sending_ = false;
+    SendNext();
 }
 
 // Outcomes may enqueue further commands; the loop hands them over one after the other
@@ -70,6 +99,8 @@ void CommandQueue::SendNext() {
         writeDeadline_.start(writeDeadlineMs_);
     }
     sending_ = false;
+    if (Idle())
+        emit drained();
 }
 
 void CommandQueue::OnWritten(std::uint64_t serial) {
@@ -89,6 +120,8 @@ void CommandQueue::MarkWritten() {
 // The write call-back and the lines reach the session by separate posts, so a reply may come
 // first; being framed after the write, it tells that the command went out.
 bool CommandQueue::OnLine(const ReceivedLine& line) {
+    if (inFlight_ && inFlight_->command.heard && line.afterSerial >= inFlight_->serial)
+        inFlight_->command.heard(QString::fromStdString(line.text));
     if (!inFlight_ || inFlight_->command.replyWaitMs <= 0 ||
         !AnswersCommand(inFlight_->command.text, inFlight_->serial, line))
         return false;

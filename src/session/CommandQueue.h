@@ -7,6 +7,11 @@
 // (or an error reply) came or its wait ran out. A command the link does not write within its
 // deadline is withdrawn, so it never goes out later, and its outcome says so.
 //
+// A command may carry a key and may be urgent (CommandOrder): a command that comes while one
+// with the same key waits replaces it - the newest value wins, and the older one ends as not
+// sent, superseded - and an urgent command (a stop) goes ahead of every command that is not.
+// The command in flight is never replaced or overtaken.
+//
 // A reply belongs to the command only when it was framed after the command's text went out
 // (the link tags each line with the last command written before it) and, where it carries
 // what was set or asked, when that matches (ReplyAnswersCommand). A reply that comes late, for
@@ -27,6 +32,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace qm {
 
@@ -40,10 +46,27 @@ public:
     virtual bool Withdraw(std::uint64_t serial) = 0;
 };
 
+// Where a command takes its place in the queue.
+struct CommandOrder {
+    QString key;         // empty: none; else a waiting command with the same key is replaced
+    bool urgent = false; // ahead of every waiting command that is not urgent
+};
+
 struct QueuedCommand {
+    using Done = std::function<void(const CommandOutcome&)>;
+    using Heard = std::function<void(const QString& line)>;
+    QueuedCommand() = default;
+    QueuedCommand(QString text, int replyWaitMs, Done done = {}, Heard heard = {},
+                  CommandOrder order = {})
+        : text(std::move(text)), replyWaitMs(replyWaitMs), done(std::move(done)),
+          heard(std::move(heard)), order(std::move(order)) {}
+
     QString text;
     int replyWaitMs = 0; // 0: nothing is awaited once it is written
-    std::function<void(const CommandOutcome&)> done;
+    Done done;
+    // Each line framed after the command was written, until its outcome (its reply included).
+    Heard heard;
+    CommandOrder order;
 };
 
 // Whether `line` answers `command`, written as `serial`: framed after that write, and an error
@@ -61,6 +84,8 @@ public:
     // Time the link gets to write a command (wake-up, prompt, text) before it is withdrawn.
     void SetWriteDeadlineMs(int ms) { writeDeadlineMs_ = ms; }
 
+    // Takes the command's place by its order (see above); a waiting command with the same key
+    // is told NotSent, Superseded.
     void Enqueue(QueuedCommand command);
     // Ends every command for `reason` (EndedByOperator or LinkLost): those that did not go out
     // as not sent - the one in flight is withdrawn if it can still be - and the one written as
@@ -75,6 +100,11 @@ public:
     // A received line; true when it answered the command in flight.
     bool OnLine(const ReceivedLine& line);
 
+signals:
+    // The last command's outcome was told and nothing else waits: everything handed over has
+    // gone out (or was told as not sent).
+    void drained();
+
 private:
     struct InFlight {
         QueuedCommand command;
@@ -82,6 +112,8 @@ private:
         bool written = false;
     };
 
+    void Supersede(const QString& key);
+    void Place(QueuedCommand command);
     void SendNext();
     void OnWriteDeadline();
     void MarkWritten();

@@ -5,6 +5,10 @@
 
 namespace qm {
 
+bool RowBlank(const ProgramRow& row) {
+    return row.SetPoint == 0.0 && row.Time == 0 && row.NextLine == 0 && row.Mode == 0;
+}
+
 QStringList ProgramFileProblems(const ProgramCsv& csv, int program, float minLimit,
                                 float maxLimit) {
     QStringList problems;
@@ -13,6 +17,8 @@ QStringList ProgramFileProblems(const ProgramCsv& csv, int program, float minLim
     for (const ProgramCsvLine& line : csv.lines) {
         ProgramRow row = line.row;
         row.ProgNum = program;
+        if (RowBlank(row))
+            continue;
         for (const QString& fault : RowFaultTexts(row, minLimit, maxLimit))
             problems << FileLineText(
                 line.fileLine,
@@ -24,6 +30,8 @@ QStringList ProgramFileProblems(const ProgramCsv& csv, int program, float minLim
 std::vector<ProgramRow> ProgramFileRows(const ProgramCsv& csv, int program) {
     std::vector<ProgramRow> rows;
     for (const ProgramCsvLine& line : csv.lines) {
+        if (RowBlank(line.row))
+            continue;
         rows.push_back(line.row);
         rows.back().ProgNum = program;
     }

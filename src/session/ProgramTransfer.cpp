@@ -78,6 +78,7 @@ bool ProgramTransfer::Start(TransferKind kind, std::vector<Request> requests) {
     requests_ = std::move(requests);
     current_ = 0;
     attempts_ = 0;
+    stopping_.reset();
     result_ = TransferResult{kind, {}};
     emit started(kind);
     SuspendTelemetry();
@@ -147,7 +148,7 @@ LineResult ProgramTransfer::ResultOf(const Request& request, const CommandOutcom
 // A missed line waits for the device to be heard before it is asked again: asking a device
 // that says nothing at all only adds its wait to every line.
 void ProgramTransfer::OnLineOutcome(const CommandOutcome& outcome) {
-    if (WorthAskingAgain(outcome) && attempts_ < waits_.attempts) {
+    if (WorthAskingAgain(outcome) && attempts_ < waits_.attempts && !stopping_) {
         missed_ = outcome;
         heard_.start(waits_.heardMs);
         return;
@@ -167,13 +168,20 @@ void ProgramTransfer::OnDeviceNotHeard() {
         Record(missed_);
 }
 
+// A line nobody answered stops the transfer: asking a silent device the next lines only adds
+// their waits.
 void ProgramTransfer::Record(const CommandOutcome& outcome) {
     const LineResult line = ResultOf(requests_[current_], outcome);
     result_.lines.push_back(line);
-    const bool stop = EndsTheTransfer(outcome) ||
-                      (kind_ == TransferKind::Read && line.status == LineResult::Status::Refused);
+    std::optional<OutcomeReason> stop = stopping_;
+    if (EndsTheTransfer(outcome))
+        stop = outcome.reason;
+    else if (line.status == LineResult::Status::NoAnswer && !stop)
+        stop = OutcomeReason::NoReply;
+    else if (kind_ == TransferKind::Read && line.status == LineResult::Status::Refused)
+        stop = OutcomeReason::None;
     if (stop || ++current_ >= requests_.size()) {
-        Finish(EndsTheTransfer(outcome) ? outcome.reason : OutcomeReason::None);
+        Finish(stop.value_or(OutcomeReason::None));
         return;
     }
     attempts_ = 0;
@@ -182,6 +190,14 @@ void ProgramTransfer::Record(const CommandOutcome& outcome) {
 
 void ProgramTransfer::Abort(OutcomeReason reason) {
     if (running_)
+        Finish(reason);
+}
+
+void ProgramTransfer::Stop(OutcomeReason reason) {
+    if (!running_)
+        return;
+    stopping_ = reason;
+    if (heard_.isActive())
         Finish(reason);
 }
 
@@ -200,7 +216,7 @@ void ProgramTransfer::Finish(OutcomeReason reason) {
                                  LineResult::Status::NotSent,
                                  {},
                                  {},
-                                 {OutcomeKind::NotSent, reason, {}, {}},
+                                 {OutcomeKind::NotSent, reason},
                                  0});
     running_ = false;
     if (telemetrySuspended_) {

@@ -6,9 +6,12 @@
 // (or its wait ran out), so lines never replace each other, and it takes only a reply that
 // names the program and line asked. A line whose reply did not come is asked again once the
 // device is heard again (a busy device answers late; its late reply is dropped by the queue),
-// at most Waits::attempts times in all. A read stops at the first error reply; a write goes on
-// and tells, line by line, what the device confirmed: its reply must carry the values
-// written, in tenths. A lost link or an ended session stops either. While telemetry streams
+// at most Waits::attempts times in all. A line that gets no answer to any attempt stops either
+// transfer: the device is not listening, and the lines after it are not sent (NoReply). A read
+// also stops at the first error reply; a write goes on and tells, line by line, what the
+// device confirmed: its reply must carry the values written, in tenths. A lost link or an
+// ended session stops either, and so does Stop once the line in flight has its outcome. While
+// telemetry streams
 // the device's '<' replies cannot be framed, so a transfer first switches telemetry off and
 // afterwards on again - the session's own switch, which starts no new telemetry run.
 //
@@ -23,6 +26,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace qm {
@@ -87,6 +91,9 @@ public:
     bool StartWrite(const std::vector<ProgramRow>& rows);
     // The session ended or the link was lost (`reason`): the remaining lines are not sent.
     void Abort(OutcomeReason reason);
+    // The line in flight keeps its outcome; the lines after it are not sent (`reason`). A line
+    // that waits to be asked again is not asked.
+    void Stop(OutcomeReason reason);
     // The device said something: a line that waits for it is asked again.
     void DeviceHeard();
 
@@ -125,6 +132,7 @@ private:
     CommandOutcome missed_; // the current line's last outcome, while it waits for the device
     QTimer heard_;          // runs while the current line waits for the device to be heard
     bool telemetrySuspended_ = false;
+    std::optional<OutcomeReason> stopping_; // Stop was called: no line after the current one
     TransferResult result_;
 };
 

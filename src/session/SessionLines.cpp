@@ -80,8 +80,23 @@ SendResult ThermostatSession::Send(const QString& command) {
     return Send(command, {});
 }
 
-// The link's own rule refuses the text here already, so the sender hears why at once.
 SendResult ThermostatSession::Send(const QString& command, CommandDone done, int replyWaitMs) {
+    return Queue(command, std::move(done), replyWaitMs, {}, {});
+}
+
+SendResult ThermostatSession::Send(const QString& command, CommandDone done, int replyWaitMs,
+                                   LineHeard heard) {
+    return Queue(command, std::move(done), replyWaitMs, std::move(heard), {});
+}
+
+SendResult ThermostatSession::Send(const QString& command, CommandDone done,
+                                   const CommandOrder& order) {
+    return Queue(command, std::move(done), -1, {}, order);
+}
+
+// The link's own rule refuses the text here already, so the sender hears why at once.
+SendResult ThermostatSession::Queue(const QString& command, CommandDone done, int replyWaitMs,
+                                    LineHeard heard, const CommandOrder& order) {
     CommandRefusal refusal = CheckCommandText(command.toStdString());
     if (state_.link != LinkState::Connected && refusal == CommandRefusal::None)
         refusal = CommandRefusal::LinkClosed;
@@ -89,7 +104,8 @@ SendResult ThermostatSession::Send(const QString& command, CommandDone done, int
         const CommandOutcome outcome = NotSentOutcome(refusal);
         return {false, OutcomeTexts::Of(command, outcome), outcome.reason};
     }
-    Enqueue({command, replyWaitMs < 0 ? timing_.replyWaitMs : replyWaitMs, std::move(done)});
+    Enqueue({command, replyWaitMs < 0 ? timing_.replyWaitMs : replyWaitMs, std::move(done),
+             std::move(heard), order});
     return {true, {}, OutcomeReason::None};
 }
 
@@ -100,6 +116,8 @@ void ThermostatSession::Enqueue(QueuedCommand command) {
         if (o.kind == OutcomeKind::Refused)
             o.errorText =
                 QString::fromStdString(DecodeErrorReply(o.reply.toStdString(), env_).text);
+        if (o.kind == OutcomeKind::Done && !o.reply.isEmpty())
+            o.values = DecodeReply(o.reply.toStdString(), env_.DecimalSeparator());
         ReportFailure(text, o);
         emit commandFinished(text, o);
         if (done)
@@ -109,10 +127,12 @@ void ThermostatSession::Enqueue(QueuedCommand command) {
 }
 
 // An error reply is told by errorReplied, a late reply by nothing: the device answers, and the
-// line shows it. The operator who ended the session needs no news of it.
+// line shows it. The operator who ended the session needs no news of it, nor the sender whose
+// newer command replaced it.
 void ThermostatSession::ReportFailure(const QString& command, const CommandOutcome& outcome) {
     const bool told =
         outcome.reason != OutcomeReason::EndedByOperator &&
+        outcome.reason != OutcomeReason::Superseded &&
         (outcome.kind == OutcomeKind::NotSent ||
          (outcome.kind == OutcomeKind::Unanswered && outcome.reason == OutcomeReason::LinkLost));
     if (told)
@@ -125,10 +145,18 @@ SendResult ThermostatSession::SetTelemetry(bool on, double periodSeconds) {
 }
 
 SendResult ThermostatSession::SetTelemetry(bool on, double periodSeconds, CommandDone done) {
+    return SetTelemetry(on, periodSeconds, std::move(done), {});
+}
+
+SendResult ThermostatSession::SetTelemetry(bool on, double periodSeconds, CommandDone done,
+                                           const CommandOrder& order) {
     if (state_.link != LinkState::Connected)
         return Send(TelemetrySwitchCommand(on, periodSeconds));
-    Enqueue(
-        {TelemetrySwitchCommand(on, periodSeconds), on ? 0 : timing_.replyWaitMs, std::move(done)});
+    Enqueue({TelemetrySwitchCommand(on, periodSeconds),
+             on ? 0 : timing_.replyWaitMs,
+             std::move(done),
+             {},
+             order});
     state_.telemetryPeriodTenths = static_cast<int>(std::trunc(periodSeconds * 10.0));
     SetTelemetryOn(on, true);
     Publish();
@@ -174,6 +202,10 @@ QString ThermostatSession::TransferTelemetrySwitch(bool on) {
 bool ThermostatSession::ReadProgram(int program) {
     return state_.sessionRunning && state_.link == LinkState::Connected &&
            transfer_.StartRead(program);
+}
+
+void ThermostatSession::StopTransfer() {
+    transfer_.Stop(OutcomeReason::EndedByOperator);
 }
 
 bool ThermostatSession::WriteProgram(const std::vector<ProgramRow>& rows) {

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qm {
@@ -16,9 +17,11 @@ namespace {
 
 constexpr int kMaxNumberedNames = 1000;
 
+// "run (2).csv", or "run (2)" for a name without a suffix.
 QString NumberedName(const QString& path, int number) {
-    const QString suffix = u'.' + QFileInfo(path).suffix();
-    return path.chopped(suffix.size()) + QStringLiteral(" (%1)").arg(number) + suffix;
+    const QString suffix = QFileInfo(path).suffix();
+    const QString tail = suffix.isEmpty() ? QString() : u'.' + suffix;
+    return path.chopped(tail.size()) + QStringLiteral(" (%1)").arg(number) + tail;
 }
 
 // The new file's name must reach the disk too, or a power cut can lose the whole file.
@@ -114,6 +117,19 @@ bool TelemetryJournalFile::Open(const QString& path, QString* error) {
     return true;
 }
 
+bool TelemetryJournalFile::Adopt(int fd, const QString& name, QString* error) {
+    Close();
+    struct stat info {};
+    regular_ = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    fd_ = fd;
+    fileName_ = name;
+    size_ = 0;
+    if (!WriteAll(JournalHeaderLine(), error))
+        return false;
+    syncTimer_->start();
+    return true;
+}
+
 bool TelemetryJournalFile::Create(const QString& path, QString* error) {
     QString name = path;
     for (int number = 2; number <= kMaxNumberedNames; ++number) {
@@ -123,6 +139,7 @@ bool TelemetryJournalFile::Create(const QString& path, QString* error) {
         if (fd_ >= 0) {
             fileName_ = name;
             size_ = 0;
+            regular_ = true;
             return true;
         }
         if (errno != EEXIST)
@@ -152,7 +169,7 @@ bool TelemetryJournalFile::WriteAll(const QByteArray& bytes, QString* error) {
             continue;
         if (written <= 0) {
             *error = ErrorText(written < 0 ? errno : ENOSPC);
-            if (left != bytes.size())
+            if (left != bytes.size() && regular_)
                 disk_->Truncate(fd_, static_cast<off_t>(size_));
             Close();
             return false;
@@ -167,7 +184,7 @@ bool TelemetryJournalFile::WriteAll(const QByteArray& bytes, QString* error) {
 
 // A descriptor of its own for the sync job, so closing the file cannot pull it away.
 void TelemetryJournalFile::Sync() {
-    if (!IsOpen() || !unsynced_)
+    if (!IsOpen() || !unsynced_ || !regular_)
         return;
     unsynced_ = false;
     const int copy = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);

@@ -74,6 +74,10 @@ public:
     // name becomes "<name> (2).csv" and so on: an earlier run is never touched. On failure
     // `error` says why.
     bool Open(const QString& path, QString* error);
+    // Takes over `fd`, opened for writing by the caller at a place of its choosing (`name` for
+    // messages), and writes the header; on failure `error` says why and the descriptor is
+    // closed. A file that is no regular file (a terminal, a pipe) is neither synced nor cut.
+    bool Adopt(int fd, const QString& name, QString* error);
     // Writes one whole line. A failed write closes the file, leaving it at its last whole line,
     // and `error` says why.
     bool Append(const QByteArray& line, QString* error);
@@ -103,7 +107,8 @@ private:
     QString fileName_;
     qint64 size_ = 0;
     bool unsynced_ = false;
-    QTimer* syncTimer_; // a child, so it moves with the file to another thread
+    bool regular_ = true; // a regular file: synced, and cut back after a short write
+    QTimer* syncTimer_;   // a child, so it moves with the file to another thread
     QThreadPool syncThread_;
 };
 

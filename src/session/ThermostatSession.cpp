@@ -44,6 +44,7 @@ ThermostatSession::ThermostatSession(Driver& driver, const LinkEnvironment& envi
     connect(journal_.get(), &TelemetryJournal::failed, this, &ThermostatSession::journalFailed);
     connect(journal_.get(), &TelemetryJournal::fileOpened, this,
             &ThermostatSession::journalFileOpened);
+    connect(&queue_, &CommandQueue::drained, this, &ThermostatSession::queueDrained);
     link_.SetReportCallback([this] {
         if (!reportPosted_.exchange(true))
             QMetaObject::invokeMethod(this, &ThermostatSession::OnLinkReport, Qt::QueuedConnection);
@@ -200,7 +201,9 @@ void ThermostatSession::FinishRequests() {
         emit sessionStarted();
         return;
     }
+    // Only a re-sync asks the requests of a session that runs already.
     Publish();
+    emit resyncFinished();
 }
 
 // --- End -------------------------------------------------------------------------------------

@@ -126,15 +126,31 @@ public:
     // replyWaitMs).
     using CommandDone = std::function<void(const CommandOutcome&)>;
     SendResult Send(const QString& command, CommandDone done, int replyWaitMs = -1);
+    // As Send; `heard` gets each line framed after the command was written, until its outcome
+    // (its reply included): what the device said to it, without what came before.
+    using LineHeard = std::function<void(const QString& line)>;
+    SendResult Send(const QString& command, CommandDone done, int replyWaitMs, LineHeard heard);
+    // Nothing waits in the command queue and nothing is in flight: whatever was handed over,
+    // the session's own commands included, has gone out or has its outcome. queueDrained tells
+    // when it becomes so.
+    bool QueueIdle() const { return queue_.Idle(); }
+    // As Send with `done`; `order` gives its place in the queue (CommandOrder: a newer command
+    // with the same key replaces it while it waits, an urgent one goes ahead).
+    SendResult Send(const QString& command, CommandDone done, const CommandOrder& order);
     // The telemetry switch with its period; starts a new telemetry run when switched on.
     SendResult SetTelemetry(bool on, double periodSeconds);
     // As SetTelemetry; `done` gets the outcome (switched on: once written, no reply is awaited).
     SendResult SetTelemetry(bool on, double periodSeconds, CommandDone done);
+    SendResult SetTelemetry(bool on, double periodSeconds, CommandDone done,
+                            const CommandOrder& order);
 
     // --- Programs ----------------------------------------------------------------------------
     bool ReadProgram(int program);
     bool WriteProgram(const std::vector<ProgramRow>& rows);
     bool TransferRunning() const { return transfer_.Running(); }
+    // Stops a transfer once the line in flight has its outcome; the lines after it are not
+    // sent (EndedByOperator). transferFinished tells every line.
+    void StopTransfer();
 
 signals:
     void stateChanged(const qm::DeviceState& state);
@@ -144,6 +160,11 @@ signals:
     void openFailed(const qm::OpenError& error);
     // The start's requests are done (answered or not): the session runs.
     void sessionStarted();
+    // After the link came back, the re-sync's requests are done: the state is the device's
+    // present one again. (Not raised while re-sync after a reconnect is off.)
+    void resyncFinished();
+    // The command queue became idle (QueueIdle).
+    void queueDrained();
     void sessionEnded();
     // A status report was taken: the state with it, and its journal row.
     void statusReported(const qm::DeviceState& state, const qm::JournalRow& row);
@@ -219,6 +240,8 @@ private:
     void Drain(const std::vector<ReceivedLine>& lines);
     void TakeTelemetryLine(const std::string& line);
     void Enqueue(QueuedCommand command);
+    SendResult Queue(const QString& command, CommandDone done, int replyWaitMs, LineHeard heard,
+                     const CommandOrder& order);
     void ReportFailure(const QString& command, const CommandOutcome& outcome);
     void DropReply(const ReceivedLine& line);
     void SetTelemetryOn(bool on, bool newRun);

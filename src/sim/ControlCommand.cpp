@@ -64,6 +64,19 @@ bool readLimits(const Args& args, ControlCommand* c) {
            c->low >= kDeviceLowest && c->high <= kDeviceHighest && c->low <= c->high;
 }
 
+// "busy 1500 05 0 3": the device keeps the reply to "05 0 3" back for 1500 ms.
+bool readBusy(const Args& args, ControlCommand* c) {
+    if (args.size() < 2 || !parseInteger(args[0], &c->busyMs) || c->busyMs < 0 ||
+        c->busyMs > kLongestBusyMs) {
+        return false;
+    }
+    c->command = args[1];
+    for (std::size_t i = 2; i < args.size(); ++i) {
+        c->command += ' ' + args[i];
+    }
+    return true;
+}
+
 struct Syntax {
     const char* name;
     ControlAction action;
@@ -90,6 +103,7 @@ const Syntax kSyntax[] = {
      [](const Args& a, ControlCommand* c) { return a.size() == 1 && readSwitch(a[0], &c->on); }},
     {"noise", ControlAction::Noise, "noise on|off",
      [](const Args& a, ControlCommand* c) { return a.size() == 1 && readSwitch(a[0], &c->on); }},
+    {"busy", ControlAction::Busy, "busy MS COMMAND (MS 0 to 3600000)", readBusy},
     {"help", ControlAction::Help, "help", [](const Args& a, ControlCommand*) { return a.empty(); }},
 };
 
@@ -127,6 +141,7 @@ const char* controlHelp() {
            "  error HEX              send an error reply with this mask now\n"
            "  silent on|off          no prompt, echo or answers\n"
            "  noise on|off           stray bytes between frames\n"
+           "  busy MS COMMAND        the reply to the next COMMAND comes MS ms late\n"
            "  help                   this text\n";
 }
 

@@ -11,7 +11,18 @@
 
 namespace qm::sim {
 
-enum class ControlAction { Nothing, Pull, Local, PanelLimits, Fault, Error, Silent, Noise, Help };
+enum class ControlAction {
+    Nothing,
+    Pull,
+    Local,
+    PanelLimits,
+    Fault,
+    Error,
+    Silent,
+    Noise,
+    Busy,
+    Help
+};
 enum class FaultKind { Adc, DcDc, Heatsink };
 
 struct ControlCommand {
@@ -22,10 +33,13 @@ struct ControlCommand {
     int low = 0;          // panel-limits, whole degrees
     int high = 0;
     std::uint8_t mask = 0; // error
+    int busyMs = 0;        // busy: device milliseconds before the reply to `command`
+    std::string command;   // busy: the command text, words joined by one blank
     bool operator==(const ControlCommand&) const = default;
 };
 
 inline constexpr double kLongestPull = 3600.0; // seconds
+inline constexpr int kLongestBusyMs = 3600000; // device milliseconds
 
 // One line, without its line end. A blank line is Nothing. False, with a one-line message in
 // *error, for an unknown command or arguments it does not take.

@@ -41,6 +41,9 @@ bool switchThermostatPanel(Thermostat& model, const ControlCommand& command, std
     case ControlAction::Noise:
         model.setNoise(command.on);
         return true;
+    case ControlAction::Busy:
+        model.delayReplyTo(command.command, command.busyMs);
+        return true;
     case ControlAction::Nothing:
     case ControlAction::Pull:
     case ControlAction::Help:

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RangeSlider.h"
 
+#include "RichText.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,19 +19,33 @@ constexpr int kTrackHeight = 4;
 
 } // namespace
 
-QString FormatTrackLabel(const QString& format, int left, int right) {
+QString FormatTrackLabel(const QString& format, const QString& left, const QString& right) {
     QString text = format;
-    const int values[] = {left, right};
     qsizetype from = 0;
-    for (int value : values) {
+    for (const QString& value : {left, right}) {
         const qsizetype at = text.indexOf(QLatin1String("%d"), from);
         if (at < 0)
             break;
-        const QString number = QString::number(value);
-        text.replace(at, 2, number);
-        from = at + number.size();
+        text.replace(at, 2, value);
+        from = at + value.size();
     }
     return text;
+}
+
+QString FormatTrackLabel(const QString& format, int left, int right) {
+    return FormatTrackLabel(format, QString::number(left), QString::number(right));
+}
+
+QString RangeSlider::TrackLabel() const {
+    if (!known_)
+        return FormatTrackLabel(labelFormat_, kUnknownText, kUnknownText);
+    return FormatTrackLabel(labelFormat_, left_, right_);
+}
+
+void RangeSlider::SetUnknown() {
+    known_ = false;
+    dragged_ = Thumb::None;
+    update();
 }
 
 RangeSlider::RangeSlider(QWidget* parent) : QWidget(parent) {
@@ -46,8 +62,9 @@ void RangeSlider::SetRange(int minimum, int maximum) {
 void RangeSlider::SetPositions(int left, int right) {
     left = std::clamp(left, minimum_, maximum_);
     right = std::clamp(right, left, maximum_);
-    if (left == left_ && right == right_)
+    if (left == left_ && right == right_ && known_)
         return;
+    known_ = true;
     left_ = left;
     right_ = right;
     update();
@@ -109,6 +126,8 @@ void RangeSlider::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(pal.color(QPalette::Mid));
     painter.drawRoundedRect(track, 2, 2);
+    if (!known_)
+        return; // no thumbs where nothing is known
     const QRect chosen(QPoint(XOfValue(left_), track.top()),
                        QPoint(XOfValue(right_), track.bottom()));
     painter.setBrush(isEnabled() ? pal.color(QPalette::Highlight) : pal.color(QPalette::Dark));
@@ -124,7 +143,7 @@ void RangeSlider::paintEvent(QPaintEvent*) {
 }
 
 void RangeSlider::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton)
+    if (event->button() != Qt::LeftButton || !known_)
         return;
     const int value = ValueAtX(event->position().toPoint().x());
     const int toLeft = std::abs(value - left_);
@@ -147,6 +166,10 @@ void RangeSlider::mouseReleaseEvent(QMouseEvent*) {
 }
 
 void RangeSlider::keyPressEvent(QKeyEvent* event) {
+    if (!known_) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
     const int current = focused_ == Thumb::Left ? left_ : right_;
     switch (event->key()) {
     case Qt::Key_Space:

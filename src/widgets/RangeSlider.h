@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A horizontal slider with two thumbs (a lower and an upper position) and a track label that
-// shows both positions.
+// shows both positions. Until positions are set it shows none: the label says "—" for both and
+// no thumb can be moved.
 
 #include <QString>
 #include <QWidget>
@@ -11,6 +12,7 @@ namespace qm {
 // Fills the first two "%d" of format with left and right. Any other '%' text stays as it is,
 // so a translated format can never read arguments that are not there.
 QString FormatTrackLabel(const QString& format, int left, int right);
+QString FormatTrackLabel(const QString& format, const QString& left, const QString& right);
 
 class RangeSlider : public QWidget {
     Q_OBJECT
@@ -21,15 +23,19 @@ public:
     int Minimum() const { return minimum_; }
     int Maximum() const { return maximum_; }
 
-    // Positions are kept inside the scale and in order (left <= right).
+    // Positions are kept inside the scale and in order (left <= right); they are known from
+    // then on.
     void SetPositions(int left, int right);
+    // No positions are known (nothing shown, nothing can be moved) until SetPositions.
+    void SetUnknown();
+    bool Known() const { return known_; }
     void SetLeftPosition(int left) { SetPositions(left, right_); }
     void SetRightPosition(int right) { SetPositions(left_, right); }
     int LeftPosition() const { return left_; }
     int RightPosition() const { return right_; }
 
     void SetTrackLabelFormat(const QString& format);
-    QString TrackLabel() const { return FormatTrackLabel(labelFormat_, left_, right_); }
+    QString TrackLabel() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -57,6 +63,7 @@ private:
     int maximum_ = 90;
     int left_ = -60;
     int right_ = 90;
+    bool known_ = true;
     QString labelFormat_;
     Thumb dragged_ = Thumb::None;
     Thumb focused_ = Thumb::Left;

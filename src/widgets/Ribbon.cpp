@@ -14,6 +14,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <utility>
 
 namespace qm {
 
@@ -84,18 +85,59 @@ void Ribbon::SetPagesEnabled(bool enabled) {
         SetPageEnabled(i, enabled);
 }
 
+// The active page is never a disabled one while another may be used: its tab would be greyed
+// while the band shows it. The ribbon stands in with the first page that may be used and goes
+// back once the page asked for may be used.
 void Ribbon::SetPageEnabled(int index, bool enabled) {
     {
-        // The tab bar also moves its current tab off a disabled one.
+        // The tab bar also moves its current tab off a disabled one; here the ribbon decides.
         const QSignalBlocker blocker(tabs_);
         tabs_->setTabEnabled(index, enabled);
         Page(index)->setEnabled(enabled);
     }
-    SyncTabBar();
+    Settle();
 }
 
 void Ribbon::SetActivePage(int index) {
-    if (index < 0 || index >= PageCount() || index == active_) {
+    if (index < 0 || index >= PageCount()) {
+        SyncTabBar();
+        return;
+    }
+    wanted_ = -1;
+    if (tabs_->isTabEnabled(index))
+        Show(index);
+    else
+        StandIn(index);
+}
+
+int Ribbon::WantedPageIndex() const {
+    return wanted_ >= 0 ? wanted_ : active_;
+}
+
+void Ribbon::Settle() {
+    if (wanted_ >= 0 && tabs_->isTabEnabled(wanted_)) {
+        const int wanted = std::exchange(wanted_, -1);
+        Show(wanted);
+    } else if (active_ >= 0 && !tabs_->isTabEnabled(active_)) {
+        StandIn(WantedPageIndex());
+    }
+    SyncTabBar();
+}
+
+// With no page that may be used, the band goes on showing the one asked for.
+void Ribbon::StandIn(int wanted) {
+    wanted_ = wanted;
+    for (int i = 0; i < PageCount(); ++i) {
+        if (tabs_->isTabEnabled(i) && tabs_->isTabVisible(i)) {
+            Show(i);
+            return;
+        }
+    }
+    Show(wanted);
+}
+
+void Ribbon::Show(int index) {
+    if (index == active_) {
         SyncTabBar();
         return;
     }
@@ -138,6 +180,16 @@ void Ribbon::SetColors(const StylerColors& colors) {
     colors_ = colors;
     caption_->setStyleSheet(
         QStringLiteral("color: %1; font-weight: bold;").arg(colors.text.name()));
+    // What stands on the band (the regulation strip, the device list's buttons) reads on it,
+    // enabled or not.
+    QPalette palette = band_->palette();
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText}) {
+        palette.setColor(QPalette::Active, role, colors.text);
+        palette.setColor(QPalette::Inactive, role, colors.text);
+        palette.setColor(QPalette::Disabled, role, DisabledTextOn(colors.background));
+    }
+    palette.setColor(QPalette::Window, colors.background);
+    band_->setPalette(palette);
     ApplyTabColors();
     update();
 }
@@ -149,9 +201,9 @@ void Ribbon::ApplyTabColors() {
                        " border-bottom: none; border-top-left-radius: 3px;"
                        " border-top-right-radius: 3px; padding: 3px 14px; margin-right: 2px; }"
                        "QTabBar::tab:selected { background: %4; }"
-                       "QTabBar::tab:disabled { color: #8a8a8a; }")
+                       "QTabBar::tab:disabled { color: %5; }")
             .arg(colors_.tab.name(), colors_.text.name(), colors_.buttonBorder.name(),
-                 colors_.background.name()));
+                 colors_.background.name(), DisabledTextOn(colors_.tab).name()));
 }
 
 void Ribbon::paintEvent(QPaintEvent*) {

@@ -44,8 +44,11 @@ public:
 
     int ActivePageIndex() const { return active_; }
     QWidget* ActivePage() const { return Page(active_); }
-    // Shows the page; emits ActivePageChanged when the active page changes.
+    // Shows the page; emits ActivePageChanged when the active page changes. A disabled page is
+    // shown once it is enabled; until then the first page that may be used stands in for it.
     void SetActivePage(int index);
+    // The page asked for last: the active one, or the disabled one it stands in for.
+    int WantedPageIndex() const;
 
     void SetCaption(const QString& caption);
     QString Caption() const;
@@ -69,6 +72,9 @@ private:
     void LayOut();
     int QuickAccessContentWidth() const;
     void SyncTabBar();
+    void Settle();
+    void StandIn(int wanted);
+    void Show(int index);
     void ApplyTabColors();
 
     QAbstractButton* sessionButton_ = nullptr;
@@ -78,6 +84,7 @@ private:
     QTabBar* tabs_;
     QStackedWidget* band_;
     int active_ = -1;
+    int wanted_ = -1; // a disabled page asked for, or -1
     StylerColors colors_;
 };
 

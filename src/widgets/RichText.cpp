@@ -24,4 +24,11 @@ QString BoldTagsOnly(const QString& text) {
     return html;
 }
 
+QString PlainText(const QString& text) {
+    QString plain = text;
+    plain.remove(QLatin1String("<b>"), Qt::CaseInsensitive);
+    plain.remove(QLatin1String("</b>"), Qt::CaseInsensitive);
+    return plain;
+}
+
 } // namespace qm

@@ -12,5 +12,10 @@ QString HintText(const QString& title, const QString& notes);
 // Text for a rich-text label that honours only "<b>" and "</b>": everything else, including
 // text that came from the device, is shown literally.
 QString BoldTagsOnly(const QString& text);
+// The same text without its "<b>" and "</b>" tags.
+QString PlainText(const QString& text);
+
+// What stands on screen for a value that is not known (yet).
+inline const QString kUnknownText = QStringLiteral("—");
 
 } // namespace qm

@@ -59,17 +59,19 @@ std::optional<StylerColors> KnownColors(Styler::Kind kind, int style) {
     return std::nullopt;
 }
 
+// A disabled button is paler than its look, and its text still reads on it.
 void ColourGlowButton(QToolButton* button, const QColor& color, const QColor& border,
                       const QColor& text) {
+    const QColor disabled = Mix(color, Qt::white, 0.45);
     SetStyleSheetIfChanged(
         button,
         QStringLiteral("QToolButton { background-color: %1; border: 1px solid %2; color: %5;"
                        " border-radius: 3px; padding: 2px 6px; }"
                        "QToolButton:hover { background-color: %3; }"
                        "QToolButton:pressed, QToolButton:checked { background-color: %4; }"
-                       "QToolButton:disabled { color: #8a8a8a; }")
+                       "QToolButton:disabled { background-color: %6; color: %7; }")
             .arg(color.name(), border.name(), color.lighter(108).name(), color.darker(112).name(),
-                 text.name()));
+                 text.name(), disabled.name(), DisabledTextOn(disabled).name()));
 }
 
 // The relative luminance of an sRGB colour.
@@ -131,6 +133,30 @@ QColor ReadableTextOn(const QColor& background) {
     const QColor black(Qt::black);
     const QColor white(Qt::white);
     return ContrastRatio(black, background) >= ContrastRatio(white, background) ? black : white;
+}
+
+QColor Mix(const QColor& first, const QColor& second, double part) {
+    const auto channel = [part](int a, int b) {
+        return static_cast<int>(std::lround(a + (b - a) * part));
+    };
+    return QColor(channel(first.red(), second.red()), channel(first.green(), second.green()),
+                  channel(first.blue(), second.blue()));
+}
+
+// Small steps toward the background, keeping a little room above the least contrast so that
+// rounding to whole colour values never takes it below.
+QColor DisabledTextOn(const QColor& background) {
+    constexpr int kSteps = 40;
+    constexpr double kRoom = 0.1;
+    const QColor readable = ReadableTextOn(background);
+    QColor faded = readable;
+    for (int step = 1; step <= kSteps; ++step) {
+        const QColor next = Mix(readable, background, double(step) / kSteps);
+        if (ContrastRatio(next, background) < kReadableContrast + kRoom)
+            break;
+        faded = next;
+    }
+    return faded;
 }
 
 void ColourComponents(QWidget* window, const QColor& buttonColor, const QColor& buttonBorder,

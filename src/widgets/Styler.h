@@ -76,7 +76,14 @@ void ColourComponents(QWidget* window, const QColor& buttonColor, const QColor& 
 
 // The contrast ratio of two colours after WCAG 2 (1 to 21; 4.5 and more reads as body text).
 double ContrastRatio(const QColor& first, const QColor& second);
+// The least contrast every text of the window keeps with its background, disabled texts too.
+inline constexpr double kReadableContrast = 4.5;
 // Black or white, whichever reads better on the background.
 QColor ReadableTextOn(const QColor& background);
+// The text of a disabled control on the background: faded toward it as far as it may go while
+// it still reads (kReadableContrast), so disabled and enabled texts differ where they can.
+QColor DisabledTextOn(const QColor& background);
+// `first` blended with `second`, `part` of the way (0: first, 1: second).
+QColor Mix(const QColor& first, const QColor& second, double part);
 
 } // namespace qm

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // qm7350ctl serve as a lab runs it: virtual thermostats on qm7350-sim's pseudo-terminals, a
 // mosquitto of the test's own with users and an ACL, and a probe that reads and writes topics.
-#include "BrokerProcess.h"
-#include "CtlProcess.h"
+#include "BridgeTestKit.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,42 +17,7 @@
 namespace qm::test {
 namespace {
 
-// Bounds that matter only when something is wrong; none is a measurement.
-constexpr int kWaitMs = 20000;
 constexpr int kKeepAliveMs = 10000;
-
-QJsonObject Json(const MqttMessage& message) {
-    return QJsonDocument::fromJson(message.payload).object();
-}
-
-MqttProbe::Match Any() {
-    return [](const MqttMessage&) { return true; };
-}
-
-MqttProbe::Match Payload(const char* text) {
-    return [text](const MqttMessage& m) { return m.payload == text; };
-}
-
-MqttProbe::Match Retained() {
-    return [](const MqttMessage& m) { return m.retained; };
-}
-
-// A state that shows the device connected and its status read.
-MqttProbe::Match ConnectedState() {
-    return [](const MqttMessage& m) {
-        const QJsonObject state = Json(m);
-        return state["link"].toString() == "connected" && state["setpoint"].isDouble();
-    };
-}
-
-// The "result" answering `topic`.
-MqttProbe::Match ResultOf(const QString& topic) {
-    return [topic](const MqttMessage& m) { return Json(m)["topic"].toString() == topic; };
-}
-
-QString Topic(const char* id, const char* leaf) {
-    return QStringLiteral("qm7350/%1/%2").arg(QLatin1String(id), QLatin1String(leaf));
-}
 
 // The device times of a telemetry journal on disk, line by line.
 QList<int> JournalDeviceTimes(const QString& path) {
@@ -73,13 +37,6 @@ QStringList Journals(const CtlProgram& ctl, const char* serial) {
     for (const QString& name : folder.entryList({QStringLiteral("*SN %1*.csv").arg(serial)}))
         paths << folder.filePath(name);
     return paths;
-}
-
-CtlRun End(QProcess& process, int signal = SIGTERM) {
-    QElapsedTimer started;
-    started.start();
-    ::kill(static_cast<pid_t>(process.processId()), signal);
-    return CtlProgram::Collect(process, started);
 }
 
 class BridgeTest : public ::testing::Test {
@@ -121,9 +78,10 @@ protected:
 
 // --- Publishing ------------------------------------------------------------------------------
 
-// Two thermostats side by side: each under its serial number, with its state retained, its
-// telemetry, a journal row when the front panel takes over, an alert on a fault; at SIGTERM
-// both go offline, their journals on disk are there, and the device streams no more.
+// Two thermostats side by side: each under its serial number, with its state retained (first
+// once its status is known, naming this bridge as its owner), its telemetry, a journal row when
+// the front panel takes over, an alert on a fault and another when it ends; at SIGTERM both go
+// offline, their journals on disk are there, and the device streams no more.
 TEST_F(BridgeTest, twoThermostatsPublishStateTelemetryJournalAndAlerts) {
     MqttProbe probe(broker_.Port(), "qm7350/#");
     ASSERT_TRUE(probe.Connected());
@@ -148,8 +106,15 @@ TEST_F(BridgeTest, twoThermostatsPublishStateTelemetryJournalAndAlerts) {
     const auto alert = probe.Await(Topic("000042", "alert"), Any(), kWaitMs);
     ASSERT_TRUE(alert);
     EXPECT_EQ(Json(*alert)["kind"].toString(), "alarm") << alert->payload.toStdString();
+    EXPECT_FALSE(Json(*alert)["late"].toBool());
     for (const MqttMessage& m : probe.Received())
         EXPECT_FALSE(m.topic == Topic("004711", "alert")) << "the other one is fine";
+    sim2_.Control("fault heatsink off");
+    const auto ended = probe.Await(
+        Topic("000042", "alert"),
+        [](const MqttMessage& m) { return Json(m)["kind"].toString() == "alarm_ended"; }, kWaitMs);
+    ASSERT_TRUE(ended) << "the alarm's end";
+    EXPECT_FALSE(Json(*ended)["urgent"].toBool());
 
     // A dashboard that comes later finds both at once.
     MqttProbe late(broker_.Port(), "qm7350/+/state");
@@ -158,6 +123,15 @@ TEST_F(BridgeTest, twoThermostatsPublishStateTelemetryJournalAndAlerts) {
         ASSERT_TRUE(state) << id;
         EXPECT_EQ(Json(*state)["link"].toString(), "connected");
         EXPECT_FALSE(Json(*state)["time"].toString().isEmpty());
+    }
+
+    for (const MqttMessage& m : probe.Received()) {
+        if (!m.topic.endsWith("/state"))
+            continue;
+        const QJsonObject state = Json(m);
+        EXPECT_TRUE(state["setpoint"].isDouble()) << "no state before the status";
+        EXPECT_EQ(state.value("owner")["pid"].toInteger(), bridge->processId());
+        EXPECT_FALSE(state.value("owner")["host"].toString().isEmpty());
     }
 
     probe.Clear();
@@ -302,7 +276,7 @@ TEST_F(BridgeTest, aBrokerThatComesBackGetsTheStateAgainAndTheJournalHasEveryLin
 }
 
 // A thermostat unplugged for a while: offline with its link lost, and back when it returns,
-// while the other one is not disturbed.
+// while the other one is not disturbed; the bridge's log says both.
 TEST_F(BridgeTest, anUnpluggedThermostatGoesOfflineAndComesBack) {
     MqttProbe probe(broker_.Port(), "qm7350/#");
     const auto bridge = Serve({sim1_.Link(), sim2_.Link()});
@@ -321,7 +295,11 @@ TEST_F(BridgeTest, anUnpluggedThermostatGoesOfflineAndComesBack) {
     EXPECT_TRUE(probe.Await(Topic("004711", "telemetry"), Any(), kWaitMs)) << "streaming again";
     for (const MqttMessage& m : probe.Received())
         EXPECT_FALSE(m.topic == Topic("000042", "online")) << m.payload.toStdString();
-    EXPECT_EQ(End(*bridge).exitCode, 0);
+    const CtlRun run = End(*bridge);
+    EXPECT_EQ(run.exitCode, 0);
+    const qsizetype lossLine = run.Err().indexOf("(004711): Связь с устройством потеряна");
+    EXPECT_GE(lossLine, 0) << run.Describe();
+    EXPECT_GT(run.Err().indexOf("(004711): Связь восстановлена"), lossLine) << run.Describe();
 }
 
 // What stops the bridge at the start says why, with its exit code, and never the password; a

@@ -7,6 +7,9 @@
 #include <QThread>
 
 #include <mosquitto.h>
+#include <mqtt_protocol.h>
+
+#include <cstdlib>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -95,16 +98,18 @@ void InitLibrary() {
 
 } // namespace
 
-TestBroker::TestBroker(Transport transport) : transport_(transport) {
+TestBroker::TestBroker(Transport transport, Store store) : transport_(transport) {
     const QString passwords = folder_.filePath("passwords");
     const QString acl = folder_.filePath("acl");
     port_ = FreePort();
     QByteArray config = "listener " + QByteArray::number(port_) +
                         " 127.0.0.1\n"
                         "allow_anonymous false\n"
-                        "persistence false\n"
                         "password_file " +
                         passwords.toUtf8() + "\nacl_file " + acl.toUtf8() + "\n";
+    config += store == Store::Persistent
+                  ? "persistence true\npersistence_location " + folder_.path().toUtf8() + "/\n"
+                  : QByteArray("persistence false\n");
     if (::geteuid() == 0) // it would change to a user that cannot read the test's files
         config += "user root\n";
     if (transport == Transport::Tls)
@@ -154,21 +159,34 @@ void TestBroker::Kill() {
         return;
     process_.kill();
     process_.waitForFinished();
+    Log();
+}
+
+void TestBroker::Stop() {
+    if (process_.state() == QProcess::NotRunning)
+        return;
+    process_.terminate();
+    process_.waitForFinished(kStartMs);
+    Log();
 }
 
 QString TestBroker::Log() {
-    return QString::fromUtf8(process_.readAll());
+    log_ += QString::fromUtf8(process_.readAll());
+    return log_;
 }
 
 // --- The probe -------------------------------------------------------------------------------
 
-MqttProbe::MqttProbe(int port, const QString& filter) {
+MqttProbe::MqttProbe(int port, const QString& filter, const ProbeOptions& options) {
     InitLibrary();
-    mosq_ = mosquitto_new(nullptr, true, this);
-    mosquitto_int_option(mosq_, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
-    mosquitto_message_callback_set(mosq_, &MqttProbe::OnMessage);
+    const bool persistent = !options.persistentId.isEmpty();
+    mosq_ = mosquitto_new(persistent ? options.persistentId.toUtf8().constData() : nullptr,
+                          !persistent, this);
+    mosquitto_int_option(mosq_, MOSQ_OPT_PROTOCOL_VERSION,
+                         persistent ? MQTT_PROTOCOL_V311 : MQTT_PROTOCOL_V5);
+    mosquitto_message_v5_callback_set(mosq_, &MqttProbe::OnMessage);
     mosquitto_publish_callback_set(mosq_, &MqttProbe::OnPublish);
-    mosquitto_username_pw_set(mosq_, kReaderUser, kReaderPassword);
+    mosquitto_username_pw_set(mosq_, options.user, options.password);
     connected_ =
         mosquitto_connect(mosq_, "127.0.0.1", port, kKeepAliveSeconds) == MOSQ_ERR_SUCCESS &&
         mosquitto_subscribe(mosq_, nullptr, filter.toUtf8().constData(), 1) == MOSQ_ERR_SUCCESS &&
@@ -185,10 +203,25 @@ bool MqttProbe::Connected() const {
     return connected_;
 }
 
-bool MqttProbe::Publish(const QString& topic, const QByteArray& payload, bool retain) {
+bool MqttProbe::Send(const QString& topic, const QByteArray& payload) {
+    return mosquitto_publish(mosq_, nullptr, topic.toUtf8().constData(),
+                             static_cast<int>(payload.size()), payload.constData(), 1,
+                             false) == MOSQ_ERR_SUCCESS;
+}
+
+bool MqttProbe::Publish(const QString& topic, const QByteArray& payload, bool retain,
+                        const QByteArray& correlation) {
+    mosquitto_property* properties = nullptr;
+    if (!correlation.isEmpty())
+        mosquitto_property_add_binary(&properties, MQTT_PROP_CORRELATION_DATA,
+                                      correlation.constData(),
+                                      static_cast<uint16_t>(correlation.size()));
     int mid = 0;
-    if (mosquitto_publish(mosq_, &mid, topic.toUtf8().constData(), static_cast<int>(payload.size()),
-                          payload.constData(), 1, retain) != MOSQ_ERR_SUCCESS)
+    const int rc = mosquitto_publish_v5(mosq_, &mid, topic.toUtf8().constData(),
+                                        static_cast<int>(payload.size()), payload.constData(), 1,
+                                        retain, properties);
+    mosquitto_property_free_all(&properties);
+    if (rc != MOSQ_ERR_SUCCESS)
         return false;
     QElapsedTimer waited;
     waited.start();
@@ -233,11 +266,20 @@ void MqttProbe::Clear() {
     received_.clear();
 }
 
-void MqttProbe::OnMessage(mosquitto*, void* self, const mosquitto_message* message) {
+void MqttProbe::OnMessage(mosquitto*, void* self, const mosquitto_message* message,
+                          const mosquitto_property* properties) {
     auto& probe = *static_cast<MqttProbe*>(self);
     MqttMessage m{QString::fromUtf8(message->topic),
                   QByteArray(static_cast<const char*>(message->payload), message->payloadlen),
-                  message->retain};
+                  message->retain,
+                  {}};
+    void* data = nullptr;
+    uint16_t size = 0;
+    if (mosquitto_property_read_binary(properties, MQTT_PROP_CORRELATION_DATA, &data, &size,
+                                       false)) {
+        m.correlation = QByteArray(static_cast<const char*>(data), size);
+        free(data);
+    }
     std::lock_guard guard(probe.lock_);
     probe.received_ << m;
 }

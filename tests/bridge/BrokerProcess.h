@@ -4,6 +4,9 @@
 // an ACL, killed at the end (and on demand, to be started again on the same port); and a probe,
 // a libmosquitto client that records what it receives and publishes what the test sends.
 //
+// Persistent, it keeps its sessions and retained messages across Stop and Start (not across
+// Kill), as a lab's broker that is restarted does.
+//
 // With TLS it listens for mqtts only, with a certificate for "localhost" signed by a CA of its
 // own (CaFile()); OtherCaFile() is a CA that signed nothing of it.
 //
@@ -25,6 +28,8 @@
 
 struct mosquitto;
 struct mosquitto_message;
+struct mqtt5__property;
+typedef struct mqtt5__property mosquitto_property;
 
 namespace qm::test {
 
@@ -36,22 +41,28 @@ inline constexpr const char* kReaderPassword = "reader-s3cret";
 class TestBroker {
 public:
     enum class Transport { Plain, Tls };
-    explicit TestBroker(Transport transport = Transport::Plain);
+    enum class Store { None, Persistent };
+    explicit TestBroker(Transport transport = Transport::Plain, Store store = Store::None);
     ~TestBroker();
 
-    // Starts mosquitto (on the same port as before, after Kill) and waits until it listens.
+    // Starts mosquitto (on the same port as before, after Kill or Stop) and waits until it
+    // listens.
     bool Start();
     // SIGKILL: no goodbye to any client.
     void Kill();
+    // SIGTERM: a persistent broker saves its sessions and retained messages.
+    void Stop();
     int Port() const { return port_; }
     QString Url() const;
     QString CaFile() const { return folder_.filePath("ca.pem"); }
     QString OtherCaFile() const { return folder_.filePath("other-ca.pem"); }
+    // Everything it logged since it was first started.
     QString Log();
 
 private:
     QTemporaryDir folder_;
     QProcess process_;
+    QString log_;
     int port_ = 0;
     Transport transport_;
 };
@@ -60,17 +71,29 @@ struct MqttMessage {
     QString topic;
     QByteArray payload;
     bool retained = false;
+    QByteArray correlation; // MQTT 5 correlation data
+};
+
+struct ProbeOptions {
+    const char* user = kReaderUser;
+    const char* password = kReaderPassword;
+    // Not empty: an MQTT 3.1.1 session under this client id that the broker keeps while the
+    // probe is away, with what it missed meanwhile.
+    QString persistentId;
 };
 
 class MqttProbe {
 public:
-    // Connects as the reader and subscribes to `filter`; Connected() tells whether it worked.
-    MqttProbe(int port, const QString& filter);
+    // Connects and subscribes to `filter`; Connected() tells whether it worked.
+    MqttProbe(int port, const QString& filter, const ProbeOptions& options = {});
     ~MqttProbe();
 
     bool Connected() const;
     // QoS 1, waits for the broker's acknowledgement.
-    bool Publish(const QString& topic, const QByteArray& payload, bool retain);
+    bool Publish(const QString& topic, const QByteArray& payload, bool retain,
+                 const QByteArray& correlation = {});
+    // QoS 1, without waiting: a burst.
+    bool Send(const QString& topic, const QByteArray& payload);
 
     using Match = std::function<bool(const MqttMessage&)>;
     // The first message received that matches, waiting up to `ms`; Qt's events go on meanwhile
@@ -81,7 +104,8 @@ public:
     void Clear();
 
 private:
-    static void OnMessage(mosquitto*, void* self, const mosquitto_message* message);
+    static void OnMessage(mosquitto*, void* self, const mosquitto_message* message,
+                          const mosquitto_property* properties);
     static void OnPublish(mosquitto*, void* self, int mid);
 
     mosquitto* mosq_ = nullptr;

@@ -60,6 +60,51 @@ TEST(BrokerAddress, anythingElseIsRefusedAndASecretIsNeverTaken) {
     EXPECT_TRUE(error.contains("--credentials")) << error.toStdString();
 }
 
+// Each refusal names the part that is wrong and repeats nothing of the address: a password
+// typed into it, wherever it stands, must not reach a log.
+TEST(BrokerAddress, noRefusalRepeatsAnyPartOfTheAddress) {
+    struct Case {
+        const char* url;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"tcp://lab:hunter2@127.0.0.1:1883", "--credentials"},
+        {"tcp://hunter2.lab:1883", "mqtt://"},
+        {"mqtt://lab:hunter2@127.0.0.1", "--credentials"},
+        {"mqtts://lab@hunter2", "--credentials"},
+        {"mqtt://lab:hunter2", "порт"},
+        {"mqtt://127.0.0.1:1883/hunter2", "после хоста"},
+        {"mqtt://hunter2 lab", "имя хоста"},
+        {"mqtt://[hunter2", "скобки"},
+        {"mqtt://[::1]hunter2", ":ПОРТ"},
+        {"mqtt://[hunter2]", "IPv6"},
+        {"hunter2", "mqtt://"},
+    };
+    for (const Case& c : cases) {
+        const QString error = ParseBrokerAddress(QString::fromLatin1(c.url)).error;
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.named)))
+            << c.url << " -> " << error.toStdString();
+        EXPECT_FALSE(error.contains("hunter2")) << c.url << " -> " << error.toStdString();
+    }
+}
+
+// A connection that the broker ends at once (another client with its id, say) does not start the
+// pauses over: only one that outlived the keep-alive does.
+TEST(ReconnectPause, startsOverOnlyAfterAConnectionThatOutlivedTheKeepAlive) {
+    struct Case {
+        int attempt;
+        qint64 lastedMs;
+        int keepAliveSeconds;
+        int next;
+    };
+    const Case cases[] = {
+        {5, 10001, 10, 0}, {5, 10000, 10, 5}, {3, 50, 10, 3}, {1, 0, 10, 1}, {4, 2500, 2, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AttemptAfterConnection(c.attempt, c.lastedMs, c.keepAliveSeconds), c.next)
+            << c.attempt << " " << c.lastedMs;
+}
+
 TEST(ReconnectPause, growsFromOneSecondAndStopsAtThirty) {
     const std::pair<int, int> cases[] = {{0, 0},     {1, 1000},     {2, 2000},
                                          {3, 4000},  {5, 16000},    {6, 30000},
@@ -157,6 +202,9 @@ TEST(BridgeTopics, commandTopicsAreReadUnderTheDevicesRoot) {
         {"lab/qm/004711/set/program", BridgeCommand::Program, -1},
         {"lab/qm/004711/set/telemetry", BridgeCommand::Telemetry, -1},
         {"lab/qm/004711/program/3/put", BridgeCommand::ProgramPut, 3},
+        {"lab/qm/004711/program/03/put", BridgeCommand::ProgramPut, 3},
+        {"lab/qm/004711/program/3/get", BridgeCommand::Unknown, -1},
+        {"lab/qm/004711/set", BridgeCommand::Unknown, -1},
         {"lab/qm/004711/program/10/put", BridgeCommand::ProgramPut, -1},
         {"lab/qm/004711/program/x/put", BridgeCommand::ProgramPut, -1},
         {"lab/qm/004711/set/frobnicate", BridgeCommand::Unknown, -1},
@@ -169,8 +217,8 @@ TEST(BridgeTopics, commandTopicsAreReadUnderTheDevicesRoot) {
         EXPECT_EQ(topic.program, c.program) << c.topic;
     }
     EXPECT_EQ(DeviceTopic("lab/qm", "004711", "state"), "lab/qm/004711/state");
-    EXPECT_EQ(CommandFilter("qm7350", "1"), "qm7350/1/set/+");
-    EXPECT_EQ(ProgramPutFilter("qm7350", "1"), "qm7350/1/program/+/put");
+    EXPECT_EQ(CommandFilter("qm7350", "1"), "qm7350/1/set/#") << "every topic gets a result";
+    EXPECT_EQ(ProgramPutFilter("qm7350", "1"), "qm7350/1/program/#");
 }
 
 TEST(BridgeTopics, aPrefixIsAPlainTopicPath) {
@@ -178,6 +226,19 @@ TEST(BridgeTopics, aPrefixIsAPlainTopicPath) {
         EXPECT_TRUE(PrefixProblem(good).isEmpty()) << good;
     for (const char* bad : {"", "lab/+", "lab/#", "/lab", "lab/", "lab//qm"})
         EXPECT_FALSE(PrefixProblem(bad).isEmpty()) << bad;
+    // A control character is named by its code, not shown.
+    const std::pair<QString, const char*> controls[] = {
+        {QStringLiteral("lab\x01qm"), "U+0001"},
+        {QStringLiteral("lab\tqm"), "U+0009"},
+        {QStringLiteral("lab\x7f"), "U+007F"},
+        {QStringLiteral("lab") + QChar(0x85), "U+0085"},
+        {QStringLiteral("lab") + QChar(0), "U+0000"},
+    };
+    for (const auto& [prefix, named] : controls) {
+        const QString problem = PrefixProblem(prefix);
+        EXPECT_TRUE(problem.contains(QLatin1String(named))) << problem.toStdString();
+        EXPECT_FALSE(problem.contains(prefix)) << named;
+    }
 }
 
 // --- Payloads --------------------------------------------------------------------------------
@@ -262,6 +323,74 @@ TEST(BridgePayloads, telemetryJournalAlertAndResult) {
     EXPECT_FALSE(json["ok"].toBool());
     EXPECT_EQ(json["error"].toString(), "нет связи");
     EXPECT_TRUE(Json(ResultPayload("t", true, {}))["error"].isNull());
+}
+
+TEST(BridgePayloads, theStatesOwnerIsReadBack) {
+    QJsonObject state = StateJson(RunningState());
+    state.insert("owner", OwnerJson({"lab-pc-3", 4711}));
+    const QByteArray payload = StatePayload(state, QDateTime::currentDateTimeUtc());
+    EXPECT_EQ(StateOwner(payload), (BridgeOwner{"lab-pc-3", 4711}));
+    EXPECT_FALSE(StateOwner(StatePayload(StateJson(RunningState()), {})));
+    for (const char* bad : {"", "true", "{\"owner\": {\"host\": \"a\"}}", "[1]"})
+        EXPECT_FALSE(StateOwner(bad)) << bad;
+}
+
+TEST(BridgePayloads, aKeptAlertKeepsItsTimeAndSaysItIsLate) {
+    const QDateTime raised = QDateTime::fromMSecsSinceEpoch(1700000000000, Qt::UTC);
+    const AlertRecord alert{"alarm_ended", {"Авария закончилась", "Радиатор", false}, raised};
+    QJsonObject json = Json(AlertPayload(alert, true));
+    EXPECT_EQ(json["kind"].toString(), "alarm_ended");
+    EXPECT_EQ(json["time"].toString(), "2023-11-14T22:13:20.000Z");
+    EXPECT_TRUE(json["late"].toBool());
+    EXPECT_FALSE(Json(AlertPayload(alert, false))["late"].toBool());
+}
+
+// Four outcomes, told alike: ok only when done; the reason as a key; the device's reply.
+TEST(BridgePayloads, aResultTellsTheOutcomeItsReasonTheReplyAndTheRequestsId) {
+    struct Case {
+        CommandOutcome outcome;
+        bool ok;
+        const char* name;
+        const char* reason; // "" for null
+        const char* reply;  // "" for null
+    };
+    const Case cases[] = {
+        {{OutcomeKind::Done, OutcomeReason::None, "<08 +30.5", {}}, true, "done", "", "<08 +30.5"},
+        {{OutcomeKind::Refused, OutcomeReason::None, "<ERROR-08", "bad"},
+         false,
+         "refused",
+         "",
+         "<ERROR-08"},
+        {{OutcomeKind::NotSent, OutcomeReason::Superseded, {}, {}},
+         false,
+         "not_sent",
+         "superseded",
+         ""},
+        {{OutcomeKind::NotSent, OutcomeReason::LinkLost, {}, {}},
+         false,
+         "not_sent",
+         "link_lost",
+         ""},
+        {{OutcomeKind::Unanswered, OutcomeReason::NoReply, {}, {}},
+         false,
+         "unanswered",
+         "no_reply",
+         ""},
+    };
+    for (const Case& c : cases) {
+        CommandResult result = ResultOf("qm7350/1/set/setpoint", c.outcome, "words");
+        result.id = QStringLiteral("req-7");
+        const QJsonObject json = Json(ResultPayload(result));
+        EXPECT_EQ(json["ok"].toBool(), c.ok) << c.name;
+        EXPECT_EQ(json["outcome"].toString(), QLatin1String(c.name));
+        EXPECT_EQ(json["reason"].toString(), QLatin1String(c.reason)) << c.name;
+        EXPECT_EQ(json["reason"].isNull(), *c.reason == '\0') << c.name;
+        EXPECT_EQ(json["reply"].toString(), QLatin1String(c.reply)) << c.name;
+        EXPECT_EQ(json["error"].isNull(), c.ok) << c.name;
+        EXPECT_EQ(json["id"].toString(), "req-7");
+        EXPECT_EQ(json["topic"].toString(), "qm7350/1/set/setpoint");
+    }
+    EXPECT_TRUE(Json(ResultPayload("t", false, "x"))["id"].isNull());
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // What qm7350ctl prints for a person, without a device.
 #include "CtlOutput.h"
 #include "KnownState.h"
+#include "StateJson.h"
+#include "StatusText.h"
 
 #include <QLocale>
 
@@ -17,6 +19,23 @@ TEST(CtlOutput, numbersUseAPointWhateverTheLocale) {
     EXPECT_FALSE(LimitsText(-20.5, 80).contains(','));
     EXPECT_TRUE(ProgramStateText(KnownState().values).contains("25.0"));
     QLocale::setDefault(QLocale::c());
+}
+
+// The text names the mode as the JSON does, not by the window's controller name.
+TEST(CtlOutput, theModeIsNamedAsTheJsonNamesIt) {
+    struct Case {
+        int mode;
+        const char* json;
+        const char* text;
+    };
+    for (const Case& c :
+         {Case{0, "temperature", "регулирование температуры"}, Case{1, "program", "программа"}}) {
+        DeviceValues v = KnownState().values;
+        v.mode = c.mode;
+        EXPECT_EQ(RegulationJson(v)["mode"].toString(), c.json);
+        EXPECT_EQ(RegulationText(v).value(0),
+                  QString("Режим: %1, %2").arg(QString::fromUtf8(c.text), RunStateName(true)));
+    }
 }
 
 } // namespace

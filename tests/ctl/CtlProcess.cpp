@@ -50,9 +50,12 @@ QString CtlProgram::WriteFile(const QString& name, const QByteArray& text) const
     return file.fileName();
 }
 
-std::unique_ptr<QProcess> CtlProgram::Start(const QStringList& arguments) const {
+std::unique_ptr<QProcess> CtlProgram::Start(const QStringList& arguments,
+                                            const QString& errorFile) const {
     auto process = std::make_unique<QProcess>();
     process->setProcessEnvironment(Headless());
+    if (!errorFile.isEmpty())
+        process->setStandardErrorFile(errorFile, QIODevice::Append);
     process->start(program_, arguments);
     process->waitForStarted(kGenerousMs);
     return process;
@@ -98,6 +101,20 @@ SimServer::~SimServer() {
 void SimServer::Control(const QByteArray& line) {
     process_.write(line + '\n');
     process_.waitForBytesWritten();
+}
+
+bool SimServer::ControlTaken(const QByteArray& line) {
+    static const QByteArray kHelp = "Commands, one a line";
+    const qsizetype before = errors_.count(kHelp);
+    Control(line + "\nhelp");
+    process_.setReadChannel(QProcess::StandardError);
+    bool taken = true;
+    while (taken && errors_.count(kHelp) == before) {
+        taken = process_.waitForReadyRead(kGenerousMs);
+        errors_ += process_.readAllStandardError();
+    }
+    process_.setReadChannel(QProcess::StandardOutput);
+    return taken;
 }
 
 } // namespace qm::test

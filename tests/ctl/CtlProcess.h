@@ -41,8 +41,10 @@ public:
     QString WriteFile(const QString& name, const QByteArray& text) const;
 
     CtlRun Run(const QStringList& arguments, const QByteArray& input = {}) const;
-    // Started, for tests that signal it; the caller waits for it.
-    std::unique_ptr<QProcess> Start(const QStringList& arguments) const;
+    // Started, for tests that signal it; the caller waits for it. `errorFile`: standard error
+    // goes there (a terminal's path, say) instead of to the test.
+    std::unique_ptr<QProcess> Start(const QStringList& arguments,
+                                    const QString& errorFile = {}) const;
     static CtlRun Collect(QProcess& process, const QElapsedTimer& started);
 
 private:
@@ -60,11 +62,15 @@ public:
     bool Ready() const { return !link_.isEmpty(); }
     const QString& Link() const { return link_; }
     void Control(const QByteArray& line);
+    // As Control, and returns once the simulator has taken the line: it answers the "help"
+    // sent after it, in order.
+    bool ControlTaken(const QByteArray& line);
 
 private:
     QTemporaryDir folder_;
     QProcess process_;
     QString link_;
+    QByteArray errors_; // what it wrote on standard error so far
 };
 
 } // namespace qm::test

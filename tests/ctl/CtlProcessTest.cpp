@@ -2,7 +2,7 @@
 // qm7350ctl as a user runs it: every command against the in-process virtual thermostat
 // (--simulate) and against qm7350-sim on a pseudo-terminal, bad arguments that send nothing,
 // a missing port, a silent device, the signals, and no display.
-#include "CtlProcess.h"
+#include "CtlFixtures.h"
 #include "PortLock.h"
 #include "Pty.h"
 #include "SerialDriver.h"
@@ -19,34 +19,6 @@
 namespace qm::test {
 namespace {
 
-constexpr int kFunctionalBoundMs = 5000; // "quickly": a bound on function, not a benchmark
-
-// Eleven lines whose write commands hold "02 1" ("05 4 0 25.00 102 1 0").
-QByteArray ProgramHoldingTheTelemetrySwitch() {
-    QByteArray text = "LINE;SETPOINT;TIME;NEXT;MODE\n";
-    for (int line = 0; line < 11; ++line)
-        text += QByteArray::number(line) + ';' + QByteArray::number(20 + line) + ".5;102;" +
-                QByteArray::number((line + 1) % 11) + ';' + QByteArray::number(line % 2) + '\n';
-    return text;
-}
-
-class CtlTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { ctl_ = new CtlProgram(); }
-    static void TearDownTestSuite() {
-        delete ctl_;
-        ctl_ = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(ctl_->Ready()); }
-
-    static CtlRun Simulated(QStringList arguments, const QByteArray& input = {}) {
-        return ctl_->Run(QStringList{"--simulate"} + arguments, input);
-    }
-
-    static CtlProgram* ctl_;
-};
-CtlProgram* CtlTest::ctl_ = nullptr;
-
 // --- Without a device ------------------------------------------------------------------------
 
 // Each mistake exits 2 with a message before any port opens: the terminal sees no byte, not
@@ -60,6 +32,7 @@ TEST_F(CtlTest, badArgumentsExitTwoAndSendNothing) {
                                           QByteArray("1;20;60;0;0\n").repeated(9));
     const QString empty = ctl_->WriteFile("empty.csv", "");
     const QString timeZero = ctl_->WriteFile("time0.csv", "0;20.0;60;1;0\n1;20.0;0;0;0\n");
+    const QString hundredths = ctl_->WriteFile("hundredths.csv", "0;25.55;60;0;0\n");
     struct Case {
         QStringList arguments;
         const char* named;
@@ -77,6 +50,15 @@ TEST_F(CtlTest, badArgumentsExitTwoAndSendNothing) {
         {{"program", "put", "3", ctl_->FilePath("missing.csv")}, "missing.csv"},
         {{"watch", "--csv", fiveFields + "/run.csv"}, "run.csv"}, // a folder that is a file
         {{"send", "06\n07"}, ""},
+        // One set-point rule: whole tenths, no exponent.
+        {{"setpoint", "25.55"}, "25.55"},
+        {{"setpoint", "2.5e1"}, "2.5e1"},
+        {{"program", "put", "3", hundredths},
+         "строка 1: строка программы 0: уставка 25.55: термостат принимает только десятые"},
+        {{"--timeout", "86401", "status"}, "не больше 86400"},
+        {{"watch", "--force"}, "--csv"},
+        // What a user typed is shown with its control characters escaped.
+        {{"frob\x1b[2Jnicate"}, "\"frob\\x1b[2Jnicate\""},
     };
     for (const Case& c : cases) {
         const CtlRun run = ctl_->Run(QStringList{"--port", port} + c.arguments);
@@ -102,6 +84,24 @@ TEST_F(CtlTest, programCheckNeedsNoDeviceAndNamesTheLines) {
     run = ctl_->Run({"program", "check", "-"}, "0;20;60;0;0\n0;21;60;0;0\n");
     EXPECT_EQ(run.exitCode, 2) << run.Describe();
     EXPECT_TRUE(run.Err().contains("-: строка 2")) << run.Describe();
+    run = ctl_->Run({"program", "check", "-"}, "0;25.55;60;0;0\n");
+    EXPECT_EQ(run.exitCode, 2) << run.Describe();
+    EXPECT_TRUE(run.Out().contains("термостат принимает только десятые доли")) << run.Describe();
+}
+
+// Line 1 leads to line 2, which the file does not hold, and line 3 is what a read of a line
+// never written gives: neither is written by a put, so where the program goes from there is
+// what the device holds - unknown here, not the program's end.
+TEST_F(CtlTest, programCheckTellsALineItDoesNotKnowAsUnknown) {
+    const QByteArray text = "0;20.0;60;1;0\n1;25.0;60;2;0\n3;0.0;0;0;0\n";
+    CtlRun run = ctl_->Run({"program", "check", "-", "--json"}, text);
+    ASSERT_EQ(run.exitCode, 0) << run.Describe();
+    EXPECT_EQ(run.Json()["end"].toString(), "unknown") << run.Describe();
+    EXPECT_EQ(run.Json()["end_line"].toInt(), 2) << run.Describe();
+    EXPECT_TRUE(run.Json()["lines"].toArray()[2].toObject()["blank"].toBool()) << run.Describe();
+    run = ctl_->Run({"program", "check", "-"}, text);
+    EXPECT_TRUE(run.Out().contains("Конец: неизвестен: ход доходит до строки 2")) << run.Describe();
+    EXPECT_TRUE(run.Out().contains("строка 3: пустая (время 0)")) << run.Describe();
 }
 
 TEST_F(CtlTest, aPortThatDoesNotExistExitsThreeNamingIt) {
@@ -112,7 +112,8 @@ TEST_F(CtlTest, aPortThatDoesNotExistExitsThreeNamingIt) {
 
 // Another program holds the port (here this test, through the serial backend and the lock
 // folder every program of ours uses): status is refused before the port is touched, naming the
-// holder, and list shows who holds it, opening nothing.
+// holder, and list shows who holds it without opening it. Once free, list opens it to ask who
+// is there: this silent terminal is no thermostat.
 TEST_F(CtlTest, aHeldPortIsRefusedNamingItsHolderAndListedAsBusy) {
     Pty pty;
     const QString port = QString::fromStdString(pty.SlavePath());
@@ -136,17 +137,70 @@ TEST_F(CtlTest, aHeldPortIsRefusedNamingItsHolderAndListedAsBusy) {
     EXPECT_TRUE(listed["busy"].toBool()) << run.Describe();
     EXPECT_EQ(listed["holder"].toObject()["pid"].toInteger(), pid) << run.Describe();
     EXPECT_EQ(listed["holder"].toObject()["name"].toString(), name) << run.Describe();
+    EXPECT_TRUE(listed["thermostat"].isNull()) << "not asked: " << run.Describe();
     run = ctl_->Run({"--port", port, "list"});
-    EXPECT_TRUE(run.Out().startsWith(port + "\t" + kThermostatDescription + "\t\t" +
-                                     "термостат\tзанят процессом " + QString::number(pid)))
+    EXPECT_TRUE(run.Out().startsWith(port + "\t-\t\tне проверен: порт занят\tзанят процессом " +
+                                     QString::number(pid)))
         << run.Describe();
+    EXPECT_EQ(pty.Receive(1, std::chrono::milliseconds(50)), "") << "a held port is not opened";
 
     ASSERT_EQ(holder.Close(handle), DRV_OK);
-    run = ctl_->Run({"--port", port, "list", "--json"});
+    run = ctl_->Run({"--port", port, "--timeout", "1", "list", "--json"});
     listed = QJsonDocument::fromJson(run.out).array().first().toObject();
     EXPECT_FALSE(listed["busy"].toBool()) << run.Describe();
     EXPECT_TRUE(listed["holder"].isNull()) << run.Describe();
-    EXPECT_EQ(pty.Receive(1, std::chrono::milliseconds(50)), "") << "a list opens nothing";
+    EXPECT_TRUE(listed["opens"].toBool()) << run.Describe();
+    EXPECT_EQ(listed["thermostat"], QJsonValue(false)) << run.Describe();
+    EXPECT_EQ(pty.Receive(1), "\r") << "asked with the wake-up";
+}
+
+// list --port says only what it found: a missing port is no such file, a file is no serial
+// port, and a thermostat is one because it answered, with its identity.
+TEST_F(CtlTest, listOfOnePortSaysWhatItFoundNeverAGuess) {
+    CtlRun run = ctl_->Run({"--port", "/dev/nonexistent", "list"});
+    EXPECT_EQ(run.exitCode, 3) << run.Describe();
+    EXPECT_TRUE(run.Err().contains("/dev/nonexistent: " + qt_error_string(ENOENT)))
+        << run.Describe();
+    EXPECT_TRUE(run.out.isEmpty()) << run.Describe();
+
+    run = ctl_->Run({"--port", "/etc/passwd", "list", "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.Describe();
+    const QJsonObject file = QJsonDocument::fromJson(run.out).array().first().toObject();
+    EXPECT_EQ(file["thermostat"], QJsonValue(false)) << run.Describe();
+    EXPECT_TRUE(file["identity"].isNull()) << run.Describe();
+
+    SimServer sim;
+    ASSERT_TRUE(sim.Ready());
+    run = ctl_->Run({"--port", sim.Link(), "list", "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.Describe();
+    const QJsonObject device = QJsonDocument::fromJson(run.out).array().first().toObject();
+    EXPECT_TRUE(device["thermostat"].toBool()) << run.Describe();
+    EXPECT_EQ(device["identity"].toString(), "QM7350 FW 2.14 SN 004711") << run.Describe();
+}
+
+// A device whose identity holds ESC sequences (a colour, a screen clear): list --port shows
+// them escaped in its text, and JSON carries them escaped as JSON does.
+TEST_F(CtlTest, anIdentityWithControlCharactersReachesNoTerminalAsIs) {
+    for (const bool json : {false, true}) {
+        Pty pty;
+        QStringList arguments{"--port", QString::fromStdString(pty.SlavePath()), "list"};
+        if (json)
+            arguments << "--json";
+        QElapsedTimer started;
+        started.start();
+        const auto process = ctl_->Start(arguments);
+        ASSERT_EQ(pty.Receive(1), "\r") << "the wake-up";
+        pty.Send(">");
+        ASSERT_EQ(pty.Receive(3), "03\r") << "the identity query";
+        pty.Send(">03 <03 QM7350 \x1b[2J\x1b[31mRED\x9b\r\n");
+        const CtlRun run = CtlProgram::Collect(*process, started);
+        EXPECT_EQ(run.exitCode, 0) << run.Describe();
+        EXPECT_FALSE(run.out.contains('\x1b')) << run.Describe();
+        EXPECT_FALSE(run.out.contains('\x9b')) << run.Describe();
+        EXPECT_TRUE(run.Out().contains(json ? "QM7350 \\u001b[2J\\u001b[31mRED"
+                                            : "QM7350 \\x1b[2J\\x1b[31mRED"))
+            << run.Describe();
+    }
 }
 
 // A device that never answers: the start is cut at --timeout, whatever the identity window.
@@ -218,13 +272,15 @@ TEST_F(CtlTest, everyCommandAgainstTheVirtualThermostat) {
         {{"program", "get", "0"}, 0, "LINE;SETPOINT;TIME;NEXT;MODE\n0;"},
         {{"send", "14"}, 0, "<14 -90 +90"},
         {{"send", "99"}, 1, "<ERROR-08"},
-        {{"setpoint", "95"}, 1, ""}, // outside the device's limits
+        {{"setpoint", "95"}, 2, "выше верхнего предела 90.0"}, // outside the limits in force
         {{"list", "--json"}, 0, "\"thermostat\": true"},
     };
     for (const Case& c : cases) {
         const CtlRun run = Simulated(c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.Describe();
-        EXPECT_TRUE(run.Out().contains(QString::fromUtf8(c.printed))) << run.Describe();
+        EXPECT_TRUE(
+            (c.exitCode == 2 ? run.Err() : run.Out()).contains(QString::fromUtf8(c.printed)))
+            << run.Describe();
         if (c.exitCode == 1) {
             EXPECT_TRUE(run.Err().contains("термостат отказал")) << run.Describe();
         }
@@ -258,24 +314,6 @@ TEST_F(CtlTest, watchPrintsTelemetryForItsDurationAndJournalsIt) {
 }
 
 // --- qm7350-sim on a pseudo-terminal ---------------------------------------------------------
-
-class CtlSimTest : public CtlTest {
-protected:
-    void SetUp() override {
-        CtlTest::SetUp();
-        ASSERT_TRUE(sim_.Ready());
-    }
-    CtlRun Serial(QStringList arguments, const QByteArray& input = {}) {
-        return ctl_->Run(QStringList{"--port", sim_.Link()} + arguments, input);
-    }
-    QJsonObject Status() {
-        const CtlRun run = Serial({"status", "--json"});
-        EXPECT_EQ(run.exitCode, 0) << run.Describe();
-        return run.Json();
-    }
-
-    SimServer sim_;
-};
 
 TEST_F(CtlSimTest, commandsChangeTheDeviceForTheNextRun) {
     EXPECT_EQ(Serial({"setpoint", "30.5"}).exitCode, 0);
@@ -372,7 +410,7 @@ TEST(CtlLanguage, messagesFollowTheSettingsLanguage) {
     ASSERT_TRUE(english.Ready());
     const CtlRun run = english.Run({"setpoint", "warm"});
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_TRUE(run.Err().contains("set point \"warm\" is not a number")) << run.Describe();
+    EXPECT_TRUE(run.Err().contains("“warm” is not a number")) << run.Describe();
     const CtlRun help = english.Run({"--help"});
     EXPECT_TRUE(help.Out().contains("Exit codes")) << help.Describe();
 }

@@ -36,6 +36,7 @@ public:
     std::unique_ptr<Log> eventLog;
     bool eventLogging = false;
     int tag = 0;
+    QStringList restartEnds; // what WhatARestartEnds says
 
     QWidget* Window() override { return this; }
     void SetRibbonPagesEnabled(bool enabled) override { ribbonPagesEnabled = enabled; }
@@ -54,6 +55,7 @@ public:
     Log* EventLog() const override { return eventLog.get(); }
     void SetEventLog(std::unique_ptr<Log> log) override { eventLog = std::move(log); }
     void SetEventLogging(bool on) override { eventLogging = on; }
+    QStringList WhatARestartEnds() const override { return restartEnds; }
     int Tag() const override { return tag; }
     void SetTag(int value) override { tag = value; }
 

@@ -58,6 +58,7 @@ QStringList EnabledControls(const ControlStates& s) {
         {"edSetPoint", s.edSetPoint},
         {"rbProg", s.rbProg},
         {"rbTemp", s.rbTemp},
+        {"RangeMinMax", s.RangeMinMax},
         {"btMinMaxSave", s.btMinMaxSave},
         {"btSetPointSave", s.btSetPointSave},
         {"btProgNumSave", s.btProgNumSave},
@@ -148,31 +149,44 @@ private slots:
     void enableControls_data() {
         QTest::addColumn<bool>("session");
         QTest::addColumn<bool>("connected");
-        QTest::addColumn<int>("statusWord");
+        QTest::addColumn<bool>("answered");  // the device has said something on this link
+        QTest::addColumn<int>("statusWord"); // -1: none reported yet
+        QTest::addColumn<bool>("limitsKnown");
         QTest::addColumn<bool>("running");
         QTest::addColumn<bool>("progChecked");
         QTest::addColumn<QStringList>("enabled");
 
-        const QStringList always = {"Pager", "cbTelemetry", "spinTelemetryPeriod", "btMinMaxSave"};
+        const QStringList always = {"Pager", "cbTelemetry", "spinTelemetryPeriod", "RangeMinMax",
+                                    "btMinMaxSave"};
         const QStringList computer = always + QStringList{"rbProg", "rbTemp", "btSetPointSave"};
         QTest::newRow("no session, whatever the device")
-            << false << true << 0x40 << true << true << QStringList();
-        QTest::newRow("local control") << true << true << 0xFFBF << false << true << always;
+            << false << true << true << 0x40 << true << true << true << QStringList();
+        QTest::newRow("local control")
+            << true << true << true << 0xFFBF << true << false << true << always;
         QTest::newRow("computer control, running, program")
-            << true << true << 0x40 << true << true
+            << true << true << true << 0x40 << true << true << true
             << computer + QStringList{"btStop", "edProgNum"};
         QTest::newRow("computer control, stopped, temperature")
-            << true << true << 0x41 << false << false
+            << true << true << true << 0x41 << true << false << false
             << computer + QStringList{"btStart", "edSetPoint", "btProgNumSave"};
         // Nothing that sends while the link is lost: only the pages stay.
         QTest::newRow("link lost")
-            << true << false << 0x40 << false << false << QStringList{"Pager"};
+            << true << false << true << 0x40 << true << false << false << QStringList{"Pager"};
+        // An open port that has said nothing is no thermostat that listens.
+        QTest::newRow("no answer yet")
+            << true << true << false << -1 << false << false << false << QStringList{"Pager"};
+        // Limits are moved from the device's own only; control from a word it reported.
+        QTest::newRow("nothing reported yet")
+            << true << true << true << -1 << false << false << false
+            << QStringList{"Pager", "cbTelemetry", "spinTelemetryPeriod"};
     }
 
     void enableControls() {
         QFETCH(bool, session);
         QFETCH(bool, connected);
+        QFETCH(bool, answered);
         QFETCH(int, statusWord);
+        QFETCH(bool, limitsKnown);
         QFETCH(bool, running);
         QFETCH(bool, progChecked);
         QFETCH(QStringList, enabled);
@@ -180,8 +194,10 @@ private slots:
         DeviceState state;
         state.sessionRunning = session;
         state.link = connected ? LinkState::Connected : LinkState::Reconnecting;
-        state.statusKnown = true;
-        state.values.statusWord = static_cast<std::uint16_t>(statusWord);
+        state.answered = answered;
+        state.statusKnown = statusWord >= 0;
+        state.values.statusWord = static_cast<std::uint16_t>(statusWord >= 0 ? statusWord : 0x40);
+        state.limitsKnown = limitsKnown;
         state.values.mode = 1;
         state.values.modeState = running;
         window_->controlInputs = {progChecked, !progChecked};
@@ -536,6 +552,10 @@ private slots:
         Item("miEng")->trigger();
 
         QCOMPARE(question, LoadStr2(24));
+        // What the restart would end is named before the question.
+        window_->restartEnds = QStringList{"session", "grid"};
+        Item("miDen")->trigger();
+        QCOMPARE(question, QStringLiteral("session\ngrid\n") + LoadStr2(24));
         QCOMPARE(dm_->Language(), TDM::kRussian);
         QVERIFY(Item("miRus")->isChecked());
         QVERIFY(!Item("miEng")->isChecked());

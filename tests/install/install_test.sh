@@ -134,12 +134,14 @@ done
 # --- The bridge's unit, user and sample config -----------------------------------------------
 unit=$root$prefix/lib/systemd/system/qm7350-bridge@.service
 for part in "ExecStart=$prefix/bin/qm7350ctl serve --config /etc/qm7350/bridge/%i.conf" \
-    'User=qm7350-bridge' 'SupplementaryGroups=dialout' 'StateDirectory=qm7350-bridge/%i'; do
+    'User=qm7350-bridge' 'SupplementaryGroups=dialout' 'StateDirectory=qm7350-bridge/%i' \
+    'ReadWritePaths=/run/lock' 'DevicePolicy=closed' 'DeviceAllow=char-ttyUSB rw' \
+    'RestrictAddressFamilies=AF_UNIX AF_INET AF_INET6' 'MemoryDenyWriteExecute=yes'; do
     grep -qxF "$part" "$unit" || fail "the bridge's unit lacks $part"
 done
 grep -qx 'm qm7350-bridge dialout' "$root$prefix/lib/sysusers.d/qm7350-bridge.conf" ||
     fail "the bridge's user is not in dialout"
-for key in broker port all credentials ca prefix allow-commands period; do
+for key in broker port all credentials ca prefix allow-commands period keep-alive; do
     grep -q "^$key = " "$doc/examples/bridge.conf" || fail "the sample config lacks $key"
 done
 echo "bridge: unit, user, sample config"

@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTableView>
+#include <QTextDocumentFragment>
 #include <QToolButton>
 
 #include <algorithm>
@@ -43,9 +44,15 @@ struct Finder {
                        .arg(available);
     }
 
+    // A label whose tool tip holds its whole text (the status bar's, the terminal's message) may
+    // be cut: the text is one pointer's rest away.
     void Label(const QLabel* label) {
-        if (!label->wordWrap())
-            Need(label, label->text(), label->sizeHint().width(), VisibleWidth(label));
+        if (label->wordWrap())
+            return;
+        const QString plain = QTextDocumentFragment::fromHtml(label->text()).toPlainText();
+        if (!plain.isEmpty() && label->toolTip().contains(plain))
+            return;
+        Need(label, label->text(), label->sizeHint().width(), VisibleWidth(label));
     }
 
     // A tool button shows its text unless it shows only its icon.

@@ -4,6 +4,7 @@
 #include "JournalModel.h"
 #include "Messages.h"
 #include "StatusLines.h"
+#include "Styler.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,21 @@ TEST(JournalRows, ColoursOfLocalRemoteAndErrorRows) {
     const RowColours localError = JournalRowColours({true, true}, face, error);
     EXPECT_EQ(localError.background, error);
     EXPECT_EQ(localError.text, kLocalTextColour);
+}
+
+// Every row reads at 4.5:1: grey text of local rows included, on the button face and on red.
+TEST(JournalRows, EveryRowReadsAtFourAndAHalfToOne) {
+    const QColor error(255, 213, 213);
+    for (const QColor& face : {QColor(0xef, 0xef, 0xef), QColor(0xd4, 0xd0, 0xc8)}) {
+        for (bool isError : {false, true}) {
+            for (bool local : {false, true}) {
+                const RowColours colours = JournalRowColours({isError, local}, face, error);
+                const QColor text = colours.text.value_or(QColor(Qt::black));
+                EXPECT_GE(ContrastRatio(text, colours.background), kReadableContrast)
+                    << face.name().toStdString() << isError << local;
+            }
+        }
+    }
 }
 
 TEST(JournalRows, NonNumberShowsTheRowsOwnTextEvenUnderACommaLocale) {
@@ -55,14 +71,34 @@ TEST(JournalRows, EventLogLineIsNineFieldsEachEndedByATab) {
                         "\t25.0\t1234.5\t-999.0\t21.0\t0x0041\tt\t");
 }
 
-// A lost link is on the record with its time and text alone, as the run's report reads it back;
-// its row's other columns are empty, not a status word read as an error.
-TEST(JournalRows, LinkEventLineHasItsTimeAndTextAndReadsBack) {
+// A lost or restored link has its time and its text, in the meaning column; the columns between
+// stay empty, so the file keeps its columns.
+TEST(JournalRows, LinkEventIsATimeAndATextInTheMeaningColumn) {
     const JournalRow row =
         LinkJournalRow(QDateTime(QDate(2026, 1, 2), QTime(14, 5, 9, 129)), LoadStr2(9));
-    const QString line = EventLogLine(row, QLatin1Char(':'));
-    EXPECT_EQ(line, "14:05:09.129\t\t\t\t\t\t\t\t" + LoadStr2(9) + "\t");
-    const std::optional<EventLogRow> read = ParseEventLogLine(line.toUtf8());
+    const QStringList fields = EventLogLine(row, QLatin1Char(':')).split(u'\t');
+    ASSERT_EQ(fields.size(), 10);
+    EXPECT_EQ(fields[0], "14:05:09.129");
+    for (int i = 1; i < 8; ++i)
+        EXPECT_TRUE(fields[i].isEmpty()) << i;
+    EXPECT_EQ(fields[8], LoadStr2(9));
+    EXPECT_TRUE(fields[9].isEmpty());
+
+    JournalModel model(QColor(240, 240, 240), QColor(255, 213, 213), QLocale::c());
+    model.Append(row);
+    for (int column = JournalModel::Mode; column < JournalModel::Text; ++column)
+        EXPECT_TRUE(model.index(0, column).data().toString().isEmpty()) << column;
+    EXPECT_EQ(model.index(0, JournalModel::Text).data().toString(), LoadStr2(9));
+    EXPECT_FALSE(model.Flags(0).error);
+    EXPECT_FALSE(model.Flags(0).local);
+}
+
+// The run's report reads a link row of the event log back as a link event with its text.
+TEST(JournalRows, LinkEventLineReadsBackAsALinkRow) {
+    const JournalRow row =
+        LinkJournalRow(QDateTime(QDate(2026, 1, 2), QTime(14, 5, 9, 129)), LoadStr2(9));
+    const std::optional<EventLogRow> read =
+        ParseEventLogLine(EventLogLine(row, QLatin1Char(':')).toUtf8());
     ASSERT_TRUE(read);
     EXPECT_TRUE(read->link);
     EXPECT_EQ(read->text, LoadStr2(9));
@@ -95,11 +131,12 @@ TEST(StatusLines, Examples) {
     idleLine.statusWord = 0;
     idleLine.modeState = false;
     const Case cases[] = {
-        {Temperature(true, true, 25, 24.83), "TEMP        25.0", "RUN         24.8"},
-        {Temperature(false, false, -5, 0), "Temp        -5.0", "OFF          0.0"},
-        {Temperature(true, false, -60, 1234.5), "TEMP       -60.0", "OFF        1,234.5"},
-        {program, "p3_5  120  40.0", "RUN N=    2 38.2"},
-        {idleLine, "P3_5    0  40.0", "OFF N=    2 38.2"},
+        // The built-in heads are Russian; the English catalogue gives TEMP, Temp, RUN, OFF.
+        {Temperature(true, true, 25, 24.83), "ТЕМП        25.0", "ВКЛ         24.8"},
+        {Temperature(false, false, -5, 0), "Темп        -5.0", "ВЫКЛ         0.0"},
+        {Temperature(true, false, -60, 1234.5), "ТЕМП       -60.0", "ВЫКЛ       1,234.5"},
+        {program, "p3_5  120  40.0", "ВКЛ N=    2 38.2"},
+        {idleLine, "P3_5    0  40.0", "ВЫКЛ N=    2 38.2"},
     };
     for (const Case& k : cases) {
         const StatusLineTexts t = StatusLinesFor(k.values, c);

@@ -13,6 +13,7 @@
 #include "SettingsStorage.h"
 #include "Startup.h"
 #include "StartupValues.h"
+#include "StatusLines.h"
 #include "TDM.h"
 #include "TfrmThermostat.h"
 #include "WindowParts.h"
@@ -25,6 +26,9 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSettings>
@@ -32,6 +36,8 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -120,6 +126,9 @@ private slots:
     void storedPlacementFitsTheScreen_data();
     void storedPlacementFitsTheScreen();
     void firstRunInAMissingPerUserFolderWritesBothLogs();
+    void germanCatalogueTranslatesWhatTheWindowShows();
+    void qtsOwnTextsFollowTheLanguage();
+    void furtherWindowOpensOffsetFromTheStoredPlacement();
 
 private:
     QString settingsFile() const { return dir_.filePath(QStringLiteral("qm7350.cfg")); }
@@ -154,19 +163,30 @@ void tst_MainWindow::startsWithTitleAndPages() {
         QCOMPARE(s.ribbon().Page(i)->objectName(), QLatin1String(pages[i].page));
         QCOMPARE(s.ribbon().IsPageVisible(i), pages[i].tabShown);
     }
-    // First start: nothing stored, the journal page.
-    QCOMPARE(s.activePage(), QStringLiteral("LogTab"));
-    QCOMPARE(s.currentSheet(), s.widget("TabLog"));
-    // Without a session every page is disabled.
+    // First start: nothing stored, the journal page. Without a session it is disabled, and the
+    // monitor page stands in for it - its tab the current one, not a greyed journal tab.
+    QCOMPARE(s.ribbon().WantedPageIndex(), s.index("LogTab"));
     QVERIFY(!s.widget("LogTab")->isEnabled());
+    QCOMPARE(s.activePage(), QStringLiteral("Monitor"));
+    QCOMPARE(s.currentSheet(), s.widget("TabMonitor"));
+    auto* tabs = s.ribbon().findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(tabs);
+    QCOMPARE(tabs->currentIndex(), s.index("Monitor"));
     QVERIFY(!Child<Lamp>(s.window.get(), "LED_Connect")->IsOn());
-    for (const char* label : {"lbT_Main", "lbMode", "Line1", "Line2"})
+    // Nothing the device reports is known yet.
+    QCOMPARE(Child<QLabel>(s.window.get(), "lbT_Main")->text(), QStringLiteral("—"));
+    for (const char* label : {"lbMode", "Line1", "Line2"})
         QVERIFY(Child<QLabel>(s.window.get(), label)->text().isEmpty());
+    // Once the pages may be used, the journal page asked for is shown.
+    s.window->SetRibbonPagesEnabled(true);
+    QCOMPARE(s.activePage(), QStringLiteral("LogTab"));
+    QCOMPARE(tabs->currentIndex(), s.index("LogTab"));
 }
 
 void tst_MainWindow::f9ShowsAndHidesTheTerminalPage() {
     Session s(settingsFile());
     s.window->show();
+    s.window->SetRibbonPagesEnabled(true); // as in a session
     const int terminal = s.index("Terminal");
 
     // Shown, then hidden while another page is active: only the tab goes.
@@ -197,6 +217,7 @@ void tst_MainWindow::f9ShowsAndHidesTheTerminalPage() {
 void tst_MainWindow::stripFollowsEveryPage() {
     Session s(settingsFile());
     s.window->show();
+    s.window->SetRibbonPagesEnabled(true); // as in a session
     // Every control of the strip carries its name.
     QList<QWidget*> controls;
     for (const char* name : kStripControls)
@@ -238,7 +259,7 @@ void tst_MainWindow::storedPageIsRestoredButNeverTheTerminal() {
     }
     Session third(settingsFile());
     third.window->show();
-    QCOMPARE(third.activePage(), QStringLiteral("LogTab"));
+    QCOMPARE(third.ribbon().WantedPageIndex(), third.index("LogTab"));
     QVERIFY(!third.ribbon().IsPageVisible(third.index("Terminal")));
 }
 
@@ -247,6 +268,7 @@ void tst_MainWindow::alarmLookIsReplacedByTheNextLook() {
     s.window->resize(800, 600);
     s.window->show();
     QWidget* button = s.widget("btStart");
+    button->setEnabled(true); // as in a session; a disabled button is paler
     QWidget* panel = s.widget("PagerPanel");
     const QPoint panelPoint(1, 1);
     const QColor red(255, 0, 0);
@@ -330,8 +352,9 @@ void tst_MainWindow::englishCatalogueTranslatesTheWindow() {
     {
         Session s(settingsFile());
         QCOMPARE(Child<QToolButton>(s.window.get(), "btStart")->text(), QStringLiteral("Start"));
+        // Limits not reported yet: none shown.
         QCOMPARE(Child<RangeSlider>(s.window.get(), "RangeMinMax")->TrackLabel(),
-                 QStringLiteral("Temperature limits Min: -60  Max: 90"));
+                 QStringLiteral("Temperature limits Min: —  Max: —"));
         QVERIFY(s.window->windowTitle().startsWith(QLatin1String("QM7350")));
         QVERIFY(!s.window->windowTitle().contains(QStringLiteral("Термостат")));
         // The session's own texts are in the catalogue too.
@@ -355,6 +378,7 @@ void tst_MainWindow::controlStatesReachTheirControls() {
         {&ControlStates::edSetPoint, s.widget("edSetPoint")},
         {&ControlStates::rbProg, s.widget("rbProg")},
         {&ControlStates::rbTemp, s.widget("rbTemp")},
+        {&ControlStates::RangeMinMax, s.widget("RangeMinMax")},
         {&ControlStates::btMinMaxSave, s.widget("btMinMaxSave")},
         {&ControlStates::btSetPointSave, s.widget("btSetPointSave")},
         {&ControlStates::btProgNumSave, s.widget("btProgNumSave")},
@@ -369,13 +393,16 @@ void tst_MainWindow::controlStatesReachTheirControls() {
                      qPrintable(control->objectName() + " / " + otherControl->objectName()));
     }
 
-    // Every sheet follows the session but the monitor's, which shows recorded runs at any time.
+    // Every sheet follows the session but the monitor's, which shows recorded runs at any time,
+    // and the device list, which finds a device before any session.
     s.window->ApplyControlStates(ControlStates{});
-    for (const char* sheet : {"TabProgram", "TabConfig", "TabRegulation", "TabTerminal", "TabLog"})
+    for (const char* sheet : {"TabProgram", "TabRegulation", "TabTerminal", "TabLog"})
         QVERIFY2(!s.widget(sheet)->isEnabled(), sheet);
     QVERIFY(s.widget("TabMonitor")->isEnabled());
+    QVERIFY(s.widget("TabConfig")->isEnabled());
     s.window->SetRibbonPagesEnabled(false);
     QVERIFY(s.widget("Monitor")->isEnabled());
+    QVERIFY(s.widget("Config")->isEnabled());
     QVERIFY(!s.widget("LogTab")->isEnabled());
 
     Child<QRadioButton>(s.window.get(), "rbProg")->setChecked(true);
@@ -496,6 +523,73 @@ void tst_MainWindow::firstRunInAMissingPerUserFolderWritesBothLogs() {
              QByteArray("event\r\n"));
     QCOMPARE(ReadFile(values.AppDataPath + QStringLiteral("/Log/qm7350.log")),
              QByteArray("exchange\r\n"));
+}
+
+// Names the specification fixes stay as object names and file columns; what the window shows of
+// them is in the language.
+void tst_MainWindow::germanCatalogueTranslatesWhatTheWindowShows() {
+    QTranslator german;
+    QVERIFY(german.load(QCoreApplication::applicationDirPath() + QStringLiteral("/qm7350.DEU")));
+    QCoreApplication::installTranslator(&german);
+    {
+        Session s(settingsFile());
+        auto* grid = Child<QTableView>(s.window.get(), "DBGridEh1");
+        QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(),
+                 QStringLiteral("Programm"));
+        QVERIFY(Child<RangeSlider>(s.window.get(), "RangeMinMax")
+                    ->TrackLabel()
+                    .startsWith(QStringLiteral("Temperaturgrenzen: von")));
+        DeviceValues values;
+        values.statusWord = 0x0040;
+        const StatusLineTexts lines = StatusLinesFor(values, QLocale::c());
+        QVERIFY2(lines.line1.startsWith(QStringLiteral("Temp ")), qPrintable(lines.line1));
+        QVERIFY2(lines.line2.startsWith(QStringLiteral("AUS ")), qPrintable(lines.line2));
+        auto* english = s.dm->PopupOptions()->findChild<QAction*>(QStringLiteral("miEng"));
+        QCOMPARE(english->text(), QStringLiteral("English")); // each language by its own name
+    }
+    QCoreApplication::removeTranslator(&german);
+}
+
+// The Yes and No of the program's questions and the file dialogs are Qt's own texts.
+void tst_MainWindow::qtsOwnTextsFollowTheLanguage() {
+    const struct {
+        int language;
+        QString yes;
+    } cases[] = {{1031, QStringLiteral("&Ja")},
+                 {1049, QStringLiteral("&Да")},
+                 {1033, QStringLiteral("&Yes")}};
+    for (const auto& c : cases) {
+        LoadQtCatalogue(c.language);
+        QMessageBox box(QMessageBox::Question, QString(), QStringLiteral("?"),
+                        QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(box.button(QMessageBox::Yes)->text(), c.yes);
+    }
+}
+
+// A window opened while another runs on the data folder is not laid exactly over it.
+void tst_MainWindow::furtherWindowOpensOffsetFromTheStoredPlacement() {
+    {
+        SettingsStorage storage;
+        storage.SetFileName(settingsFile());
+        storage.WriteInteger(settings::kLeftPath, 30);
+        storage.WriteInteger(settings::kTopPath, 40);
+        storage.WriteInteger(settings::kWidthPath, 700);
+        storage.WriteInteger(settings::kHeightPath, 500);
+        QVERIFY(storage.Flush());
+    }
+    DriverChoice driver(true, std::string());
+    AppLinkEnvironment environment;
+    WindowSettings settings = Settings();
+    settings.furtherWindow = true;
+    auto window = std::make_unique<TfrmThermostat>(settings);
+    TDM dm(*window, driver.driver(), environment);
+    dm.AppStorage().SetFileName(settingsFile());
+    window->SetDataModule(dm);
+    window->show();
+    const int offset = TfrmThermostat::kFurtherWindowOffset;
+    QCOMPARE(window->geometry().topLeft(), QPoint(30 + offset, 40 + offset));
+    QCOMPARE(window->geometry().size(), QSize(700, 500));
+    window.reset();
 }
 
 QTEST_MAIN(tst_MainWindow)

@@ -178,15 +178,16 @@ void tst_MonitorChart::pulledCableLeavesAGapInTheCurveAndTheSetPoint() {
 }
 
 // A journal can be reviewed at a desk: the monitor page is reachable and opens a recorded run
-// with no device, while the pages that need one stay disabled.
+// with no device, while the pages that need one stay disabled (the device list needs none).
 void tst_MonitorChart::monitorPageOpensRecordedRunsWithoutASession() {
     Rig rig(dir_.path());
     QTRY_VERIFY(!rig.Widget<QWidget>("TabProgram")->isEnabled()); // the window's first showing
     auto* ribbon = rig.Widget<Ribbon>("ToolBarPager");
     auto* tabs = ribbon->findChild<QTabBar*>();
     const int monitor = ribbon->IndexOf(rig.Widget<QWidget>("Monitor"));
+    const int config = ribbon->IndexOf(rig.Widget<QWidget>("Config")); // the device list
     for (int i = 0; i < ribbon->PageCount(); ++i)
-        QCOMPARE(tabs->isTabEnabled(i), i == monitor);
+        QCOMPARE(tabs->isTabEnabled(i), i == monitor || i == config);
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(monitor).center());
     QCOMPARE(ribbon->ActivePage()->objectName(), QStringLiteral("Monitor"));
     QVERIFY(rig.Widget<QWidget>("TabMonitor")->isVisible());

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTableView>
@@ -59,7 +60,10 @@ private:
 
 // A session over the virtual thermostat and the editor's sheet on it.
 struct Bench {
-    explicit Bench(sim::ThermostatOptions options = {}) : device(options) {
+    // Numbers in the grid take `locale`.
+    explicit Bench(sim::ThermostatOptions options = {}, const QLocale& locale = {})
+        : device(options) {
+        sheet.setLocale(locale);
         LinkTiming link;
         link.pollMs = 2;
         link.identityWindowMs = 200;
@@ -71,6 +75,8 @@ struct Bench {
         timing.idleTickMs = 10; // the tests move the session's clock by hand
         timing.transfer.lineMs = 300;
         timing.transfer.telemetryOffMs = 300;
+        timing.writeDeadlineMs = 300; // a silent device's lines are given up on soon
+        timing.transfer.heardMs = 300;
         session.SetTiming(timing);
         editor = std::make_unique<ProgramEditor>(&sheet, session);
         editor->SetErrorColor(kErrorColor);
@@ -137,7 +143,8 @@ class tst_ProgramEditor : public QObject {
 private slots:
     void tableHasElevenEmptyRowsAndTheTabs();
     void invalidRowsAreColouredAndNanShownOutsideEditing();
-    void cellEditorsTakeOnlyNumbers();
+    void gridReadsNumbersAsTheSetPointFieldDoes_data();
+    void gridReadsNumbersAsTheSetPointFieldDoes();
     void previewFollowsEdits();
     void writeThenReadBackGivesTheSameRows();
     void onlyValidRowsAreWrittenInOrder();
@@ -147,6 +154,9 @@ private slots:
     void errorReplyStopsTheReadAndTelemetryComesBack();
     void controlsAreInertDuringATransfer();
     void writeMarksAndNamesTheLinesTheDeviceRefused();
+    void writeSaysTheLinesItLeavesOutAndConfirmsASuccess();
+    void lineTheReadDidNotGetIsUnknownNeverTheEnd();
+    void editsNotWrittenAreKnown();
 };
 
 void tst_ProgramEditor::tableHasElevenEmptyRowsAndTheTabs() {
@@ -208,41 +218,91 @@ void tst_ProgramEditor::invalidRowsAreColouredAndNanShownOutsideEditing() {
     QCOMPARE(prg.Rows(), before);
 }
 
-void tst_ProgramEditor::cellEditorsTakeOnlyNumbers() {
-    Bench bench;
+// Typed as an operator types: the grid reads what the set-point field reads (the language's
+// separator or '.', tenths, the limits), integers within their range; a refused text keeps the
+// cell in editing with the reason under the grid, and the cell keeps its value.
+void tst_ProgramEditor::gridReadsNumbersAsTheSetPointFieldDoes_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored"); // the cell's edit text afterwards
+    QTest::addColumn<QString>("reason"); // part of what is said; empty: taken
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const int sp = ProgramTableModel::SetPoint;
+    QTest::newRow("en comma") << english << sp << "27,5"
+                              << "25.5"
+                              << "«27,5»";
+    QTest::newRow("en point") << english << sp << "27.5"
+                              << "27.5"
+                              << "";
+    QTest::newRow("de comma") << german << sp << "27,5"
+                              << "27,5"
+                              << "";
+    QTest::newRow("de point") << german << sp << "27.5"
+                              << "27,5"
+                              << "";
+    QTest::newRow("hundredths") << english << sp << "27.55"
+                                << "25.5"
+                                << "27.55";
+    // No session: the device's whole range holds.
+    QTest::newRow("above the range") << english << sp << "100"
+                                     << "25.5"
+                                     << "99.0";
+    QTest::newRow("letter") << english << sp << "2a5.5"
+                            << "25.5"
+                            << "«2a5.5»";
+    QTest::newRow("time 0") << english << int(ProgramTableModel::Time) << "0"
+                            << "600"
+                            << "1..65535";
+    QTest::newRow("time letter") << english << int(ProgramTableModel::Time) << "12x3"
+                                 << "600"
+                                 << "«12x3»";
+    QTest::newRow("mode 7") << english << int(ProgramTableModel::Mode) << "7"
+                            << "1"
+                            << "7";
+    QTest::newRow("mode 0") << english << int(ProgramTableModel::Mode) << "0"
+                            << "0"
+                            << "";
+}
+
+void tst_ProgramEditor::gridReadsNumbersAsTheSetPointFieldDoes() {
+    QFETCH(QLocale, locale);
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(QString, reason);
+    Bench bench({}, locale);
+    bench.Parse("<05 3 2 25.5 600 5 1");
     auto* grid = bench.Find<QTableView>(bench.sheet, "DBGridEh1");
+    auto* message = bench.Find<QLabel>(bench.sheet, "lbProgramMessage");
     bench.sheet.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&bench.sheet));
-    struct Case {
-        int column;
-        const char* typed;
-        QString stored; // what the cell holds after Enter
-        bool refused;   // the editor stays open
-    };
-    const Case cases[] = {
-        {ProgramTableModel::Time, "12x3", "123", false}, // the letter cannot be typed
-        {ProgramTableModel::Time, "-", "123", true},     // not a number: the cell keeps its value
-        {ProgramTableModel::SetPoint, "2a5.5", "25.5", false},
-        {ProgramTableModel::Mode, "7", "7", false},
-    };
-    for (const Case& c : cases) {
-        const QModelIndex cell = grid->model()->index(2, c.column);
-        grid->setCurrentIndex(cell);
-        grid->edit(cell);
-        auto* line = qobject_cast<QLineEdit*>(grid->indexWidget(cell));
-        QVERIFY(line);
-        line->clear();
-        QTest::keyClicks(line, c.typed);
-        QTest::keyClick(line, Qt::Key_Return);
-        QCoreApplication::processEvents(); // the grid commits on a queued call
-        QCOMPARE(grid->model()->data(cell, Qt::EditRole).toString(), c.stored);
-        if (c.refused) {
-            QVERIFY(grid->indexWidget(cell)); // still editing
-            QTest::keyClick(line, Qt::Key_Escape);
-            QCoreApplication::processEvents();
-        }
+    QApplication::setActiveWindow(&bench.sheet);
+    QVERIFY(QTest::qWaitForWindowActive(&bench.sheet));
+    const QModelIndex cell = grid->model()->index(2, column);
+    grid->setFocus();
+    grid->setCurrentIndex(cell);
+    QTest::keyClick(grid, Qt::Key_F2); // the edit key
+    QWidget* editor = QApplication::focusWidget();
+    QVERIFY(qobject_cast<QLineEdit*>(editor));
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier); // over the cell's text
+    QTest::keyClicks(editor, typed);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the grid commits on a queued call
+    QCOMPARE(grid->model()->data(cell, Qt::EditRole).toString(), stored);
+    if (reason.isEmpty()) {
         QVERIFY(!grid->indexWidget(cell));
+        QVERIFY(message->isHidden());
+        return;
     }
+    QVERIFY(grid->indexWidget(cell)); // still editing, the text as typed
+    QCOMPARE(qobject_cast<QLineEdit*>(editor)->text(), typed);
+    QVERIFY(message->isVisible());
+    QVERIFY2(message->text().contains(reason), qPrintable(message->text()));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QVERIFY(!grid->indexWidget(cell));
+    QCOMPARE(grid->model()->data(cell, Qt::EditRole).toString(), stored);
 }
 
 void tst_ProgramEditor::previewFollowsEdits() {
@@ -296,9 +356,10 @@ void tst_ProgramEditor::onlyValidRowsAreWrittenInOrder() {
     QVERIFY(bench.RunTransfer());
     bench.EditLine(0, "10", 5, 1, 0);
     bench.EditLine(1, "20", 5, 0, 0);
-    bench.EditLine(2, "30", 0, 0, 0);  // time 0
-    bench.EditLine(3, "95", 5, 0, 0);  // above the limit
-    bench.EditLine(4, "30", 5, 11, 0); // no such next line
+    // The grid refuses such values; a device may hold them.
+    bench.Parse(QStringLiteral("<05 4 2 30.0 0 0 0"));  // time 0
+    bench.Parse(QStringLiteral("<05 4 3 95.0 5 0 0"));  // above the limit
+    bench.Parse(QStringLiteral("<05 4 4 30.0 5 11 0")); // no such next line
     QSignalSpy progress(&bench.session, &ThermostatSession::transferProgress);
     editor.btWriteProgramClick();
     QVERIFY(bench.RunTransfer());
@@ -380,8 +441,18 @@ void tst_ProgramEditor::errorReplyStopsTheReadAndTelemetryComesBack() {
     const sim::ProgramLine device2 = bench.device.programLine(0, 2);
     QCOMPARE(rows[2], Row(0, 2, device2.setPointTenths / 10.0, device2.time, device2.next,
                           device2.mode)); // read from the device
-    for (int line = 3; line < 11; ++line)
-        QCOMPARE(rows[line], earlier[line]);
+    // The lines not read hold what the device has there, which is not known: they are no
+    // longer the earlier read's, and each says why.
+    const ProgramTableModel& prg = editor.Model();
+    for (int line = 3; line < 11; ++line) {
+        QVERIFY(RowUnknown(rows[line]));
+        QCOMPARE(rows[line].ProgNum, std::optional<int>(0));
+        QVERIFY(!prg.data(prg.index(line, 0), ProgramTableModel::FailureRole).toString().isEmpty());
+    }
+    QVERIFY(rows[3] != earlier[3]);
+    QVERIFY(bench.Find<QLabel>(bench.sheet, "lbProgramProgress")
+                ->text()
+                .contains(ProgramEditor::tr("Не прочитаны строки: %1").arg(QStringLiteral("3 ("))));
     QVERIFY(bench.session.State().telemetryOn);
     QVERIFY(bench.WaitForTelemetry(true));
 }
@@ -449,12 +520,104 @@ void tst_ProgramEditor::writeMarksAndNamesTheLinesTheDeviceRefused() {
     const QString said = bench.Find<QLabel>(bench.sheet, "lbProgramProgress")->text();
     QVERIFY2(said.contains(QStringLiteral("1 (") + ProgramEditor::tr("отказ термостата")),
              qPrintable(said));
-    QVERIFY(!said.contains(QStringLiteral("0 (")) && !said.contains(QStringLiteral("2 (")));
+    QVERIFY2(!said.contains(QRegularExpression(QStringLiteral("\\b[02] \\("))), qPrintable(said));
     QCOMPARE(bench.device.programLine(5, 0), (sim::ProgramLine{200, 60, 1, 0}));
     QCOMPARE(bench.device.programLine(5, 2), (sim::ProgramLine{200, 60, 3, 0}));
 
     bench.Edit(1, ProgramTableModel::Time, QStringLiteral("61"));
     QCOMPARE(failure(1), QString());
+}
+
+// Lines a write leaves out are named before anything is said of the write itself; a write the
+// device confirmed line by line says so.
+void tst_ProgramEditor::writeSaysTheLinesItLeavesOutAndConfirmsASuccess() {
+    Bench bench;
+    QVERIFY(bench.OpenSession());
+    ProgramEditor& editor = *bench.editor;
+    bench.Tabs()->setCurrentIndex(6);
+    QVERIFY(bench.RunTransfer());
+    bench.EditLine(0, "20", 60, 1, 0);
+    bench.EditLine(1, "30", 60, 0, 0);
+    bench.Parse(QStringLiteral("<05 6 2 0.0 0 0 0")); // an unwritten line: 0/0/0
+    for (int line = 3; line < 11; ++line)
+        QVERIFY(editor.Model().setData(editor.Model().index(line, ProgramTableModel::SetPoint),
+                                       QString())); // emptied: no longer a line
+    for (int line = 3; line < 11; ++line)
+        for (int column :
+             {ProgramTableModel::Time, ProgramTableModel::NextLine, ProgramTableModel::Mode})
+            QVERIFY(editor.Model().setData(editor.Model().index(line, column), QString()));
+    editor.btWriteProgramClick();
+    QVERIFY(bench.RunTransfer());
+    const QString said = bench.Find<QLabel>(bench.sheet, "lbProgramProgress")->text();
+    QVERIFY2(
+        said.contains(ProgramEditor::tr("Программа %1 записана, термостат подтвердил строки %2.")
+                          .arg(6)
+                          .arg(QStringLiteral("0, 1"))),
+        qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("2 (")), qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("3, 4, 5, 6, 7, 8, 9, 10")), qPrintable(said));
+
+    // Nothing valid: nothing goes out, and that is said.
+    QSignalSpy started(&bench.session, &ThermostatSession::transferStarted);
+    for (int line : {0, 1})
+        QVERIFY(
+            editor.Model().setData(editor.Model().index(line, ProgramTableModel::Time), QString()));
+    editor.btWriteProgramClick();
+    QCOMPARE(started.count(), 0);
+    auto* message = bench.Find<QLabel>(bench.sheet, "lbProgramMessage");
+    QVERIFY(!message->isHidden());
+    QVERIFY(message->text().contains(QStringLiteral("2 (")));
+}
+
+// The device stops answering from line 4 on: the lines it did not give are not known, and the
+// preview says the walk stops at an unknown line, never that the program ends there.
+void tst_ProgramEditor::lineTheReadDidNotGetIsUnknownNeverTheEnd() {
+    Bench bench;
+    for (int line = 0; line < 11; ++line) // program 1: each line leads to the next
+        bench.device.receive(QStringLiteral("\r05 1 %1 25.0 10 %2 0\r")
+                                 .arg(line)
+                                 .arg((line + 1) % 11)
+                                 .toStdString());
+    bench.device.readAll();
+    QCOMPARE(bench.device.programLine(1, 10), (sim::ProgramLine{250, 10, 0, 0}));
+    QVERIFY(bench.OpenSession());
+    ProgramEditor& editor = *bench.editor;
+    connect(&bench.session, &ThermostatSession::transferProgress, this,
+            [&](TransferKind, int line) {
+                if (line == 4)
+                    bench.device.setSilent(true);
+            });
+    bench.Tabs()->setCurrentIndex(1);
+    QVERIFY(bench.RunTransfer());
+    const ProgramRows rows = editor.Model().Rows();
+    QCOMPARE(rows[3], Row(1, 3, 25.0, 10, 4, 0));
+    QVERIFY(RowUnknown(rows[4]));
+    const auto* preview = bench.Find<ProgramPreviewView>(bench.sheet, "Preview");
+    const QString summary = preview->Summary()->text();
+    QVERIFY2(summary.contains(
+                 ProgramPreviewView::EndText(EndingAt(ProgramPreview::End::UnknownLine, 4))),
+             qPrintable(summary));
+    QVERIFY(!summary.contains(
+        ProgramPreviewView::EndText(EndingAt(ProgramPreview::End::InvalidLine, 4))));
+}
+
+// What a language change would lose: edits not yet written.
+void tst_ProgramEditor::editsNotWrittenAreKnown() {
+    Bench bench;
+    QVERIFY(bench.OpenSession());
+    ProgramEditor& editor = *bench.editor;
+    QVERIFY(!editor.HasUnwrittenEdits());
+    bench.Tabs()->setCurrentIndex(2);
+    QVERIFY(bench.RunTransfer());
+    bench.EditLine(0, "20", 60, 1, 0);
+    QVERIFY(editor.HasUnwrittenEdits());
+    editor.btWriteProgramClick();
+    QVERIFY(bench.RunTransfer());
+    QVERIFY(!editor.HasUnwrittenEdits());
+    bench.Edit(0, ProgramTableModel::Time, QStringLiteral("61"));
+    editor.btReadProgramClick(); // a read replaces the edits
+    QVERIFY(bench.RunTransfer());
+    QVERIFY(!editor.HasUnwrittenEdits());
 }
 
 QTEST_MAIN(tst_ProgramEditor)

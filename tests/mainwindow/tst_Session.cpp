@@ -4,7 +4,10 @@
 // link, and what the window shows of the device's freshness.
 
 #include "AlertWatcher.h"
+#include "AppLinkEnvironment.h"
+#include "CommandWords.h"
 #include "DeviceListPage.h"
+#include "FormatSettings.h"
 #include "JournalModel.h"
 #include "Lamp.h"
 #include "Messages.h"
@@ -22,20 +25,25 @@
 #include "SimDriver.h"
 #include "StartupValues.h"
 #include "Styler.h"
+#include "TelemetryMonitor.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -111,6 +119,16 @@ private slots:
     void silentDeviceIsShownNotAnsweringAndALostLinkOld();
     void commandsThatDoNotReachTheDeviceAreSaid();
     void programPageWithAStreamingDeviceReadsEveryLineAndStays();
+    void deviceThatNeverAnsweredIsNotShownConnected();
+    void lostAndRestoredLinkAreRowsOfTheJournalAndTheEventLog();
+    void everyLimitsReplyMovesTheSliderTheFieldAndTheBand();
+    void alarmSaysItsCauseInTheStatusBar();
+    void journalFailureIsSaidWithoutABoxThatStopsTheRun();
+    void deviceListIsReachableFromTheDeviceButtonAndTheMenu();
+    void deviceListOpensAFreePortInASecondWindowByClicks();
+    void valuesBeforeTheDeviceSpokeAreUnknown();
+    void restartSaysWhatItWouldEnd();
+    void journalTimeColumnHoldsTheTimeOnOneLine();
 
 private:
     QTemporaryDir dir_;
@@ -156,6 +174,10 @@ void tst_Session::startWithoutADeviceShowsNotFoundAndStaysClosed() {
     QVERIFY(!rig.Session().Running());
     QVERIFY(!button->isChecked());
     QCOMPARE(button->toolTip(), IdleHint());
+    // Where no thermostat opened, the device list says what there is.
+    auto* ribbon = rig.Widget<Ribbon>("ToolBarPager");
+    QVERIFY(ribbon->IsPageVisible(ribbon->IndexOf(rig.Widget<QWidget>("Config"))));
+    QCOMPARE(ribbon->ActivePage()->objectName(), QStringLiteral("Config"));
     rig.driver.plugCable();
     QVERIFY(rig.Start()); // a second click tries again
 }
@@ -193,7 +215,9 @@ void tst_Session::statusReportsGiveLookPanelsCaptionAndRow_data() {
     QTest::newRow("local master") << true << true << false << false << LoadStr2(12)
                                   << LoadStr2(19) + " (" + LoadStr2(17) + ")" << false;
     QTest::newRow("remote overheat")
-        << false << false << false << true << LoadStr2(13) << LoadStr2(19) << true;
+        << false << false << false << true
+        << QStringLiteral("<b>Авария:</b> %1; %2").arg(LoadStr2(16), LoadStr2(13)) << LoadStr2(19)
+        << true;
 }
 
 void tst_Session::statusReportsGiveLookPanelsCaptionAndRow() {
@@ -365,7 +389,7 @@ void tst_Session::stateChangedDuringAPullShowsAfterTheRecoveryOnlyWithResync() {
         QTRY_COMPARE(rig.window->StatusPanelText(1), LoadStr2(12));
         QTRY_VERIFY(!rig.Session().Starting());
         QCOMPARE(rig.SentAfterIdentity(4), QStringList({"06", "07", "02", "14"}));
-        // The loss and the recovery are rows of their own before the new report.
+        // The lost and the restored link stand between the two reports.
         QCOMPARE(Rows(rig), 4);
         QCOMPARE(rig.Widget<JournalModel>("mem")->Flags(3).local, true);
     } else {
@@ -775,8 +799,8 @@ void tst_Session::silentDeviceIsShownNotAnsweringAndALostLinkOld() {
     QVERIFY(rig.Widget<QWidget>("btMinMaxSave")->isEnabled());
 }
 
-// A command the device never takes is said in the status bar and in the terminal; one the
-// session refuses is said and stays out of the history.
+// A command the device never takes is said in the status bar, in words; one the session
+// refuses is said and stays out of the history.
 void tst_Session::commandsThatDoNotReachTheDeviceAreSaid() {
     QSettings(QStringLiteral("NXL"), QStringLiteral("QM7350")).clear();
     Rig rig(dir_.path());
@@ -785,9 +809,12 @@ void tst_Session::commandsThatDoNotReachTheDeviceAreSaid() {
     QTRY_VERIFY(rig.Widget<QWidget>("btStart")->isEnabled());
     rig.device.setSilent(true);
     rig.Widget<QToolButton>("btStart")->click();
-    QTRY_VERIFY(rig.window->StatusPanelText(1).contains(StartCommand()));
+    // In words, the command itself in the tip; the terminal says only what it sent.
+    QTRY_VERIFY(rig.window->StatusPanelText(1).contains(CommandWords::Of(StartCommand())));
+    QVERIFY(!rig.window->StatusPanelText(1).contains(StartCommand()));
+    QVERIFY(rig.Widget<QLabel>("StatusPanel1")->toolTip().contains(StartCommand()));
     auto* message = rig.Widget<QLabel>("lbCommandMessage");
-    QCOMPARE(message->text(), rig.window->StatusPanelText(1));
+    QVERIFY(message->text().isEmpty());
     rig.device.setSilent(false);
 
     auto* box = rig.Widget<QComboBox>("edSendCommand");
@@ -840,6 +867,258 @@ void tst_Session::programPageWithAStreamingDeviceReadsEveryLineAndStays() {
     rig.clock.advance(1000);
     QTest::qWait(50);
     QCOMPARE(QDir(data.filePath(QStringLiteral("Telemetry"))).entryList(QDir::Files).size(), 1);
+}
+
+// A device silent from the start: the open port is no connection. The lamp waits, the device
+// button and the status bar say "no answer", and nothing that sends may be used until the device
+// speaks.
+void tst_Session::deviceThatNeverAnsweredIsNotShownConnected() {
+    Rig rig(dir_.path());
+    rig.device.setSilent(true);
+    QVERIFY(rig.Start());
+    QVERIFY(rig.State().NoAnswer());
+    auto* lamp = rig.Widget<Lamp>("LED_Connect");
+    QTRY_VERIFY(lamp->IsWaiting());
+    QVERIFY(!lamp->IsOn());
+    QVERIFY(rig.window->DeviceCaptionText().contains(QStringLiteral("Нет ответа")));
+    QVERIFY(rig.window->StatusPanelText(1).contains(QStringLiteral("Нет ответа")));
+    const char* const senders[] = {
+        "cbTelemetry",    "spinTelemetryPeriod", "RangeMinMax",   "btMinMaxSave",  "btStart",
+        "btSetPointSave", "btSendCommand",       "btReadProgram", "btWriteProgram"};
+    for (const char* name : senders)
+        QVERIFY2(!rig.Widget<QWidget>(name)->isEnabled(), name);
+
+    rig.device.setSilent(false);
+    rig.clock.advance(sim::Thermostat::kStatusInterval); // its steady report
+    QTRY_VERIFY(!rig.State().NoAnswer());
+    QTRY_VERIFY(lamp->IsOn());
+    QVERIFY(!rig.window->DeviceCaptionText().contains(QStringLiteral("Нет ответа")));
+    for (const char* name : {"cbTelemetry", "btSendCommand", "btReadProgram"})
+        QTRY_VERIFY2(rig.Widget<QWidget>(name)->isEnabled(), name);
+}
+
+// A pulled cable and its return are rows of the journal and lines of the event log: the time,
+// then the text in the meaning column, the columns between empty.
+void tst_Session::lostAndRestoredLinkAreRowsOfTheJournalAndTheEventLog() {
+    AppStartup().UseLogEvents = true;
+    const QString logFile = AppStartup().EventLogFileName;
+    QFile::remove(logFile);
+    {
+        Rig rig(dir_.path());
+        QVERIFY(rig.Start());
+        QTRY_VERIFY(Rows(rig) >= 1);
+        auto* mem = rig.Widget<JournalModel>("mem");
+        const auto hasRow = [mem](const QString& text) {
+            for (int row = 0; row < mem->rowCount(); ++row)
+                if (mem->Row(row).Kind == JournalRowKind::LinkEvent && mem->Row(row).Text == text)
+                    return true;
+            return false;
+        };
+        QVERIFY(rig.PullCable());
+        QTRY_VERIFY(hasRow(LoadStr2(9)));
+        QVERIFY(rig.PlugCable());
+        QTRY_VERIFY(hasRow(LoadStr2(10)));
+        rig.window->close(); // closes the event log
+    }
+    AppStartup().UseLogEvents = false;
+    QFile file(logFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    for (int message : {9, 10}) {
+        const QStringList found = lines.filter(LoadStr2(message));
+        QCOMPARE(found.size(), 1);
+        const QStringList fields = found.first().split(u'\t');
+        QCOMPARE(fields.size(), 10); // the columns of every other line
+        QVERIFY(QTime::fromString(fields[0].left(8), QStringLiteral("HH:mm:ss")).isValid());
+        QCOMPARE(fields.mid(1, 7), QStringList(7, QString()));
+        QCOMPARE(fields[8], LoadStr2(message));
+    }
+}
+
+// Limits answered to anyone (the terminal too) move the slider, bound the set point's arrows and
+// move the chart's band; the slider's own save is shown as the device answered it.
+void tst_Session::everyLimitsReplyMovesTheSliderTheFieldAndTheBand() {
+    Rig rig(dir_.path());
+    QVERIFY(rig.Start());
+    auto* slider = rig.Widget<RangeSlider>("RangeMinMax");
+    auto* setPoint = rig.Widget<NumberField>("edSetPoint");
+    QTRY_COMPARE(slider->LeftPosition(), -90);
+
+    QVERIFY(rig.Command("14 -20 80")); // from the terminal, as typed there
+    QTRY_COMPARE(slider->LeftPosition(), -20);
+    QCOMPARE(slider->RightPosition(), 80);
+    QCOMPARE(setPoint->minimum(), -20.0);
+    QCOMPARE(setPoint->maximum(), 80.0);
+
+    slider->SetPositions(-15, 70); // the operator's thumbs, then the save
+    rig.Widget<QToolButton>("btMinMaxSave")->click();
+    QTRY_COMPARE(rig.State().values.minLimit, -15.0);
+    QCOMPARE(setPoint->minimum(), -15.0);
+    QCOMPARE(setPoint->maximum(), 70.0);
+
+    rig.Widget<QCheckBox>("cbTelemetry")->click();
+    QTRY_VERIFY(rig.device.snapshot().telemetryOn);
+    auto& charts = rig.Widget<TelemetryMonitor>("TelemetryMonitor")->Charts();
+    const auto bandAt = [&] {
+        rig.clock.advance(1000);
+        charts.ReplotNow();
+        const auto* lower = charts.LowerLimitGraph()->data().data();
+        return lower->isEmpty() ? qQNaN() : (lower->constEnd() - 1)->value;
+    };
+    QTRY_COMPARE(bandAt(), -15.0);
+}
+
+// The alarm look says its cause where the operator looks: the status bar.
+void tst_Session::alarmSaysItsCauseInTheStatusBar() {
+    Rig rig(dir_.path());
+    QVERIFY(rig.Start());
+    QTRY_VERIFY(Rows(rig) >= 1);
+    rig.device.setHeatsinkOverheat(true);
+    rig.clock.advance(sim::Thermostat::kStatusInterval);
+    QTRY_VERIFY(rig.window->StatusPanelText(1).contains(LoadStr2(16)));
+    QVERIFY(rig.window->StatusPanelText(1).contains(LoadStr2(13))); // and who has control
+    QCOMPARE(rig.Widget<QLabel>("StatusPanel1")->toolTip(),
+             PlainText(rig.window->StatusPanelText(1)));
+    rig.device.setHeatsinkOverheat(false);
+    rig.clock.advance(sim::Thermostat::kStatusInterval);
+    QTRY_COMPARE(rig.window->StatusPanelText(1), LoadStr2(13));
+}
+
+// A telemetry journal that cannot be written is said in the status bar and as a desktop alert
+// (a modal box would wait for a click while a run left alone goes on).
+void tst_Session::journalFailureIsSaidWithoutABoxThatStopsTheRun() {
+    Rig rig(dir_.path());
+    QStringList alerts;
+    rig.Widget<AlertWatcher>("AlertWatcher")->SetNotifier(std::make_unique<FakeNotifier>(alerts));
+    QVERIFY(rig.Start());
+    emit rig.Session().journalFailed(QStringLiteral("No space left on device"));
+    QTRY_VERIFY(rig.window->StatusPanelText(1).contains(QStringLiteral("No space left on device")));
+    QCOMPARE(alerts, QStringList{AlertWatcher::tr("Журнал телеметрии не записывается")});
+}
+
+// The hidden configuration page is one click away: the device button, or the options menu.
+void tst_Session::deviceListIsReachableFromTheDeviceButtonAndTheMenu() {
+    Rig rig(dir_.path());
+    auto* ribbon = rig.Widget<Ribbon>("ToolBarPager");
+    const int config = ribbon->IndexOf(rig.Widget<QWidget>("Config"));
+    QVERIFY(!ribbon->IsPageVisible(config));
+    QTest::mouseClick(rig.Widget<QToolButton>("DeviceCaption"), Qt::LeftButton);
+    QVERIFY(ribbon->IsPageVisible(config));
+    QCOMPARE(ribbon->ActivePageIndex(), config);
+    QCOMPARE(rig.Widget<QStackedWidget>("Pager")->currentWidget()->objectName(),
+             QStringLiteral("TabConfig"));
+    auto* list = rig.Widget<QTreeWidget>("DeviceList");
+    QCOMPARE(list->topLevelItemCount(), 2); // listed at once, usable without a session
+    QVERIFY(list->isEnabled());
+    QVERIFY(rig.Widget<QToolButton>("AdvGlowButton3")->isEnabled());
+
+    ribbon->SetActivePage(ribbon->IndexOf(rig.Widget<QWidget>("Monitor")));
+    list->clear();
+    rig.dm->PopupOptions()->findChild<QAction*>(QStringLiteral("miDeviceList"))->trigger();
+    QCOMPARE(ribbon->ActivePageIndex(), config);
+    QCOMPARE(list->topLevelItemCount(), 2);
+}
+
+// As the operator does it: the device button, a click on the free thermostat's row, "open in a
+// new window" - the program starts again on that port.
+void tst_Session::deviceListOpensAFreePortInASecondWindowByClicks() {
+    const std::vector<SerialPortInfo> ports = {
+        {"/nonexistent/ttyUSB0", kThermostatDescription, "A", 0},
+        {"/nonexistent/ttyUSB1", kThermostatDescription, "B", 0},
+    };
+    QTemporaryDir lockFolder;
+    SerialDriver driver("", lockFolder.path().toStdString(), [&ports] { return ports; });
+    AppLinkEnvironment environment;
+    auto window = std::make_unique<TfrmThermostat>(
+        WindowSettings{dir_.path(), QString(), false, QLocale(), "/nonexistent/ttyUSB0"});
+    TDM dm(*window, driver, environment);
+    window->SetDataModule(dm);
+    window->show();
+    QStringList launched;
+    auto* page = test::Child<DeviceListPage>(window.get(), "DeviceListPage");
+    page->Launcher = [&](const QString& program, const QStringList& arguments) {
+        launched = QStringList{program} + arguments;
+        return true;
+    };
+    page->ShowMessage = [](const QString&) {};
+
+    QTest::mouseClick(test::Child<QToolButton>(window.get(), "DeviceCaption"), Qt::LeftButton);
+    auto* list = test::Child<QTreeWidget>(window.get(), "DeviceList");
+    QTRY_VERIFY(list->isVisible());
+    QCOMPARE(list->topLevelItemCount(), 2);
+    auto* open = test::Child<QToolButton>(window.get(), "btOpenInNewWindow");
+    const auto clickRow = [&](int row) {
+        const QRect cell = list->visualItemRect(list->topLevelItem(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    };
+    clickRow(0); // this window's own port
+    QVERIFY(!open->isEnabled());
+    clickRow(1);
+    QVERIFY(open->isEnabled());
+    QTest::mouseClick(open, Qt::LeftButton);
+    QCOMPARE(launched, (QStringList{QCoreApplication::applicationFilePath(), "--port",
+                                    "/nonexistent/ttyUSB1"}));
+    window.reset();
+}
+
+// Before the device has spoken nothing of it is shown as if known, and the limits cannot be
+// moved; a lost link takes the slider away again.
+void tst_Session::valuesBeforeTheDeviceSpokeAreUnknown() {
+    Rig rig(dir_.path());
+    auto* setPoint = rig.Widget<NumberField>("edSetPoint");
+    auto* slider = rig.Widget<RangeSlider>("RangeMinMax");
+    QCOMPARE(setPoint->text(), QStringLiteral("—"));
+    QCOMPARE(rig.Widget<NumberField>("edProgNum")->text(), QStringLiteral("—"));
+    QCOMPARE(rig.Widget<QLabel>("lbT_Main")->text(), QStringLiteral("—"));
+    QVERIFY(!slider->Known());
+    QVERIFY(slider->TrackLabel().contains(QStringLiteral("—")));
+    QVERIFY(!slider->isEnabled());
+    QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(10, slider->height() - 8));
+    QVERIFY(!slider->Known()); // nothing moved
+
+    QVERIFY(rig.Start());
+    QTRY_VERIFY(slider->Known());
+    QTRY_VERIFY(slider->isEnabled());
+    QVERIFY(setPoint->text() != QStringLiteral("—"));
+    QVERIFY(rig.PullCable());
+    QTRY_VERIFY(!slider->isEnabled());
+    QVERIFY(rig.PlugCable());
+    QTRY_VERIFY(slider->isEnabled());
+
+    rig.Click(); // the end, then a new start: the last session's values are not the device's
+    QTRY_COMPARE(rig.State().link, LinkState::Closed);
+    rig.device.setSilent(true);
+    rig.Click();
+    QTRY_COMPARE(setPoint->text(), QStringLiteral("—"));
+    QVERIFY(!slider->Known());
+}
+
+void tst_Session::restartSaysWhatItWouldEnd() {
+    Rig rig(dir_.path());
+    QCOMPARE(rig.window->WhatARestartEnds(), QStringList());
+    QVERIFY(rig.Start());
+    QCOMPARE(rig.window->WhatARestartEnds().size(), 1);
+    auto* editor = rig.Widget<ProgramEditor>("ProgramEditor");
+    QVERIFY(const_cast<ProgramTableModel&>(editor->Model())
+                .setData(editor->Model().index(0, ProgramTableModel::Time), QStringLiteral("5")));
+    QCOMPARE(rig.window->WhatARestartEnds().size(), 2);
+}
+
+// "12/28/26 10:58:58 PM" stands on one line: the time column is as wide as its text.
+void tst_Session::journalTimeColumnHoldsTheTimeOnOneLine() {
+    FillFormatSettings(1033);
+    Rig rig(dir_.path(), {}, 200, QLocale(QLocale::English, QLocale::UnitedStates));
+    QVERIFY(rig.Start());
+    QTRY_VERIFY(Rows(rig) >= 1);
+    auto* grid = rig.Widget<QTableView>("DBGridEh2");
+    const QString shown = grid->model()->index(0, JournalModel::Date).data().toString();
+    QVERIFY2(shown.contains(QStringLiteral("M")), qPrintable(shown)); // AM or PM
+    const QString widest = QDateTime(QDate(2026, 12, 28), QTime(22, 58, 58))
+                               .toString(AppFormatSettings().ShortDateFormat + u' ' +
+                                         AppFormatSettings().LongTimeFormat);
+    QVERIFY(grid->horizontalHeader()->sectionSize(JournalModel::Date) >
+            grid->fontMetrics().horizontalAdvance(widest));
+    FillFormatSettings(1049);
 }
 
 QTEST_MAIN(tst_Session)

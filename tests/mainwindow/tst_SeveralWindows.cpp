@@ -214,12 +214,12 @@ void tst_SeveralWindows::CheckOwnLines(const Device& device, const QString& file
     const QByteArray log = ReadFile(path);
     QVERIFY2(!log.isEmpty(), qPrintable(path));
     if (fileName.startsWith(QStringLiteral("EventLog"))) {
-        // A row: time, mode, run state, set point, the temperatures, status, text; a link row
-        // has its time and text only.
+        // A row: time, mode, run state, set point, the temperatures, status, text. A link's
+        // loss or return has its time and text only, and tells no device apart.
         for (const QByteArray& row : log.trimmed().split('\n')) {
+            const QString setPoint = QString::fromUtf8(row.split('\t').value(3));
             if (row.split('\t').value(1).isEmpty())
                 continue;
-            const QString setPoint = QString::fromUtf8(row.split('\t').value(3));
             QVERIFY2(QString(setPoint).replace(u',', u'.') == device.setPoint.mid(1),
                      qPrintable(path + u':' + QString::fromUtf8(row)));
         }

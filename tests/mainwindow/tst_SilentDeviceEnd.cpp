@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real program, offscreen, started with --connect on a serial port whose device never
 // answers (a pseudo-terminal nobody serves): its start waits in the link's identity window of
-// ten seconds. SIGTERM two seconds into that start must end it long before the window is over:
-// the wait runs on the session's worker and the end cuts it short. The time from the signal to
-// the end is printed; the bound only tells an end that waited for the device from one that
-// did not.
+// ten seconds. SIGTERM once the start has asked for the name must end it long before that
+// window is over: the wait runs on the session's worker and the end cuts it short. The time from
+// the signal to the end is printed; the bound only tells an end that waited for the device from
+// one that did not.
 
 #include "Pty.h"
 
@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr int kIntoTheStartMs = 2000;
-constexpr int kBoundMs = 5000; // the identity window is 10 s
+constexpr int kStartMs = 30000; // a loaded machine may take long to start the program
+constexpr int kBoundMs = 5000;  // the identity window is 10 s
 
 // What the program has written to the device so far; nothing is ever answered.
 std::string Drain(int master) {
@@ -62,11 +62,11 @@ void tst_SilentDeviceEnd::sigtermDuringAStartThatWaitsForASilentDeviceEndsThePro
                    QStringLiteral("--connect")});
     QVERIFY(program.waitForStarted());
 
-    QTest::qWait(kIntoTheStartMs);
-    const std::string written = Drain(device.Master());
+    // The start opens the port and asks for the device's name; its identity wait begins there.
+    std::string written;
+    QTRY_VERIFY_WITH_TIMEOUT((written += Drain(device.Master())).find('\r') != std::string::npos,
+                             kStartMs);
     QCOMPARE(program.state(), QProcess::Running);
-    // The start has opened the port and asked for the device's name.
-    QVERIFY2(written.find('\r') != std::string::npos, written.c_str());
 
     QElapsedTimer sinceSignal;
     sinceSignal.start();
@@ -77,8 +77,8 @@ void tst_SilentDeviceEnd::sigtermDuringAStartThatWaitsForASilentDeviceEndsThePro
         program.kill();
         program.waitForFinished();
     }
-    qInfo("SIGTERM %d ms into the start against a silent device: the program ended %lld ms later",
-          kIntoTheStartMs, static_cast<long long>(endMs));
+    qInfo("SIGTERM in the identity wait of a silent device: the program ended %lld ms later",
+          static_cast<long long>(endMs));
     QVERIFY2(ended, "the program was still running 5 s after SIGTERM");
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);

@@ -95,45 +95,40 @@ void TelemetryLogicTest::proposedNameStaysInTheDataFolder_data() {
     QTest::addColumn<QString>("identity");
     QTest::addColumn<QString>("fileName");
     QTest::newRow("plain") << "QM7350 FW 2.14"
-                           << "QM7350 FW 2.14 14-12-2026 17-05.csv";
+                           << "QM7350 FW 2.14 2026-12-14 17-05-00.csv";
     QTest::newRow("separators and control characters") << "a/b\nc"
-                                                       << "a_b_c 14-12-2026 17-05.csv";
+                                                       << "a_b_c 2026-12-14 17-05-00.csv";
     QTest::newRow("backslash and parent folder") << "..\\..\\x"
-                                                 << "_._.._x 14-12-2026 17-05.csv";
+                                                 << "_._.._x 2026-12-14 17-05-00.csv";
     // What FAT and NTFS refuse, and a leading dot (a hidden file); the rest is kept.
     QTest::newRow("characters a USB stick refuses")
         << "../../escape/QM:7350*?\"<>|"
-        << "_._.._escape_QM_7350______ 14-12-2026 17-05.csv";
+        << "_._.._escape_QM_7350______ 2026-12-14 17-05-00.csv";
     QTest::newRow("hidden") << ".QM7350"
-                            << "_QM7350 14-12-2026 17-05.csv";
+                            << "_QM7350 2026-12-14 17-05-00.csv";
     QTest::newRow("delete character") << "QM\x7f"
-                                      << "QM_ 14-12-2026 17-05.csv";
+                                      << "QM_ 2026-12-14 17-05-00.csv";
     QTest::newRow("dots, brackets and others kept")
         << "QM 7350 v2.14 (lab #3) [A], 50% & ±0.1°C"
-        << "QM 7350 v2.14 (lab #3) [A], 50% & ±0.1°C 14-12-2026 17-05.csv";
+        << "QM 7350 v2.14 (lab #3) [A], 50% & ±0.1°C 2026-12-14 17-05-00.csv";
     QTest::newRow("leading slash") << "/etc/passwd"
-                                   << "_etc_passwd 14-12-2026 17-05.csv";
+                                   << "_etc_passwd 2026-12-14 17-05-00.csv";
     // One file name holds at most 255 bytes: a long identity loses its end.
     QTest::newRow("1000 characters")
-        << QString(1000, u'x') << QString(234, u'x') + " 14-12-2026 17-05.csv";
+        << QString(1000, u'x') << QString(231, u'x') + " 2026-12-14 17-05-00.csv";
     QTest::newRow("1000 two-byte characters")
-        << QString(1000, u'Ж') << QString(117, u'Ж') + " 14-12-2026 17-05.csv";
+        << QString(1000, u'Ж') << QString(115, u'Ж') + " 2026-12-14 17-05-00.csv";
     const QString face = QStringLiteral("\U0001F600"); // four bytes, two UTF-16 units
     QTest::newRow("no pair cut in half")
-        << face.repeated(100) << face.repeated(58) + " 14-12-2026 17-05.csv";
+        << face.repeated(100) << face.repeated(57) + " 2026-12-14 17-05-00.csv";
 }
 
 void TelemetryLogicTest::proposedNameStaysInTheDataFolder() {
     QFETCH(QString, identity);
     QFETCH(QString, fileName);
-    FormatSettings formats;
-    formats.ShortDateFormat = QStringLiteral("dd.MM.yyyy");
-    formats.DateSeparator = u'.';
-    formats.ShortTimeFormat = QStringLiteral("H:mm");
-    formats.TimeSeparator = u':';
     const QString folder = QStringLiteral("/data/qm7350");
-    const QString proposed = ProposedCsvFileName(
-        folder, identity, QDateTime(QDate(2026, 12, 14), QTime(17, 5)), formats);
+    const QString proposed =
+        ProposedCsvFileName(folder, identity, QDateTime(QDate(2026, 12, 14), QTime(17, 5)));
     QCOMPARE(proposed, folder + u'/' + fileName);
     QCOMPARE(QFileInfo(proposed).absolutePath(), folder);
     QVERIFY(QFileInfo(proposed).fileName().toUtf8().size() <= 255);

@@ -2,9 +2,11 @@
 // The monitor and terminal pages in the real window offscreen, with the data module's link on a
 // scripted driver: points, axes, the telemetry switch, the CSV export and the terminal.
 
+#include "AlertWatcher.h"
 #include "ChartTrace.h"
 #include "FakeDriver.h"
 #include "FakeEnvironment.h"
+#include "Notifier.h"
 #include "Ribbon.h"
 #include "RunReporter.h"
 #include "StartupValues.h"
@@ -19,6 +21,7 @@
 #include <qcustomplot.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -141,6 +144,15 @@ struct Fixture {
     bool ok = false;
 };
 
+class ListNotifier : public Notifier {
+public:
+    explicit ListNotifier(QStringList& texts) : texts_(texts) {}
+    void Notify(const QString&, const QString& text, bool) override { texts_ << text; }
+
+private:
+    QStringList& texts_;
+};
+
 QStringList Lines(const QByteArray& text) {
     QStringList lines = QString::fromUtf8(text).split(QStringLiteral("\r\n"));
     if (!lines.isEmpty() && lines.last().isEmpty())
@@ -172,6 +184,10 @@ private slots:
     void unwritableTargetShowsTheReasonAndLeavesNoFile();
     void emptyTablesSaveNothing();
     void enterSendsOnceAndKeepsTheText();
+    void enterTypedAsAPersonTypesSendsExactlyTheText();
+    void controlByteIsRefusedWithItsReason();
+    void textAreaFollowsLinesThatCameBeforeThePageWasOpened();
+    void emptyTimeOfDayChartNamesNoTime();
     void historyIsMostRecentFirstAndTenLong();
     void overlongCommandIsRefusedVisibly();
     void clearMenuEmptiesTextAndTerminalChart();
@@ -469,6 +485,95 @@ void TelemetryPagesTest::enterSendsOnceAndKeepsTheText() {
     QCOMPARE(f.WrittenCount("06 1\r"), 1);
 }
 
+// Keys go where a person's keys go: to the focused combo box, not to its line edit. Enter sends
+// what was typed, also where the history holds a longer command starting with it, and each
+// sent command stands among the received lines.
+void TelemetryPagesTest::enterTypedAsAPersonTypesSendsExactlyTheText() {
+    QSettings(QStringLiteral("NXL"), QStringLiteral("QM7350")).clear();
+    Fixture f;
+    QVERIFY(f.ok);
+    f.ShowTerminalInSession();
+    QApplication::setActiveWindow(f.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    auto* box = f.widget<QComboBox>("edSendCommand");
+    box->setFocus();
+    QTRY_VERIFY(box->hasFocus());
+    const auto type = [&](const QString& text) {
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(focused, text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    type(QStringLiteral("14 -90 90"));
+    QVERIFY(f.WaitForWritten("14 -90 90\r"));
+    type(QStringLiteral("14"));
+    QVERIFY(f.WaitForWritten("14\r"));
+    QCOMPARE(f.WrittenCount("14 -90 90\r"), 1); // not completed into the history's entry
+    QCOMPARE(box->currentText(), QStringLiteral("14"));
+    type(QStringLiteral("02"));
+    QVERIFY(f.WaitForWritten("02\r"));
+    QCOMPARE(box->itemText(0), QStringLiteral("02"));
+    auto* memo = f.widget<QPlainTextEdit>("Memo1");
+    QTRY_VERIFY(memo->toPlainText().contains(TerminalPage::EchoLine(QStringLiteral("14"))));
+    QVERIFY(memo->toPlainText().contains(TerminalPage::EchoLine(QStringLiteral("14 -90 90"))));
+}
+
+// "06 0\r06 1" would make the device run two commands: refused, with the reason, nothing sent.
+void TelemetryPagesTest::controlByteIsRefusedWithItsReason() {
+    QSettings(QStringLiteral("NXL"), QStringLiteral("QM7350")).clear();
+    Fixture f;
+    QVERIFY(f.ok);
+    f.ShowTerminalInSession();
+    auto* box = f.widget<QComboBox>("edSendCommand");
+    const std::string before = f.driver.Written();
+    box->setEditText(QStringLiteral("06 0\r06 1"));
+    f.widget<QToolButton>("btSendCommand")->click();
+    const QString said = f.widget<QLabel>("lbCommandMessage")->text();
+    QVERIFY2(said.contains(OutcomeTexts::Reason(OutcomeReason::ControlCharacter)),
+             qPrintable(said));
+    QTest::qWait(20);
+    QCOMPARE(f.driver.Written(), before);
+    QCOMPARE(box->count(), 0);
+}
+
+// Lines that came while the terminal was never shown: opened, it is at their end, and it keeps
+// following the lines that come on.
+void TelemetryPagesTest::textAreaFollowsLinesThatCameBeforeThePageWasOpened() {
+    Fixture f;
+    QVERIFY(f.ok);
+    f.ShowInSession();
+    TerminalPage& terminal = f.terminal();
+    auto* memo = f.widget<QPlainTextEdit>("Memo1");
+    for (int i = 0; i < 300; ++i)
+        terminal.AppendLine(QString::number(i));
+    QTRY_COMPARE(memo->document()->lastBlock().text(), QStringLiteral("299"));
+    f.window->ApplicationEvents1ShortCut();
+    f.activate("Terminal");
+    QScrollBar* bar = memo->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    QTRY_COMPARE(bar->value(), bar->maximum());
+    for (int i = 300; i < 400; ++i)
+        terminal.AppendLine(QString::number(i));
+    QTRY_COMPARE(memo->document()->lastBlock().text(), QStringLiteral("399"));
+    QTRY_COMPARE(bar->value(), bar->maximum());
+}
+
+// A time-of-day axis without a point would count from midnight: it shows no time at all.
+void TelemetryPagesTest::emptyTimeOfDayChartNamesNoTime() {
+    Fixture f;
+    QVERIFY(f.ok);
+    f.ShowInSession();
+    f.activate("Monitor");
+    f.dm->actChartTimeOfDay()->setChecked(true);
+    QCustomPlot* chart = f.chart("Chart2");
+    f.telemetry().Charts().ReplotNow();
+    QVERIFY(!chart->xAxis->tickLabels());
+    QVERIFY(f.Telemetry(1000, 25.0));
+    f.telemetry().Charts().ReplotNow();
+    QVERIFY(chart->xAxis->tickLabels());
+    f.dm->actChartTimeOfDay()->setChecked(false);
+}
+
 void TelemetryPagesTest::historyIsMostRecentFirstAndTenLong() {
     QSettings(QStringLiteral("NXL"), QStringLiteral("QM7350")).clear();
     Fixture f;
@@ -705,12 +810,15 @@ void TelemetryPagesTest::unwritableJournalFolderIsToldOnceAndTelemetryGoesOn() {
     Fixture f(blocker);
     QVERIFY(f.ok);
     f.ShowInSession();
-    QStringList messages;
-    f.telemetry().ErrorBox = [&](const QString& text) { messages << text; };
+    QStringList messages; // on the desktop; no box holds up a run left alone
+    f.telemetry().ErrorBox = [&](const QString& text) { QFAIL(qPrintable(text)); };
+    f.widget<AlertWatcher>("AlertWatcher")->SetNotifier(std::make_unique<ListNotifier>(messages));
     for (int i = 0; i < 3; ++i)
         QVERIFY(f.Telemetry(1000 + i, 25.0));
     QTRY_COMPARE(messages.size(), 1);
     QVERIFY2(messages[0].contains(blocker), qPrintable(messages[0]));
+    QVERIFY2(f.window->StatusPanelText(1).contains(blocker),
+             qPrintable(f.window->StatusPanelText(1)));
     QCOMPARE(f.points("Chart2"), 3);
     QCOMPARE(f.telemetry().Tables().RowCount(), 3u);
     // Switching telemetry on again tries again.

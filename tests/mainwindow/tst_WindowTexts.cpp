@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window at its first size in each of its three languages, in a session with telemetry and
-// status reports, then with an alarm in the journal: on every page the operator can reach every
-// text is shown whole, the ribbon's caption stands clear of the quick-access buttons, and the
+// status reports, then with an alarm in the journal and its cause in the status bar: on every
+// page the operator can reach (the device list and the grid refusing a value too) every text is
+// shown whole, the ribbon's caption stands clear of the quick-access buttons, and the
 // journal's last column takes the room the others leave.
 //
 // With QM7350_SCREENSHOTS naming a folder, each page checked is also saved there as
@@ -9,10 +10,13 @@
 
 #include "CutTexts.h"
 #include "FormatSettings.h"
+#include "Messages.h"
+#include "ProgramTableModel.h"
 #include "Ribbon.h"
 #include "SessionWindow.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
@@ -21,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTranslator>
 
 using namespace qm;
@@ -93,14 +98,30 @@ void tst_WindowTexts::textsFitAtTheFirstSize() {
 
     CheckCaption(rig);
     rig.window->ApplicationEvents1ShortCut(); // F9: the terminal page
+    // A command sent from the terminal, echoed among the replies.
+    rig.Widget<QComboBox>("edSendCommand")->setEditText(QStringLiteral("06"));
+    rig.Widget<QToolButton>("btSendCommand")->click();
     for (const char* page : kPages)
         CheckPage(rig, page, language);
+    // The device list, from the device button.
+    rig.Widget<QToolButton>("DeviceCaption")->click();
+    CheckPage(rig, "Config", language);
+    // The grid refusing a value says why under it, once the page's read is over (a transfer
+    // starting clears the message).
+    Ribbon* ribbon = rig.Widget<Ribbon>("ToolBarPager");
+    ribbon->SetActivePage(ribbon->IndexOf(rig.Widget<QWidget>("Program")));
+    QTRY_VERIFY(!rig.Session().TransferRunning());
+    QAbstractItemModel* grid = rig.Widget<QTableView>("DBGridEh1")->model();
+    QVERIFY(!grid->setData(grid->index(0, ProgramTableModel::SetPoint), QStringLiteral("27,5,1")));
+    QVERIFY(!rig.Widget<QLabel>("lbProgramMessage")->isHidden());
+    CheckPage(rig, "Program", language + QStringLiteral("-refused"));
 
     // The alarm's text in the journal, on the red look.
     const int rows = journalRows();
     rig.device.setHeatsinkOverheat(true);
     rig.clock.advance(sim::Thermostat::kStatusInterval);
     QTRY_VERIFY(journalRows() > rows);
+    QTRY_VERIFY(rig.window->StatusPanelText(1).contains(LoadStr2(16))); // its cause
     CheckPage(rig, "LogTab", language + QStringLiteral("-alarm"));
     CheckJournalWidth(rig);
 }

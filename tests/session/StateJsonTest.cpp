@@ -70,5 +70,20 @@ TEST(ProgramFile, putProblemsNameTheFileLine) {
     EXPECT_EQ(rows[1].ProgNum, 3);
 }
 
+// What a read of a line never written gives ("4;0.0;0;0;0") goes back as nothing: the device
+// takes no time 0. A line with time 0 and anything else set is still refused.
+TEST(ProgramFile, blankLinesAreLeftOutNotRefused) {
+    const ProgramCsv csv = ReadProgramCsv("0;20;60;1;0\n1;0.0;0;0;0\n2;0;0;0;1\n");
+    const QStringList problems = ProgramFileProblems(csv, 3, -99.0f, 99.0f);
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].contains("строка 3:")) << qPrintable(problems[0]);
+    const std::vector<ProgramRow> rows = ProgramFileRows(csv, 3);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].LineNum, 0);
+    EXPECT_EQ(rows[1].LineNum, 2);
+    EXPECT_TRUE(RowBlank(csv.lines[1].row));
+    EXPECT_FALSE(RowBlank(EmptyProgramRows()[1])) << "a line not read is no blank line";
+}
+
 } // namespace
 } // namespace qm

@@ -82,6 +82,10 @@ private slots:
     void clearTellsWhatWentOutFromWhatDidNot_data();
     void clearTellsWhatWentOutFromWhatDidNot();
     void outcomesMayQueueTheNextStep();
+    void drainedComesOnceEveryOutcomeIsTold();
+    void aSenderHearsOnlyWhatCameAfterItsWrite();
+    void newerCommandsReplaceWaitingOnesOfTheirKindAndUrgentOnesGoAhead_data();
+    void newerCommandsReplaceWaitingOnesOfTheirKindAndUrgentOnesGoAhead();
 };
 
 void tst_CommandQueue::repliesAnswerOnlyTheirOwnCommand_data() {
@@ -365,6 +369,102 @@ void tst_CommandQueue::outcomesMayQueueTheNextStep() {
     queue.OnWritten(2);
     queue.OnWritten(3);
     QCOMPARE(steps, QStringList({"06", "02", "07"}));
+}
+
+// A face that ends waits for this: what it queued last (the telemetry resume) has gone out.
+void tst_CommandQueue::drainedComesOnceEveryOutcomeIsTold() {
+    FakePort port;
+    CommandQueue queue(port);
+    Outcomes outcomes;
+    std::vector<std::size_t> toldWhenDrained;
+    connect(&queue, &CommandQueue::drained, this,
+            [&] { toldWhenDrained.push_back(outcomes.seen.size()); });
+    queue.Enqueue({"06", kLongWaitMs, outcomes.Collect()});
+    queue.Enqueue({"02 1 10", 0, outcomes.Collect()});
+    QVERIFY(queue.OnLine(Line("<06 0 1", 1)));
+    QVERIFY(toldWhenDrained.empty()); // "02 1 10" is not written yet
+    queue.OnWritten(2);
+    QCOMPARE(toldWhenDrained, std::vector<std::size_t>({2}));
+
+    queue.Enqueue({"07", kLongWaitMs, outcomes.Collect()});
+    queue.Enqueue({"14", kLongWaitMs, outcomes.Collect()});
+    queue.Clear(OutcomeReason::LinkLost);
+    QCOMPARE(toldWhenDrained, std::vector<std::size_t>({2, 4}));
+}
+
+// "send 06" while the start's "14" reply is still on its way: that reply is not the sender's.
+void tst_CommandQueue::aSenderHearsOnlyWhatCameAfterItsWrite() {
+    FakePort port;
+    CommandQueue queue(port);
+    Outcomes outcomes;
+    queue.Enqueue({"14", 0, {}});
+    queue.OnWritten(1);
+    QStringList heard;
+    queue.Enqueue(
+        {"06", kLongWaitMs, outcomes.Collect(), [&heard](const QString& line) { heard << line; }});
+    QVERIFY(!queue.OnLine(Line("<14 -90 +90", 1)));
+    QVERIFY(!queue.OnLine(Line("$ 0 1 +25.0", 2)));
+    QVERIFY(queue.OnLine(Line("<06 0 1", 2)));
+    QCOMPARE(heard, QStringList({"$ 0 1 +25.0", "<06 0 1"}));
+    QCOMPARE(outcomes.seen, std::vector<Outcome>({kDone06}));
+}
+
+// Each command is "TEXT|KEY" or "TEXT|KEY|urgent", queued while the first one waits for its
+// write; then the link writes whatever comes, one after the other.
+void tst_CommandQueue::newerCommandsReplaceWaitingOnesOfTheirKindAndUrgentOnesGoAhead_data() {
+    QTest::addColumn<QStringList>("queued");
+    QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<QStringList>("superseded");
+    QTest::newRow("the newest of a kind wins, behind the others")
+        << QStringList{"06|", "08 30.0|sp", "07 1|", "08 31.0|sp", "08 32.0|sp"}
+        << QStringList{"06", "07 1", "08 32.0"} << QStringList{"08 30.0", "08 31.0"};
+    QTest::newRow("the one in flight is never replaced")
+        << QStringList{"08 30.0|sp", "08 31.0|sp"} << QStringList{"08 30.0", "08 31.0"}
+        << QStringList{};
+    QTest::newRow("urgent ones go ahead, in their own order")
+        << QStringList{"02|", "08 30.0|sp", "07 1|", "06 0|run|urgent", "14|lim|urgent"}
+        << QStringList{"02", "06 0", "14", "08 30.0", "07 1"} << QStringList{};
+    QTest::newRow("an urgent one replaces a waiting one of its kind")
+        << QStringList{"02|", "06 1|run", "08 30.0|sp", "06 0|run|urgent"}
+        << QStringList{"02", "06 0", "08 30.0"} << QStringList{"06 1"};
+    QTest::newRow("a newer one replaces a waiting urgent one of its kind")
+        << QStringList{"02|", "06 0|run|urgent", "08 30.0|sp", "06 1|run"}
+        << QStringList{"02", "08 30.0", "06 1"} << QStringList{"06 0"};
+    QTest::newRow("no key, nothing replaced")
+        << QStringList{"02|", "08 30.0|", "08 31.0|"} << QStringList{"02", "08 30.0", "08 31.0"}
+        << QStringList{};
+}
+
+void tst_CommandQueue::newerCommandsReplaceWaitingOnesOfTheirKindAndUrgentOnesGoAhead() {
+    QFETCH(QStringList, queued);
+    QFETCH(QStringList, sent);
+    QFETCH(QStringList, superseded);
+    FakePort port;
+    CommandQueue queue(port);
+    QStringList done;
+    QStringList replaced;
+    for (const QString& entry : queued) {
+        const QStringList parts = entry.split(u'|');
+        const QString text = parts[0];
+        const CommandOrder order{parts[1], parts.size() > 2};
+        queue.Enqueue({text,
+                       0,
+                       [&, text](const CommandOutcome& o) {
+                           if (o.reason == OutcomeReason::Superseded) {
+                               QCOMPARE(o.kind, OutcomeKind::NotSent);
+                               replaced << text;
+                           } else {
+                               done << text;
+                           }
+                       },
+                       {},
+                       order});
+    }
+    for (std::uint64_t serial = 1; !queue.Idle(); ++serial)
+        queue.OnWritten(serial);
+    QCOMPARE(port.submitted, sent);
+    QCOMPARE(done, sent);
+    QCOMPARE(replaced, superseded);
 }
 
 QTEST_GUILESS_MAIN(tst_CommandQueue)

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cerrno>
 #include <mutex>
+#include <unistd.h>
 
 using namespace qm;
 
@@ -90,6 +91,8 @@ private slots:
     void aNewDayStartsANewFile();
     void aFailedWriteIsToldOnceAndTriedAgainTheNextDay();
     void failedSyncsAreToldOnce();
+    void aNameWithoutASuffixIsNumberedAtItsEnd();
+    void anAdoptedPipeIsWrittenButNeverSyncedOrCut();
 
 private:
     QStringList Files() const;
@@ -211,6 +214,38 @@ void tst_TelemetryJournalFaults::failedSyncsAreToldOnce() {
     QCOMPARE(Files().size(), 4); // the lines are written all the same
     journal.WaitForWrites();
     QCOMPARE(failed.count(), 1);
+}
+
+// "run" taken: "run (2)", not "ru (2)." as a suffix cut from a name that has none.
+void tst_TelemetryJournalFaults::aNameWithoutASuffixIsNumberedAtItsEnd() {
+    QString error;
+    TelemetryJournalFile first(disk_);
+    QVERIFY(first.Open(dir_->filePath(QStringLiteral("run")), &error));
+    TelemetryJournalFile second(disk_);
+    QVERIFY(second.Open(dir_->filePath(QStringLiteral("run")), &error));
+    QCOMPARE(second.FileName(), dir_->filePath(QStringLiteral("run (2)")));
+}
+
+// A pipe (watch --csv /dev/stdout, say) cannot be synced or cut back: neither is tried, so no
+// failure is told for what only a file can do.
+void tst_TelemetryJournalFaults::anAdoptedPipeIsWrittenButNeverSyncedOrCut() {
+    disk_->failSyncs = true;
+    int ends[2];
+    QCOMPARE(::pipe(ends), 0);
+    TelemetryJournalFile file(disk_);
+    QSignalSpy failed(&file, &TelemetryJournalFile::syncFailed);
+    QString error;
+    QVERIFY2(file.Adopt(ends[1], QStringLiteral("pipe"), &error), qPrintable(error));
+    const QByteArray line = JournalLine(At(kDay, 7, 5, 9), kRecord);
+    QVERIFY(file.Append(line, &error));
+    file.Close();
+    file.WaitForSyncs();
+    QByteArray read(1024, '\0');
+    read.resize(::read(ends[0], read.data(), read.size()));
+    ::close(ends[0]);
+    QCOMPARE(read, JournalHeaderLine() + line);
+    QCOMPARE(disk_->syncs.load(), 0);
+    QCOMPARE(failed.count(), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_TelemetryJournalFaults)

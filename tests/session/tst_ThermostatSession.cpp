@@ -117,6 +117,8 @@ private slots:
     void aWriteNamesTheLinesTheDeviceRefused();
     void aBusyDevicesLateLineIsAskedAgainAndEveryLineIsItsOwn();
     void aWriteCutByALossTellsTheLineThatMayHaveBeenTaken();
+    void aTransferStopsAtTheFirstLineNobodyAnswers();
+    void aStoppedTransferKeepsTheLineInFlightAndResumesTelemetry();
     void streamingDeviceGetsTheStartsRequestsAndEveryLineRead();
     void telemetryIsJournalledOneFilePerRun();
 
@@ -299,6 +301,10 @@ void tst_ThermostatSession::aSenderLearnsItsCommandsOutcome() {
     QVERIFY(OutcomeTexts::Of("99", outcomes[1]).contains(outcomes[1].errorText));
     QCOMPARE(outcomes[2].kind, OutcomeKind::Done);
     QVERIFY2(outcomes[2].reply.startsWith(QStringLiteral("<02 00")), qPrintable(outcomes[2].reply));
+    // What each reply says comes typed with it.
+    QVERIFY(outcomes[0].values.status && outcomes[0].values.status->modeState);
+    QVERIFY(!outcomes[1].values.status);
+    QVERIFY(outcomes[2].values.telemetry && !outcomes[2].values.telemetry->on);
 }
 
 // "06 0\r06 1" typed in the terminal would make the device stop and start.
@@ -442,6 +448,9 @@ void tst_ThermostatSession::cablePullIsLoggedOnceAndRecoveredWithAResync() {
     QList<JournalRow> rows;
     connect(&rig.session, &ThermostatSession::linkJournalled, this,
             [&rows](const JournalRow& row) { rows << row; });
+    QList<bool> localWhenResynced; // what the state said when the re-sync was told done
+    connect(&rig.session, &ThermostatSession::resyncFinished, this,
+            [&] { localWhenResynced << rig.session.State().values.IsLocalControl(); });
     QVERIFY(rig.Start());
     rig.Sent(4);
     rig.driver.pullCable();
@@ -454,9 +463,11 @@ void tst_ThermostatSession::cablePullIsLoggedOnceAndRecoveredWithAResync() {
     if (resync) {
         QCOMPARE(rig.Sent(4), QStringList({"06", "07", "02", "14"}));
         QTRY_VERIFY(rig.session.State().values.IsLocalControl());
+        QTRY_COMPARE(localWhenResynced, QList<bool>({true}));
     } else {
         rig.Settle();
         QCOMPARE(CommandsAfterIdentity(rig.sent), QStringList());
+        QVERIFY(localWhenResynced.isEmpty());
     }
     QFile file(log);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -627,6 +638,67 @@ void tst_ThermostatSession::aWriteCutByALossTellsTheLineThatMayHaveBeenTaken() {
     QCOMPARE(result.lines[1].outcome.kind, OutcomeKind::Unanswered);
     QCOMPARE(result.lines[2].status, LineResult::Status::NotSent);
     QCOMPARE(result.lines[2].outcome.reason, OutcomeReason::LinkLost);
+}
+
+// The device stays busy with line 1 for a minute: asking it lines 2 and 3 would only add
+// their waits, so they are not sent.
+void tst_ThermostatSession::aTransferStopsAtTheFirstLineNobodyAnswers() {
+    Rig rig;
+    ThermostatSession::Timing timing = rig.session.GetTiming();
+    timing.transfer.heardMs = 100;
+    rig.session.SetTiming(timing);
+    QVERIFY(rig.Start());
+    rig.Sent(4);
+    const std::vector<ProgramRow> rows{{1, 0, 20.0, 60, 1, 0},
+                                       {1, 1, 21.0, 60, 2, 0},
+                                       {1, 2, 22.0, 60, 3, 0},
+                                       {1, 3, 23.0, 60, 0, 0}};
+    rig.device.delayReplyTo(WriteProgramLineCommand(1, 1, 21.0, 60, 2, 0), 60000);
+    QSignalSpy finished(&rig.session, &ThermostatSession::transferFinished);
+    QVERIFY(rig.session.WriteProgram(rows));
+    QTRY_COMPARE(finished.count(), 1);
+    const TransferResult result = finished.first().first().value<TransferResult>();
+    QCOMPARE(result.lines.size(), std::size_t{4});
+    QCOMPARE(result.lines[0].status, LineResult::Status::Confirmed);
+    QCOMPARE(result.lines[1].status, LineResult::Status::NoAnswer);
+    QCOMPARE(result.lines[1].outcome.kind, OutcomeKind::Unanswered);
+    for (const std::size_t i : {2, 3}) {
+        QCOMPARE(result.lines[i].status, LineResult::Status::NotSent);
+        QCOMPARE(result.lines[i].outcome.reason, OutcomeReason::NoReply);
+    }
+    rig.Settle();
+    QCOMPARE(CommandsAfterIdentity(rig.sent).size(), 2);
+}
+
+// Stopped while line 1 is on its way: line 1 keeps its reply, lines 2 and 3 are not sent, and
+// telemetry, switched off for the lines, is switched on again before the queue is drained.
+void tst_ThermostatSession::aStoppedTransferKeepsTheLineInFlightAndResumesTelemetry() {
+    Rig rig;
+    QVERIFY(rig.Start());
+    rig.Sent(4);
+    QVERIFY(rig.session.SetTelemetry(true, 1.0).accepted);
+    rig.Sent(1);
+    const std::vector<ProgramRow> rows{{1, 0, 20.0, 60, 1, 0},
+                                       {1, 1, 21.0, 60, 2, 0},
+                                       {1, 2, 22.0, 60, 3, 0},
+                                       {1, 3, 23.0, 60, 0, 0}};
+    connect(&rig.session, &ThermostatSession::transferProgress, this,
+            [&rig](TransferKind, int line) {
+                if (line == 1)
+                    rig.session.StopTransfer();
+            });
+    QSignalSpy finished(&rig.session, &ThermostatSession::transferFinished);
+    QSignalSpy drained(&rig.session, &ThermostatSession::queueDrained);
+    QVERIFY(rig.session.WriteProgram(rows));
+    QTRY_COMPARE(finished.count(), 1);
+    const TransferResult result = finished.first().first().value<TransferResult>();
+    QCOMPARE(result.lines[0].status, LineResult::Status::Confirmed);
+    QCOMPARE(result.lines[1].status, LineResult::Status::Confirmed);
+    QCOMPARE(result.lines[2].status, LineResult::Status::NotSent);
+    QCOMPARE(result.lines[3].outcome.reason, OutcomeReason::EndedByOperator);
+    QTRY_VERIFY(drained.count() > 0 && rig.session.QueueIdle());
+    QVERIFY(rig.device.snapshot().telemetryOn);
+    QCOMPARE(rig.Sent(4).mid(1, 2), QStringList({"05 1 0 20.00 60 1 0", "05 1 1 21.00 60 2 0"}));
 }
 
 // A device that streams when the session starts (after a crash of the program, say).

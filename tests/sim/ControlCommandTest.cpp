@@ -47,6 +47,13 @@ ControlCommand error(std::uint8_t mask) {
     return c;
 }
 
+ControlCommand busy(int ms, const char* text) {
+    ControlCommand c = command(ControlAction::Busy);
+    c.busyMs = ms;
+    c.command = text;
+    return c;
+}
+
 TEST(ControlCommand, readsEveryCommandAndItsArguments) {
     struct Case {
         const char* line;
@@ -72,6 +79,8 @@ TEST(ControlCommand, readsEveryCommandAndItsArguments) {
         {"error 0", error(0x00)},
         {"silent on", withSwitch(ControlAction::Silent, true)},
         {"noise off", withSwitch(ControlAction::Noise, false)},
+        {"busy 1500 05 0 3", busy(1500, "05 0 3")},
+        {"busy 0   06", busy(0, "06")},
         {"help", command(ControlAction::Help)},
     };
     for (const Case& c : cases) {
@@ -111,6 +120,11 @@ TEST(ControlCommand, refusesWithAOneLineMessage) {
         "silent",
         "noise 1",
         "help me",
+        "busy",
+        "busy 1500",
+        "busy -1 06",
+        "busy soon 06",
+        "busy 3600001 06",
     };
     for (const char* line : refused) {
         ControlCommand parsed;

@@ -26,6 +26,7 @@ private slots:
     void trackLabelFillsTwoNumbers();
     void sliderKeepsThumbsOrderedInsideTheScale();
     void sliderThumbFollowsTheMouse();
+    void unknownSliderShowsNoValueAndCannotBeMoved();
     void richTextShowsDeviceTextLiterally_data();
     void richTextShowsDeviceTextLiterally();
     void hiddenRibbonPageKeepsItsIndex();
@@ -34,6 +35,8 @@ private slots:
     void onlyAChangedLookIsCommitted();
     void colouringReachesButtonsPanelsAndGrids();
     void readableTextTakesTheBetterOfBlackAndWhite();
+    void disabledTextStillReadsOnItsBackground_data();
+    void disabledTextStillReadsOnItsBackground();
     void ribbonCaptionStartsAfterTheQuickAccessButtons();
 };
 
@@ -98,6 +101,26 @@ void tst_Widgets::sliderThumbFollowsTheMouse() {
     QCOMPARE(slider.TrackLabel(), QStringLiteral("Min: -60  Max: -59"));
 }
 
+// Until the device reports its limits the slider shows none and takes neither mouse nor keys.
+void tst_Widgets::unknownSliderShowsNoValueAndCannotBeMoved() {
+    RangeSlider slider;
+    slider.SetTrackLabelFormat(QStringLiteral("Min: %d  Max: %d"));
+    slider.resize(310, slider.sizeHint().height());
+    slider.SetUnknown();
+    slider.show();
+    QVERIFY(!slider.Known());
+    QCOMPARE(slider.TrackLabel(), QStringLiteral("Min: —  Max: —"));
+    const int y = slider.height() - 10;
+    QTest::mousePress(&slider, Qt::LeftButton, {}, QPoint(285, y));
+    QTest::mouseMove(&slider, QPoint(5, y));
+    QTest::mouseRelease(&slider, Qt::LeftButton, {}, QPoint(5, y));
+    QTest::keyClick(&slider, Qt::Key_Right);
+    QCOMPARE(slider.TrackLabel(), QStringLiteral("Min: —  Max: —"));
+    slider.SetPositions(-60, 90); // the device's, even where they equal the defaults
+    QVERIFY(slider.Known());
+    QCOMPARE(slider.TrackLabel(), QStringLiteral("Min: -60  Max: 90"));
+}
+
 void tst_Widgets::richTextShowsDeviceTextLiterally_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("html");
@@ -129,11 +152,21 @@ void tst_Widgets::hiddenRibbonPageKeepsItsIndex() {
     ribbon.SetPageVisible(1, true);
     QVERIFY(ribbon.IsPageVisible(1));
 
-    // Disabling the pages keeps the active one.
+    // With no page to use, the active one stays; once one may be used it stands in for the
+    // active page, which comes back when it may be used again.
     ribbon.SetPagesEnabled(false);
     for (QWidget* page : pages)
         QVERIFY(!page->isEnabled());
     QCOMPARE(ribbon.ActivePageIndex(), 1);
+    ribbon.SetPageEnabled(2, true);
+    QCOMPARE(ribbon.ActivePageIndex(), 2);
+    QCOMPARE(ribbon.WantedPageIndex(), 1);
+    ribbon.SetActivePage(0); // asked for while disabled: waits too
+    QCOMPARE(ribbon.ActivePageIndex(), 2);
+    QCOMPARE(ribbon.WantedPageIndex(), 0);
+    ribbon.SetPagesEnabled(true);
+    QCOMPARE(ribbon.ActivePageIndex(), 0);
+    QCOMPARE(ribbon.WantedPageIndex(), 0);
 }
 
 void tst_Widgets::ribbonReportsOnlyRealPageChanges() {
@@ -248,6 +281,30 @@ void tst_Widgets::readableTextTakesTheBetterOfBlackAndWhite() {
         QCOMPARE(ReadableTextOn(c.background), c.text);
         QVERIFY(ContrastRatio(c.text, c.background) >= 4.5);
     }
+}
+
+void tst_Widgets::disabledTextStillReadsOnItsBackground_data() {
+    QTest::addColumn<QColor>("background");
+    QTest::newRow("alarm red") << QColor(255, 0, 0);
+    QTest::newRow("dark red frame") << QColor(128, 0, 0);
+    QTest::newRow("pale red button") << Mix(QColor(255, 0, 0), Qt::white, 0.45);
+    QTest::newRow("white") << QColor(Qt::white);
+    QTest::newRow("mid grey") << QColor(128, 128, 128);
+    QTest::newRow("blue") << QColor(0, 0, 160);
+}
+
+// A disabled text keeps 4.5:1 on its background, and is paler than an enabled one where the
+// background leaves room for it.
+void tst_Widgets::disabledTextStillReadsOnItsBackground() {
+    QFETCH(QColor, background);
+    const QColor disabled = DisabledTextOn(background);
+    QVERIFY2(ContrastRatio(disabled, background) >= kReadableContrast,
+             qPrintable(QStringLiteral("%1 on %2: %3")
+                            .arg(disabled.name(), background.name())
+                            .arg(ContrastRatio(disabled, background))));
+    const QColor enabled = ReadableTextOn(background);
+    if (ContrastRatio(enabled, background) >= kReadableContrast + 1.0)
+        QVERIFY(ContrastRatio(disabled, background) < ContrastRatio(enabled, background));
 }
 
 // Also when a button's text grows after the ribbon was laid out.
