@@ -95,9 +95,6 @@ void TfrmThermostat::ConnectSession(ThermostatSession& session) {
     connect(&session, &ThermostatSession::stateChanged, statusView_.get(), &StatusView::ShowState);
     connect(&session, &ThermostatSession::stateChanged, this, &TfrmThermostat::ShowDeviceInTitle);
     connect(&session, &ThermostatSession::statusReported, this, &TfrmThermostat::OnStatusReported);
-    // A lost or restored link is on the record too: the journal page and the event log.
-    connect(&session, &ThermostatSession::linkJournalled, statusView_.get(),
-            &StatusView::JournalReport);
     connect(&session, &ThermostatSession::telemetryReceived, this,
             [this, &session](const TelemetrySample& sample) {
                 statusView_->ShowTelemetry(sample, session.State().values);
