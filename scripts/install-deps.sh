@@ -8,7 +8,8 @@
 # chromium-driver and python3-selenium for the dashboard's page in a browser; clang-14
 # and libclang-rt-14-dev for the fuzz targets; clang-format for the sources' formatting;
 # bash-completion for the completion test's second run;
-# qt6-translations-l10n for Qt's own texts (Yes/No, file dialogs) in Russian and German.
+# qt6-translations-l10n for Qt's own texts (Yes/No, file dialogs) in Russian and German;
+# poppler-utils (pdftoppm, pdftotext) for the report tests, which render its PDF.
 set -euo pipefail
 
 packages=(
@@ -18,7 +19,7 @@ packages=(
   qt6-translations-l10n xvfb x11-utils fonts-dejavu-core clang-format
   desktop-file-utils appstream dpkg-dev file lintian dbus-daemon mosquitto mosquitto-clients
   openssl bash-completion qt6-httpserver-dev qt6-websockets-dev chromium chromium-driver
-  python3-selenium
+  python3-selenium poppler-utils
   clang-14 libclang-rt-14-dev
 )
 

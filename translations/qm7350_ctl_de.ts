@@ -16,6 +16,34 @@
         <translation>--%1 gehört nicht zum Befehl dashboard</translation>
     </message>
     <message>
+        <source>параметр --%1 относится только к команде report</source>
+        <translation>die Option --%1 gehört nur zum Befehl report</translation>
+    </message>
+    <message>
+        <source>полоса &quot;%1&quot;: ожидается число кельвинов больше 0 и не больше %2</source>
+        <translation>Band &quot;%1&quot;: erwartet wird eine Zahl Kelvin über 0 und höchstens %2</translation>
+    </message>
+    <message>
+        <source>параметру --pdf нужен путь к файлу</source>
+        <translation>die Option --pdf braucht den Pfad einer Datei</translation>
+    </message>
+    <message>
+        <source>%1: строк пропущено: %2, первая - строка %3: %4</source>
+        <translation>%1: übersprungene Zeilen: %2, die erste ist Zeile %3: %4</translation>
+    </message>
+    <message>
+        <source>PDF не записан: нет программы %1</source>
+        <translation>PDF nicht geschrieben: das Programm %1 fehlt</translation>
+    </message>
+    <message>
+        <source>PDF не записан: %1 завершилась аварийно</source>
+        <translation>PDF nicht geschrieben: %1 ist abgestürzt</translation>
+    </message>
+    <message>
+        <source>чтение: %1 %</source>
+        <translation>Lesen: %1 %</translation>
+    </message>
+    <message>
         <source>неизвестный параметр %1</source>
         <translation>unbekannte Option %1</translation>
     </message>
@@ -131,6 +159,7 @@
   send ТЕКСТ                любая команда протокола; кадры после неё до её ответа
   serve                     термостаты на брокере MQTT до SIGTERM или Ctrl+C
   dashboard                 лаборатория с брокера MQTT на странице в браузере до SIGTERM или Ctrl+C
+  report ФАЙЛ...            отчёт о прогоне по журналу телеметрии (без прибора): сводка, --json или --pdf
 ФАЙЛ &quot;-&quot; - стандартный ввод.
 
 Параметры:
@@ -152,6 +181,9 @@
   --http АДРЕС:ПОРТ         dashboard: адрес страницы (по умолчанию 127.0.0.1:8080)
   --tls-cert ФАЙЛ           dashboard: страница по HTTPS с этим сертификатом и ключом --tls-key ФАЙЛ
   --config ФАЙЛ             serve, dashboard: параметры из файла строками &quot;ключ = значение&quot;
+  --setpoint T              report: уставка для строк, в которых её нет
+  --band K                  report: полоса установления, ±K (по умолчанию 0.1)
+  --pdf ВЫХОД               report: записать отчёт в файл PDF
   -h, --help                эта справка
   --version                 версия
 
@@ -177,6 +209,7 @@ Befehle:
   send TEXT                 ein beliebiger Protokollbefehl; die Rahmen danach bis zu seiner Antwort
   serve                     die Thermostate an einem MQTT-Broker bis SIGTERM oder Strg+C
   dashboard                 das Labor vom MQTT-Broker auf einer Seite im Browser bis SIGTERM oder Strg+C
+  report DATEI...           der Bericht eines Laufs aus seinem Telemetriejournal (ohne Gerät): Übersicht, --json oder --pdf
 DATEI &quot;-&quot; ist die Standardeingabe.
 
 Optionen:
@@ -198,6 +231,9 @@ Optionen:
   --http ADRESSE:PORT       dashboard: die Adresse der Seite (Vorgabe 127.0.0.1:8080)
   --tls-cert DATEI          dashboard: die Seite über HTTPS mit diesem Zertifikat und dem Schlüssel --tls-key DATEI
   --config DATEI            serve, dashboard: die Optionen aus einer Datei mit Zeilen &quot;Schlüssel = Wert&quot;
+  --setpoint T              report: der Sollwert der Zeilen, die keinen haben
+  --band K                  report: das Einschwingband, ±K (Vorgabe 0.1)
+  --pdf AUSGABE             report: den Bericht in eine PDF-Datei schreiben
   -h, --help                diese Hilfe
   --version                 die Version
 

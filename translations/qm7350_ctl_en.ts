@@ -16,6 +16,34 @@
         <translation>option --%1 does not belong to the command dashboard</translation>
     </message>
     <message>
+        <source>параметр --%1 относится только к команде report</source>
+        <translation>option --%1 belongs to the report command only</translation>
+    </message>
+    <message>
+        <source>полоса &quot;%1&quot;: ожидается число кельвинов больше 0 и не больше %2</source>
+        <translation>band &quot;%1&quot;: a number of kelvins above 0 and at most %2 is expected</translation>
+    </message>
+    <message>
+        <source>параметру --pdf нужен путь к файлу</source>
+        <translation>option --pdf needs the path of a file</translation>
+    </message>
+    <message>
+        <source>%1: строк пропущено: %2, первая - строка %3: %4</source>
+        <translation>%1: lines skipped: %2, the first is line %3: %4</translation>
+    </message>
+    <message>
+        <source>PDF не записан: нет программы %1</source>
+        <translation>PDF not written: there is no program %1</translation>
+    </message>
+    <message>
+        <source>PDF не записан: %1 завершилась аварийно</source>
+        <translation>PDF not written: %1 crashed</translation>
+    </message>
+    <message>
+        <source>чтение: %1 %</source>
+        <translation>reading: %1 %</translation>
+    </message>
+    <message>
         <source>неизвестный параметр %1</source>
         <translation>unknown option %1</translation>
     </message>
@@ -131,6 +159,7 @@
   send ТЕКСТ                любая команда протокола; кадры после неё до её ответа
   serve                     термостаты на брокере MQTT до SIGTERM или Ctrl+C
   dashboard                 лаборатория с брокера MQTT на странице в браузере до SIGTERM или Ctrl+C
+  report ФАЙЛ...            отчёт о прогоне по журналу телеметрии (без прибора): сводка, --json или --pdf
 ФАЙЛ &quot;-&quot; - стандартный ввод.
 
 Параметры:
@@ -152,6 +181,9 @@
   --http АДРЕС:ПОРТ         dashboard: адрес страницы (по умолчанию 127.0.0.1:8080)
   --tls-cert ФАЙЛ           dashboard: страница по HTTPS с этим сертификатом и ключом --tls-key ФАЙЛ
   --config ФАЙЛ             serve, dashboard: параметры из файла строками &quot;ключ = значение&quot;
+  --setpoint T              report: уставка для строк, в которых её нет
+  --band K                  report: полоса установления, ±K (по умолчанию 0.1)
+  --pdf ВЫХОД               report: записать отчёт в файл PDF
   -h, --help                эта справка
   --version                 версия
 
@@ -177,6 +209,7 @@ Commands:
   send TEXT                 any protocol command; the frames after it, up to its reply
   serve                     the thermostats on an MQTT broker until SIGTERM or Ctrl+C
   dashboard                 the lab from an MQTT broker on a page in a browser until SIGTERM or Ctrl+C
+  report FILE...            a run's report from its telemetry journal (no device): a summary, --json or --pdf
 FILE &quot;-&quot; is standard input.
 
 Options:
@@ -198,6 +231,9 @@ Options:
   --http ADDRESS:PORT       dashboard: the page&apos;s address (default 127.0.0.1:8080)
   --tls-cert FILE           dashboard: the page over HTTPS with this certificate and the key --tls-key FILE
   --config FILE             serve, dashboard: the options from a file of &quot;key = value&quot; lines
+  --setpoint T              report: the set point of the lines that have none
+  --band K                  report: the settling band, ±K (default 0.1)
+  --pdf OUT                 report: write the report to a PDF file
   -h, --help                this help
   --version                 the version
 

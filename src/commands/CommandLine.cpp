@@ -23,7 +23,7 @@ constexpr OptionRule kOptions[] = {
     {"version", 0},        {"for", 1},      {"csv", 1},         {"period", 1},     {"limits", 2},
     {"broker", 1},         {"all", 0},      {"credentials", 1}, {"ca", 1},         {"prefix", 1},
     {"allow-commands", 0}, {"config", 1},   {"force", 0},       {"keep-alive", 1}, {"http", 1},
-    {"tls-cert", 1},       {"tls-key", 1},
+    {"tls-cert", 1},       {"tls-key", 1},  {"setpoint", 1},    {"band", 1},       {"pdf", 1},
 };
 // The options that belong to serve alone, to the dashboard alone, and to both.
 constexpr const char* kServeOptions[] = {"all", "allow-commands", "keep-alive"};
@@ -180,6 +180,10 @@ QString ForeignOptionProblem(const CommandLineWords& words, const QString& comma
     }
     if (words.Has("limits") && command != QLatin1String("program check"))
         return CtlText::tr("параметр --limits относится только к команде program check");
+    for (const char* option : {"setpoint", "band", "pdf"})
+        if (words.Has(option) && command != QLatin1String("report"))
+            return CtlText::tr("параметр --%1 относится только к команде report")
+                .arg(QLatin1String(option));
     return {};
 }
 

@@ -16,6 +16,7 @@
 #include "LanguageModule.h"
 #include "OfflineCommands.h"
 #include "PortCheck.h"
+#include "ReportCommand.h"
 #include "ServeArguments.h"
 #include "ServeCommand.h"
 #include "StartupValues.h"
@@ -83,6 +84,8 @@ int Run(const QStringList& words, const qm::StartupValues& values) {
     }
     if (v.command == qm::CtlCommand::ProgramCheck)
         return qm::RunProgramCheck(v.file, v.low, v.high, sink, v.json);
+    if (v.command == qm::CtlCommand::Report)
+        return qm::RunReportCommand(v, sink);
     return qm::RunDeviceCommand(v, values, sink);
 }
 

@@ -29,6 +29,7 @@ data=$root$prefix/share/qm7350
 # --- Layout ---------------------------------------------------------------------------------
 expected=(
     "$prefix/bin/qm7350"
+    "$prefix/bin/qm7350-report"
     "$prefix/bin/qm7350-sim"
     "$prefix/bin/qm7350ctl"
     "$prefix/lib/systemd/system/qm7350-bridge@.service"
@@ -43,6 +44,7 @@ expected=(
     "$prefix/share/doc/qm7350/examples/bridge.conf"
     "$prefix/share/doc/qm7350/examples/dashboard.conf"
     "$prefix/share/icons/hicolor/scalable/apps/qm7350.svg"
+    "$prefix/share/man/man1/qm7350-report.1.gz"
     "$prefix/share/man/man1/qm7350-sim.1.gz"
     "$prefix/share/man/man1/qm7350.1.gz"
     "$prefix/share/man/man1/qm7350ctl.1.gz"
@@ -55,11 +57,11 @@ if [ "$installed" != "$(printf '%s\n' "${expected[@]}" | LC_ALL=C sort)" ]; then
     printf 'installed:\n%s\nexpected:\n' "$installed"; printf '%s\n' "${expected[@]}"
     fail "the installed files differ from the layout"
 fi
-for program in qm7350 qm7350-sim qm7350ctl; do
+for program in qm7350 qm7350-report qm7350-sim qm7350ctl; do
     [ -x "$bin/$program" ] || fail "$program is not executable"
 done
 man=$root$prefix/share/man/man1
-for page in qm7350 qm7350-sim qm7350ctl; do
+for page in qm7350 qm7350-report qm7350-sim qm7350ctl; do
     gzip -t "$man/$page.1.gz" || fail "the manual page of $page is not gzip"
     zcat "$man/$page.1.gz" | grep -q "^\.TH ${page^^} 1" ||
         fail "the manual page of $page has no .TH ${page^^} 1 header"
