@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What the Qt benchmarks share: running the event loop until a condition holds, and the CPU
-// time of the calling thread.
+// What the Qt benchmarks share: running the event loop until a condition holds or for a while,
+// the CPU time of the calling thread, and percentiles.
 
 #include <QEventLoop>
 #include <QTimer>
 
+#include <algorithm>
 #include <ctime>
+#include <vector>
 
 namespace qm::bench {
 
@@ -20,6 +22,21 @@ template <class Done> bool RunUntil(Done done, int boundMs = 30000) {
     while (!done() && bound.isActive())
         loop.processEvents(QEventLoop::WaitForMoreEvents);
     return done();
+}
+
+// Sleeps in the event loop for `ms`: what runs meanwhile is all the CPU there is.
+inline void ProcessFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The value below which the fraction `p` of `values` lies; 0 for none.
+inline double Percentile(std::vector<double> values, double p) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1))];
 }
 
 // CPU time of the calling thread, in milliseconds.

@@ -13,9 +13,9 @@
 // Usage: qm7350_bench_bridge [--short]
 
 #include "AppLinkEnvironment.h"
+#include "BenchLoop.h"
+#include "BridgedLab.h"
 #include "BrokerProcess.h"
-#include "DeviceBridge.h"
-#include "VirtualThermostat.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -39,6 +39,7 @@
 #include <vector>
 
 using namespace qm;
+using namespace qm::bench;
 using SteadyClock = std::chrono::steady_clock;
 
 namespace {
@@ -65,20 +66,6 @@ double ThreadCpuSeconds(pthread_t thread) {
     if (pthread_getcpuclockid(thread, &id) != 0 || clock_gettime(id, &t) != 0)
         return 0;
     return t.tv_sec + t.tv_nsec / 1e9;
-}
-
-double Percentile(std::vector<double> values, double p) {
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1))];
-}
-
-// Sleeps in the event loop: the bridge's work is all the CPU there is.
-void ProcessFor(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 // A frame's key: the device's index and its device time.
@@ -153,11 +140,6 @@ private:
     std::thread thread_;
 };
 
-struct Bench {
-    std::unique_ptr<sim::VirtualThermostat> device;
-    std::unique_ptr<DeviceBridge> bridge;
-};
-
 // The part of the bridge's CPU that is not the broker's: the same sessions, journals and
 // virtual thermostats, with telemetry on, and nothing published.
 void RunSessionsOnly(int seconds, const LinkEnvironment& environment, const QString& folder) {
@@ -196,36 +178,11 @@ void RunAt(double timeScale, int seconds, int port, const LinkEnvironment& envir
         std::printf("the subscriber did not connect\n");
         return;
     }
-    BridgeDeviceSettings settings;
-    settings.prefix = QStringLiteral("qm7350");
-    settings.periodTenths = kPeriodTenths;
-    settings.journalFolder = journalFolder;
-    settings.mqtt.broker = {false, QStringLiteral("127.0.0.1"), port};
-    settings.mqtt.keepAliveSeconds = 10;
-    settings.mqtt.credentials = Credentials{test::kBridgeUser, test::kBridgePassword};
-    std::vector<Bench> benches(kDevices);
-    int online = 0;
-    for (int i = 0; i < kDevices; ++i) {
-        sim::ThermostatOptions options;
-        char identity[64];
-        std::snprintf(identity, sizeof identity, "QM7350 FW 2.14 SN B%03d", i);
-        options.identity = identity;
-        benches[i].device = std::make_unique<sim::VirtualThermostat>(options, timeScale);
-        benches[i].bridge = std::make_unique<DeviceBridge>(
-            benches[i].device->driver(), environment, QStringLiteral("bench %1").arg(i), settings,
-            [](const QString& wanted, const DeviceBridge*) { return wanted; });
-        DeviceBridge& bridge = *benches[i].bridge;
-        QObject::connect(&bridge, &DeviceBridge::brokerConnected, [&online] { ++online; });
-        QObject::connect(&bridge.Session(), &ThermostatSession::telemetryReceived,
-                         [&stamps, i](const TelemetrySample& s) {
-                             stamps.Note(stamps.taken, {i, s.record.deviceTime});
-                         });
-        bridge.Start();
-    }
-    QElapsedTimer started;
-    started.start();
-    while (online < kDevices && started.elapsed() < 60000)
-        ProcessFor(100);
+    auto lab = std::make_unique<BridgedLab>(kDevices, timeScale, port, environment, journalFolder,
+                                            [&stamps](int i, const TelemetrySample& s) {
+                                                stamps.Note(stamps.taken, {i, s.record.deviceTime});
+                                            });
+    const int online = lab->AwaitOnline();
     ProcessFor(3000); // every device streaming
     {
         std::lock_guard guard(stamps.lock);
@@ -253,10 +210,7 @@ void RunAt(double timeScale, int seconds, int port, const LinkEnvironment& envir
                 kDevices, timeScale, kDevices * timeScale * 10.0 / kPeriodTenths, seconds,
                 100.0 * cpu / wall, Percentile(latencies, 0.5), Percentile(latencies, 0.99),
                 latencies.size(), taken, online, kDevices);
-    for (Bench& b : benches)
-        b.bridge->End(false);
-    ProcessFor(1000);
-    benches.clear();
+    lab.reset();
 }
 
 } // namespace

@@ -45,6 +45,7 @@
 #include <vector>
 
 using namespace qm;
+using bench::Percentile;
 using bench::RunUntil;
 using Clock = std::chrono::steady_clock;
 
@@ -68,12 +69,6 @@ public:
     }
     std::atomic<std::int64_t> lastReadNs{0};
 };
-
-double Percentile(std::vector<double> values, double p) {
-    std::sort(values.begin(), values.end());
-    const auto index = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1));
-    return values[index];
-}
 
 double Seconds(const timeval& t) {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;

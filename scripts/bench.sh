@@ -20,7 +20,7 @@ esac
 ./scripts/install-deps.sh
 
 benchmarks=(qm7350_bench_link qm7350_bench_program qm7350_bench_telemetry qm7350_bench_session
-  qm7350_bench_ctl qm7350_bench_bridge)
+  qm7350_bench_ctl qm7350_bench_report qm7350_bench_bridge qm7350_bench_dashboard)
 # A build from scratch: unity builds and precompiled headers, no tests.
 cmake -S . -B build/release-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_BUILD_TESTS=OFF \
   -DQM_BUILD_BENCH=ON -DQM_QUICK_BUILD=ON >/dev/null

@@ -4,10 +4,12 @@
 # Who needs what, beyond the build: xvfb, x11-utils (xwininfo) and fonts-dejavu-core for the
 # smoke run; desktop-file-utils and appstream for the installation test; dpkg-dev, file and
 # lintian for scripts/package.sh; dbus-daemon for the alert tests; mosquitto,
-# mosquitto-clients and openssl (a TLS broker's certificates) for the broker tests; clang-14
+# mosquitto-clients and openssl (a TLS broker's certificates) for the broker tests; chromium,
+# chromium-driver and python3-selenium for the dashboard's page in a browser; clang-14
 # and libclang-rt-14-dev for the fuzz targets; clang-format for the sources' formatting;
 # bash-completion for the completion test's second run;
-# qt6-translations-l10n for Qt's own texts (Yes/No, file dialogs) in Russian and German.
+# qt6-translations-l10n for Qt's own texts (Yes/No, file dialogs) in Russian and German;
+# poppler-utils (pdftoppm, pdftotext) for the report tests, which render its PDF.
 set -euo pipefail
 
 packages=(
@@ -16,7 +18,8 @@ packages=(
   libserialport-dev libgtest-dev libgmock-dev libbenchmark-dev libmosquitto-dev
   qt6-translations-l10n xvfb x11-utils fonts-dejavu-core clang-format
   desktop-file-utils appstream dpkg-dev file lintian dbus-daemon mosquitto mosquitto-clients
-  openssl bash-completion
+  openssl bash-completion qt6-httpserver-dev qt6-websockets-dev chromium chromium-driver
+  python3-selenium poppler-utils
   clang-14 libclang-rt-14-dev
 )
 

@@ -4,6 +4,38 @@
 <context>
     <name>qm::BrokerText</name>
     <message>
+        <source>строка %1: %2</source>
+        <translation>Zeile %1: %2</translation>
+    </message>
+    <message>
+        <source>имя и пароль брокера не хранятся в файле настроек</source>
+        <translation>Benutzer und Passwort des Brokers gehören nicht in die Konfigurationsdatei</translation>
+    </message>
+    <message>
+        <source>ожидается &quot;ключ = значение&quot; с ключом %1</source>
+        <translation>erwartet &quot;Schlüssel = Wert&quot; mit einem der Schlüssel %1</translation>
+    </message>
+    <message>
+        <source>файл настроек %1 слишком велик</source>
+        <translation>die Konfigurationsdatei %1 ist zu groß</translation>
+    </message>
+    <message>
+        <source>файл настроек %1 не открывается: %2</source>
+        <translation>die Konfigurationsdatei %1 öffnet nicht: %2</translation>
+    </message>
+    <message>
+        <source>%1: ожидается yes или no</source>
+        <translation>%1: erwartet yes oder no</translation>
+    </message>
+    <message>
+        <source>у ключа %1 нет значения</source>
+        <translation>der Schlüssel %1 hat keinen Wert</translation>
+    </message>
+    <message>
+        <source>имя и пароль брокера хранятся только в файле учётных данных (credentials = ФАЙЛ)</source>
+        <translation>Benutzer und Passwort des Brokers stehen nur in der Zugangsdatendatei (credentials = DATEI)</translation>
+    </message>
+    <message>
         <source>TLS не настроен: %1</source>
         <translation>TLS nicht eingerichtet: %1</translation>
     </message>
@@ -92,8 +124,8 @@
         <translation>die Zugangsdatendatei %1 ist keine gewöhnliche Datei</translation>
     </message>
     <message>
-        <source>файл учётных данных %1 принадлежит пользователю %2, а мост работает от имени %3; он должен принадлежать %3 (chown %3 %1)</source>
-        <translation>die Zugangsdatendatei %1 gehört dem Benutzer %2, die Brücke läuft aber als %3; sie muss %3 gehören (chown %3 %1)</translation>
+        <source>файл учётных данных %1 принадлежит пользователю %2, а программа работает от имени %3; он должен принадлежать %3 (chown %3 %1)</source>
+        <translation>die Zugangsdatendatei %1 gehört dem Benutzer %2, dieses Programm läuft aber als %3; sie muss %3 gehören (chown %3 %1)</translation>
     </message>
     <message>
         <source>файл учётных данных %1 слишком велик</source>

@@ -4,6 +4,38 @@
 <context>
     <name>qm::BrokerText</name>
     <message>
+        <source>строка %1: %2</source>
+        <translation>line %1: %2</translation>
+    </message>
+    <message>
+        <source>имя и пароль брокера не хранятся в файле настроек</source>
+        <translation>the broker&apos;s user and password do not belong in the config file</translation>
+    </message>
+    <message>
+        <source>ожидается &quot;ключ = значение&quot; с ключом %1</source>
+        <translation>expected &quot;key = value&quot; with a key of %1</translation>
+    </message>
+    <message>
+        <source>файл настроек %1 слишком велик</source>
+        <translation>the config file %1 is too large</translation>
+    </message>
+    <message>
+        <source>файл настроек %1 не открывается: %2</source>
+        <translation>the config file %1 does not open: %2</translation>
+    </message>
+    <message>
+        <source>%1: ожидается yes или no</source>
+        <translation>%1: expected yes or no</translation>
+    </message>
+    <message>
+        <source>у ключа %1 нет значения</source>
+        <translation>the key %1 has no value</translation>
+    </message>
+    <message>
+        <source>имя и пароль брокера хранятся только в файле учётных данных (credentials = ФАЙЛ)</source>
+        <translation>the broker&apos;s user and password belong in the credentials file only (credentials = FILE)</translation>
+    </message>
+    <message>
         <source>TLS не настроен: %1</source>
         <translation>TLS not set up: %1</translation>
     </message>
@@ -92,8 +124,8 @@
         <translation>the credentials file %1 is not a regular file</translation>
     </message>
     <message>
-        <source>файл учётных данных %1 принадлежит пользователю %2, а мост работает от имени %3; он должен принадлежать %3 (chown %3 %1)</source>
-        <translation>the credentials file %1 belongs to the user %2, but the bridge runs as %3; it must belong to %3 (chown %3 %1)</translation>
+        <source>файл учётных данных %1 принадлежит пользователю %2, а программа работает от имени %3; он должен принадлежать %3 (chown %3 %1)</source>
+        <translation>the credentials file %1 belongs to the user %2, but this program runs as %3; it must belong to %3 (chown %3 %1)</translation>
     </message>
     <message>
         <source>файл учётных данных %1 слишком велик</source>

@@ -4,6 +4,46 @@
 <context>
     <name>qm7350ctl</name>
     <message>
+        <source>параметр --%1 относится только к командам serve и dashboard</source>
+        <translation>--%1 gehört nur zu den Befehlen serve und dashboard</translation>
+    </message>
+    <message>
+        <source>параметр --%1 относится только к команде dashboard</source>
+        <translation>--%1 gehört nur zum Befehl dashboard</translation>
+    </message>
+    <message>
+        <source>параметр --%1 не относится к команде dashboard</source>
+        <translation>--%1 gehört nicht zum Befehl dashboard</translation>
+    </message>
+    <message>
+        <source>параметр --%1 относится только к команде report</source>
+        <translation>die Option --%1 gehört nur zum Befehl report</translation>
+    </message>
+    <message>
+        <source>полоса &quot;%1&quot;: ожидается число кельвинов больше 0 и не больше %2</source>
+        <translation>Band &quot;%1&quot;: erwartet wird eine Zahl Kelvin über 0 und höchstens %2</translation>
+    </message>
+    <message>
+        <source>параметру --pdf нужен путь к файлу</source>
+        <translation>die Option --pdf braucht den Pfad einer Datei</translation>
+    </message>
+    <message>
+        <source>%1: строк пропущено: %2, первая - строка %3: %4</source>
+        <translation>%1: übersprungene Zeilen: %2, die erste ist Zeile %3: %4</translation>
+    </message>
+    <message>
+        <source>PDF не записан: нет программы %1</source>
+        <translation>PDF nicht geschrieben: das Programm %1 fehlt</translation>
+    </message>
+    <message>
+        <source>PDF не записан: %1 завершилась аварийно</source>
+        <translation>PDF nicht geschrieben: %1 ist abgestürzt</translation>
+    </message>
+    <message>
+        <source>чтение: %1 %</source>
+        <translation>Lesen: %1 %</translation>
+    </message>
+    <message>
         <source>неизвестный параметр %1</source>
         <translation>unbekannte Option %1</translation>
     </message>
@@ -118,6 +158,8 @@
   watch                     строки телеметрии до Ctrl+C, SIGTERM или --for
   send ТЕКСТ                любая команда протокола; кадры после неё до её ответа
   serve                     термостаты на брокере MQTT до SIGTERM или Ctrl+C
+  dashboard                 лаборатория с брокера MQTT на странице в браузере до SIGTERM или Ctrl+C
+  report ФАЙЛ...            отчёт о прогоне по журналу телеметрии (без прибора): сводка, --json или --pdf
 ФАЙЛ &quot;-&quot; - стандартный ввод.
 
 Параметры:
@@ -129,18 +171,23 @@
   --csv ФАЙЛ                watch: записывать строки и в этот файл CSV
   --force                   watch: --csv перезаписывает файл, который уже есть
   --period СЕКУНДЫ          watch, serve: период телеметрии вместо периода прибора
-  --broker URL              serve: брокер mqtt://ХОСТ[:ПОРТ] или mqtts://ХОСТ[:ПОРТ]
+  --broker URL              serve, dashboard: брокер mqtt://ХОСТ[:ПОРТ] или mqtts://ХОСТ[:ПОРТ]
   --all                     serve: все термостаты, найденные по описанию USB
-  --credentials ФАЙЛ        serve: имя и пароль для брокера (файл только для владельца)
-  --ca ФАЙЛ                 serve: сертификаты, которыми проверяется брокер mqtts
-  --prefix ПРЕФИКС          serve: начало тем (по умолчанию qm7350)
+  --credentials ФАЙЛ        serve, dashboard: имя и пароль для брокера (файл только для владельца; dashboard: своя учётная запись сервера, которая хранит историю)
+  --ca ФАЙЛ                 serve, dashboard: сертификаты, которыми проверяется брокер mqtts
+  --prefix ПРЕФИКС          serve, dashboard: начало тем (по умолчанию qm7350)
   --allow-commands          serve: выполнять команды из тем set/... и program/N/put
   --keep-alive СЕКУНДЫ      serve: пауза между знаками жизни брокеру, 5..3600 (по умолчанию 10)
-  --config ФАЙЛ             serve: параметры из файла строками &quot;ключ = значение&quot;
+  --http АДРЕС:ПОРТ         dashboard: адрес страницы (по умолчанию 127.0.0.1:8080)
+  --tls-cert ФАЙЛ           dashboard: страница по HTTPS с этим сертификатом и ключом --tls-key ФАЙЛ
+  --config ФАЙЛ             serve, dashboard: параметры из файла строками &quot;ключ = значение&quot;
+  --setpoint T              report: уставка для строк, в которых её нет
+  --band K                  report: полоса установления, ±K (по умолчанию 0.1)
+  --pdf ВЫХОД               report: записать отчёт в файл PDF
   -h, --help                эта справка
   --version                 версия
 
-Коды завершения: 0 выполнено; 1 прибор отказал (его текст ошибки в stderr); 2 ошибка в аргументах или файле; 3 термостат не найден, порт не открывается или занят; 4 нет ответа за --timeout или связь потеряна; 5 строка программы не подтверждена; 6 файл учётных данных отклонён; 7 брокер отказал в подключении; 8 имя брокера не найдено; 9 команда отправлена, но ответа нет (прибор мог её выполнить); 10 файл не записывается (watch --csv, журнал телеметрии); 130 прервано.
+Коды завершения: 0 выполнено; 1 прибор отказал (его текст ошибки в stderr); 2 ошибка в аргументах или файле; 3 термостат не найден, порт не открывается или занят; 4 нет ответа за --timeout или связь потеряна; 5 строка программы не подтверждена; 6 файл учётных данных отклонён; 7 брокер отказал в подключении; 8 имя брокера не найдено; 9 команда отправлена, но ответа нет (прибор мог её выполнить); 10 файл не записывается (watch --csv, журнал телеметрии); 11 адрес --http не открывается; 130 прервано.
 Порт занимает одна программа: порт, занятый окном qm7350 или другой программой, не открывается (код 3, с её номером процесса).
 Подробнее: man qm7350ctl</source>
         <translation>Aufruf: qm7350ctl [--port PFAD | --simulate] [--timeout SEKUNDEN] [--json] BEFEHL [ARGUMENTE]
@@ -161,6 +208,8 @@ Befehle:
   watch                     Telemetriezeilen bis Strg+C, SIGTERM oder --for
   send TEXT                 ein beliebiger Protokollbefehl; die Rahmen danach bis zu seiner Antwort
   serve                     die Thermostate an einem MQTT-Broker bis SIGTERM oder Strg+C
+  dashboard                 das Labor vom MQTT-Broker auf einer Seite im Browser bis SIGTERM oder Strg+C
+  report DATEI...           der Bericht eines Laufs aus seinem Telemetriejournal (ohne Gerät): Übersicht, --json oder --pdf
 DATEI &quot;-&quot; ist die Standardeingabe.
 
 Optionen:
@@ -172,18 +221,23 @@ Optionen:
   --csv DATEI               watch: die Zeilen auch in diese CSV-Datei schreiben
   --force                   watch: --csv überschreibt eine vorhandene Datei
   --period SEKUNDEN         watch, serve: Telemetrieperiode statt der des Geräts
-  --broker URL              serve: der Broker mqtt://HOST[:PORT] oder mqtts://HOST[:PORT]
+  --broker URL              serve, dashboard: der Broker mqtt://HOST[:PORT] oder mqtts://HOST[:PORT]
   --all                     serve: alle Thermostate, gefunden an ihrer USB-Beschreibung
-  --credentials DATEI       serve: Benutzer und Passwort für den Broker (eine Datei nur für ihren Besitzer)
-  --ca DATEI                serve: die Zertifikate, mit denen der mqtts-Broker geprüft wird
-  --prefix PRÄFIX           serve: der Anfang der Topics (Vorgabe qm7350)
+  --credentials DATEI       serve, dashboard: Benutzer und Passwort für den Broker (eine Datei nur für ihren Besitzer; dashboard: das eigene Konto des Servers, das den Verlauf aufzeichnet)
+  --ca DATEI                serve, dashboard: die Zertifikate, mit denen der mqtts-Broker geprüft wird
+  --prefix PRÄFIX           serve, dashboard: der Anfang der Topics (Vorgabe qm7350)
   --allow-commands          serve: die Befehle der Topics set/... und program/N/put ausführen
   --keep-alive SEKUNDEN     serve: Pause zwischen Lebenszeichen an den Broker, 5..3600 (Standard 10)
-  --config DATEI            serve: die Optionen aus einer Datei mit Zeilen &quot;Schlüssel = Wert&quot;
+  --http ADRESSE:PORT       dashboard: die Adresse der Seite (Vorgabe 127.0.0.1:8080)
+  --tls-cert DATEI          dashboard: die Seite über HTTPS mit diesem Zertifikat und dem Schlüssel --tls-key DATEI
+  --config DATEI            serve, dashboard: die Optionen aus einer Datei mit Zeilen &quot;Schlüssel = Wert&quot;
+  --setpoint T              report: der Sollwert der Zeilen, die keinen haben
+  --band K                  report: das Einschwingband, ±K (Vorgabe 0.1)
+  --pdf AUSGABE             report: den Bericht in eine PDF-Datei schreiben
   -h, --help                diese Hilfe
   --version                 die Version
 
-Exit-Codes: 0 erledigt; 1 das Gerät hat abgelehnt (sein Fehlertext auf stderr); 2 Fehler in den Argumenten oder der Datei; 3 kein Thermostat gefunden, die Schnittstelle öffnet nicht oder ist belegt; 4 keine Antwort innerhalb von --timeout oder die Verbindung ist verloren; 5 eine Programmzeile wurde nicht bestätigt; 6 die Zugangsdatendatei wurde abgelehnt; 7 der Broker hat die Verbindung abgelehnt; 8 der Name des Brokers wurde nicht gefunden; 9 der Befehl wurde gesendet, aber nicht beantwortet (das Gerät kann ihn ausgeführt haben); 10 eine Datei lässt sich nicht schreiben (watch --csv, das Telemetriejournal); 130 unterbrochen.
+Exit-Codes: 0 erledigt; 1 das Gerät hat abgelehnt (sein Fehlertext auf stderr); 2 Fehler in den Argumenten oder der Datei; 3 kein Thermostat gefunden, die Schnittstelle öffnet nicht oder ist belegt; 4 keine Antwort innerhalb von --timeout oder die Verbindung ist verloren; 5 eine Programmzeile wurde nicht bestätigt; 6 die Zugangsdatendatei wurde abgelehnt; 7 der Broker hat die Verbindung abgelehnt; 8 der Name des Brokers wurde nicht gefunden; 9 der Befehl wurde gesendet, aber nicht beantwortet (das Gerät kann ihn ausgeführt haben); 10 eine Datei lässt sich nicht schreiben (watch --csv, das Telemetriejournal); 11 die --http-Adresse kann nicht geöffnet werden; 130 unterbrochen.
 Eine Schnittstelle nutzt jeweils ein Programm: eine von einem qm7350-Fenster oder einem anderen Programm belegte Schnittstelle wird nicht geöffnet (Exit-Code 3, mit dessen Prozess).
 Mehr: man qm7350ctl</translation>
     </message>
@@ -468,22 +522,6 @@ Mehr: man qm7350ctl</translation>
         <translation>der Broker %1: keine TLS-Verbindung: %2 (das Zertifikat des Brokers wird gegen --ca und den Hostnamen geprüft)</translation>
     </message>
     <message>
-        <source>имя и пароль брокера хранятся только в файле учётных данных (credentials = ФАЙЛ)</source>
-        <translation>Benutzer und Passwort des Brokers stehen nur in der Zugangsdatendatei (credentials = DATEI)</translation>
-    </message>
-    <message>
-        <source>ожидается &quot;ключ = значение&quot; с ключом broker, port, all, credentials, ca, prefix, allow-commands или period</source>
-        <translation>erwartet &quot;Schlüssel = Wert&quot; mit dem Schlüssel broker, port, all, credentials, ca, prefix, allow-commands oder period</translation>
-    </message>
-    <message>
-        <source>у ключа %1 нет значения</source>
-        <translation>der Schlüssel %1 hat keinen Wert</translation>
-    </message>
-    <message>
-        <source>%1: ожидается yes или no</source>
-        <translation>%1: erwartet yes oder no</translation>
-    </message>
-    <message>
         <source>ожидается 1 (регулирование включить) или 0 (выключить)</source>
         <translation>erwartet 1 (Regelung ein) oder 0 (aus)</translation>
     </message>
@@ -530,14 +568,6 @@ Mehr: man qm7350ctl</translation>
     <message>
         <source>нет связи с термостатом</source>
         <translation>keine Verbindung zum Thermostat</translation>
-    </message>
-    <message>
-        <source>файл настроек %1 не открывается: %2</source>
-        <translation>die Konfigurationsdatei %1 öffnet nicht: %2</translation>
-    </message>
-    <message>
-        <source>файл настроек %1 слишком велик</source>
-        <translation>die Konfigurationsdatei %1 ist zu groß</translation>
     </message>
     <message>
         <source>qm7350ctl serve: файл сертификатов --ca %1 не читается</source>
@@ -674,6 +704,8 @@ Mehr: man qm7350ctl</translation>
     <message>
         <source>--keep-alive &quot;%1&quot;: ожидается целое число секунд от %2 до %3</source>
         <translation>--keep-alive &quot;%1&quot;: erwartet eine ganze Zahl von Sekunden von %2 bis %3</translation>
+    </message>
+    <message>
         <source>%1: файл уже есть; --force перезаписывает его</source>
         <translation>%1: die Datei gibt es schon; --force überschreibt sie</translation>
     </message>

@@ -4,6 +4,46 @@
 <context>
     <name>qm7350ctl</name>
     <message>
+        <source>параметр --%1 относится только к командам serve и dashboard</source>
+        <translation>option --%1 belongs to the commands serve and dashboard only</translation>
+    </message>
+    <message>
+        <source>параметр --%1 относится только к команде dashboard</source>
+        <translation>option --%1 belongs to the command dashboard only</translation>
+    </message>
+    <message>
+        <source>параметр --%1 не относится к команде dashboard</source>
+        <translation>option --%1 does not belong to the command dashboard</translation>
+    </message>
+    <message>
+        <source>параметр --%1 относится только к команде report</source>
+        <translation>option --%1 belongs to the report command only</translation>
+    </message>
+    <message>
+        <source>полоса &quot;%1&quot;: ожидается число кельвинов больше 0 и не больше %2</source>
+        <translation>band &quot;%1&quot;: a number of kelvins above 0 and at most %2 is expected</translation>
+    </message>
+    <message>
+        <source>параметру --pdf нужен путь к файлу</source>
+        <translation>option --pdf needs the path of a file</translation>
+    </message>
+    <message>
+        <source>%1: строк пропущено: %2, первая - строка %3: %4</source>
+        <translation>%1: lines skipped: %2, the first is line %3: %4</translation>
+    </message>
+    <message>
+        <source>PDF не записан: нет программы %1</source>
+        <translation>PDF not written: there is no program %1</translation>
+    </message>
+    <message>
+        <source>PDF не записан: %1 завершилась аварийно</source>
+        <translation>PDF not written: %1 crashed</translation>
+    </message>
+    <message>
+        <source>чтение: %1 %</source>
+        <translation>reading: %1 %</translation>
+    </message>
+    <message>
         <source>неизвестный параметр %1</source>
         <translation>unknown option %1</translation>
     </message>
@@ -118,6 +158,8 @@
   watch                     строки телеметрии до Ctrl+C, SIGTERM или --for
   send ТЕКСТ                любая команда протокола; кадры после неё до её ответа
   serve                     термостаты на брокере MQTT до SIGTERM или Ctrl+C
+  dashboard                 лаборатория с брокера MQTT на странице в браузере до SIGTERM или Ctrl+C
+  report ФАЙЛ...            отчёт о прогоне по журналу телеметрии (без прибора): сводка, --json или --pdf
 ФАЙЛ &quot;-&quot; - стандартный ввод.
 
 Параметры:
@@ -129,18 +171,23 @@
   --csv ФАЙЛ                watch: записывать строки и в этот файл CSV
   --force                   watch: --csv перезаписывает файл, который уже есть
   --period СЕКУНДЫ          watch, serve: период телеметрии вместо периода прибора
-  --broker URL              serve: брокер mqtt://ХОСТ[:ПОРТ] или mqtts://ХОСТ[:ПОРТ]
+  --broker URL              serve, dashboard: брокер mqtt://ХОСТ[:ПОРТ] или mqtts://ХОСТ[:ПОРТ]
   --all                     serve: все термостаты, найденные по описанию USB
-  --credentials ФАЙЛ        serve: имя и пароль для брокера (файл только для владельца)
-  --ca ФАЙЛ                 serve: сертификаты, которыми проверяется брокер mqtts
-  --prefix ПРЕФИКС          serve: начало тем (по умолчанию qm7350)
+  --credentials ФАЙЛ        serve, dashboard: имя и пароль для брокера (файл только для владельца; dashboard: своя учётная запись сервера, которая хранит историю)
+  --ca ФАЙЛ                 serve, dashboard: сертификаты, которыми проверяется брокер mqtts
+  --prefix ПРЕФИКС          serve, dashboard: начало тем (по умолчанию qm7350)
   --allow-commands          serve: выполнять команды из тем set/... и program/N/put
   --keep-alive СЕКУНДЫ      serve: пауза между знаками жизни брокеру, 5..3600 (по умолчанию 10)
-  --config ФАЙЛ             serve: параметры из файла строками &quot;ключ = значение&quot;
+  --http АДРЕС:ПОРТ         dashboard: адрес страницы (по умолчанию 127.0.0.1:8080)
+  --tls-cert ФАЙЛ           dashboard: страница по HTTPS с этим сертификатом и ключом --tls-key ФАЙЛ
+  --config ФАЙЛ             serve, dashboard: параметры из файла строками &quot;ключ = значение&quot;
+  --setpoint T              report: уставка для строк, в которых её нет
+  --band K                  report: полоса установления, ±K (по умолчанию 0.1)
+  --pdf ВЫХОД               report: записать отчёт в файл PDF
   -h, --help                эта справка
   --version                 версия
 
-Коды завершения: 0 выполнено; 1 прибор отказал (его текст ошибки в stderr); 2 ошибка в аргументах или файле; 3 термостат не найден, порт не открывается или занят; 4 нет ответа за --timeout или связь потеряна; 5 строка программы не подтверждена; 6 файл учётных данных отклонён; 7 брокер отказал в подключении; 8 имя брокера не найдено; 9 команда отправлена, но ответа нет (прибор мог её выполнить); 10 файл не записывается (watch --csv, журнал телеметрии); 130 прервано.
+Коды завершения: 0 выполнено; 1 прибор отказал (его текст ошибки в stderr); 2 ошибка в аргументах или файле; 3 термостат не найден, порт не открывается или занят; 4 нет ответа за --timeout или связь потеряна; 5 строка программы не подтверждена; 6 файл учётных данных отклонён; 7 брокер отказал в подключении; 8 имя брокера не найдено; 9 команда отправлена, но ответа нет (прибор мог её выполнить); 10 файл не записывается (watch --csv, журнал телеметрии); 11 адрес --http не открывается; 130 прервано.
 Порт занимает одна программа: порт, занятый окном qm7350 или другой программой, не открывается (код 3, с её номером процесса).
 Подробнее: man qm7350ctl</source>
         <translation>Usage: qm7350ctl [--port PATH | --simulate] [--timeout SECONDS] [--json] COMMAND [ARGUMENTS]
@@ -161,6 +208,8 @@ Commands:
   watch                     telemetry lines until Ctrl+C, SIGTERM or --for
   send TEXT                 any protocol command; the frames after it, up to its reply
   serve                     the thermostats on an MQTT broker until SIGTERM or Ctrl+C
+  dashboard                 the lab from an MQTT broker on a page in a browser until SIGTERM or Ctrl+C
+  report FILE...            a run's report from its telemetry journal (no device): a summary, --json or --pdf
 FILE &quot;-&quot; is standard input.
 
 Options:
@@ -172,18 +221,23 @@ Options:
   --csv FILE                watch: also write the lines to this CSV file
   --force                   watch: --csv overwrites a file that exists
   --period SECONDS          watch, serve: telemetry period instead of the device&apos;s own
-  --broker URL              serve: the broker mqtt://HOST[:PORT] or mqtts://HOST[:PORT]
+  --broker URL              serve, dashboard: the broker mqtt://HOST[:PORT] or mqtts://HOST[:PORT]
   --all                     serve: every thermostat found by its USB description
-  --credentials FILE        serve: user and password for the broker (a file for its owner only)
-  --ca FILE                 serve: the certificates the mqtts broker is verified with
-  --prefix PREFIX           serve: the topics&apos; beginning (default qm7350)
+  --credentials FILE        serve, dashboard: user and password for the broker (a file for its owner only; dashboard: the server&apos;s own account, which keeps the history)
+  --ca FILE                 serve, dashboard: the certificates the mqtts broker is verified with
+  --prefix PREFIX           serve, dashboard: the topics&apos; beginning (default qm7350)
   --allow-commands          serve: carry out the commands of the topics set/... and program/N/put
   --keep-alive SECONDS      serve: pause between signs of life to the broker, 5..3600 (default 10)
-  --config FILE             serve: the options from a file of &quot;key = value&quot; lines
+  --http ADDRESS:PORT       dashboard: the page&apos;s address (default 127.0.0.1:8080)
+  --tls-cert FILE           dashboard: the page over HTTPS with this certificate and the key --tls-key FILE
+  --config FILE             serve, dashboard: the options from a file of &quot;key = value&quot; lines
+  --setpoint T              report: the set point of the lines that have none
+  --band K                  report: the settling band, ±K (default 0.1)
+  --pdf OUT                 report: write the report to a PDF file
   -h, --help                this help
   --version                 the version
 
-Exit codes: 0 done; 1 the device refused (its error text on stderr); 2 error in the arguments or the file; 3 no thermostat found, or the port does not open or is held; 4 no answer within --timeout or the link was lost; 5 a program line was not confirmed; 6 the credentials file was refused; 7 the broker refused the connection; 8 the broker&apos;s name was not found; 9 the command was sent but not answered (the device may have carried it out); 10 a file cannot be written (watch --csv, the telemetry journal); 130 interrupted.
+Exit codes: 0 done; 1 the device refused (its error text on stderr); 2 error in the arguments or the file; 3 no thermostat found, or the port does not open or is held; 4 no answer within --timeout or the link was lost; 5 a program line was not confirmed; 6 the credentials file was refused; 7 the broker refused the connection; 8 the broker&apos;s name was not found; 9 the command was sent but not answered (the device may have carried it out); 10 a file cannot be written (watch --csv, the telemetry journal); 11 the --http address cannot be listened on; 130 interrupted.
 One program at a time uses a port: a port held by a qm7350 window or another program is not opened (exit status 3, naming its process).
 More: man qm7350ctl</translation>
     </message>
@@ -468,22 +522,6 @@ More: man qm7350ctl</translation>
         <translation>the broker %1: no TLS connection: %2 (the broker&apos;s certificate is verified against --ca and the host name)</translation>
     </message>
     <message>
-        <source>имя и пароль брокера хранятся только в файле учётных данных (credentials = ФАЙЛ)</source>
-        <translation>the broker&apos;s user and password belong in the credentials file only (credentials = FILE)</translation>
-    </message>
-    <message>
-        <source>ожидается &quot;ключ = значение&quot; с ключом broker, port, all, credentials, ca, prefix, allow-commands или period</source>
-        <translation>expected &quot;key = value&quot; with the key broker, port, all, credentials, ca, prefix, allow-commands or period</translation>
-    </message>
-    <message>
-        <source>у ключа %1 нет значения</source>
-        <translation>the key %1 has no value</translation>
-    </message>
-    <message>
-        <source>%1: ожидается yes или no</source>
-        <translation>%1: expected yes or no</translation>
-    </message>
-    <message>
         <source>ожидается 1 (регулирование включить) или 0 (выключить)</source>
         <translation>expected 1 (regulation on) or 0 (off)</translation>
     </message>
@@ -530,14 +568,6 @@ More: man qm7350ctl</translation>
     <message>
         <source>нет связи с термостатом</source>
         <translation>no connection to the thermostat</translation>
-    </message>
-    <message>
-        <source>файл настроек %1 не открывается: %2</source>
-        <translation>the config file %1 does not open: %2</translation>
-    </message>
-    <message>
-        <source>файл настроек %1 слишком велик</source>
-        <translation>the config file %1 is too large</translation>
     </message>
     <message>
         <source>qm7350ctl serve: файл сертификатов --ca %1 не читается</source>
@@ -674,6 +704,8 @@ More: man qm7350ctl</translation>
     <message>
         <source>--keep-alive &quot;%1&quot;: ожидается целое число секунд от %2 до %3</source>
         <translation>--keep-alive &quot;%1&quot;: expected a whole number of seconds from %2 to %3</translation>
+    </message>
+    <message>
         <source>%1: файл уже есть; --force перезаписывает его</source>
         <translation>%1: the file exists; --force overwrites it</translation>
     </message>

@@ -4,6 +4,14 @@
 <context>
     <name>qm::TelemetryCharts</name>
     <message>
+        <source>Отчёт…</source>
+        <translation>Bericht…</translation>
+    </message>
+    <message>
+        <source>Отчёт о прогоне, показанном на графике, в файл PDF: как держалась температура, ступени уставки, тревоги и потери связи</source>
+        <translation>Ein Bericht des im Diagramm gezeigten Laufs als PDF-Datei: wie die Temperatur gehalten wurde, Sollwertstufen, Alarme und Verbindungsverluste</translation>
+    </message>
+    <message>
         <source>Копировать</source>
         <translation>Kopieren</translation>
     </message>

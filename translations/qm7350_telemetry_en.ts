@@ -4,6 +4,14 @@
 <context>
     <name>qm::TelemetryCharts</name>
     <message>
+        <source>Отчёт…</source>
+        <translation>Report…</translation>
+    </message>
+    <message>
+        <source>Отчёт о прогоне, показанном на графике, в файл PDF: как держалась температура, ступени уставки, тревоги и потери связи</source>
+        <translation>A report of the run shown on the chart to a PDF file: how the temperature held, the set-point steps, alarms and link losses</translation>
+    </message>
+    <message>
         <source>Копировать</source>
         <translation>Copy</translation>
     </message>

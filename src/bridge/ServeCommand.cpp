@@ -18,23 +18,14 @@
 namespace qm {
 namespace {
 
-constexpr qint64 kLargestConfigFile = 65536;
-
 // The options of the config file in front of the command line's; an error for standard error.
 QString WithConfigFile(const QStringList& arguments, ServeInvocation* invocation) {
-    const QString path = invocation->config;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return CtlText::tr("файл настроек %1 не открывается: %2").arg(path, file.errorString());
-    const QByteArray text = file.read(kLargestConfigFile + 1);
-    if (text.size() > kLargestConfigFile)
-        return CtlText::tr("файл настроек %1 слишком велик").arg(path);
-    const ConfigWords config = ReadConfigWords(text);
+    const ConfigWords config = ReadConfigFile(invocation->config, kServeConfigKeys);
     if (!config.error.isEmpty())
-        return path + QStringLiteral(": ") + config.error;
+        return config.error;
     const ServeArguments parsed = ParseServeArguments(arguments, &config.words);
     if (!parsed.error.isEmpty())
-        return path + QStringLiteral(": ") + parsed.error;
+        return invocation->config + QStringLiteral(": ") + parsed.error;
     *invocation = parsed.invocation;
     return {};
 }

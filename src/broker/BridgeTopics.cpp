@@ -112,6 +112,20 @@ const char* CommandLeaf(BridgeCommand command) {
     return nullptr;
 }
 
+LabTopic ParseLabTopic(const QString& prefix, const QString& topic) {
+    const QString root = prefix + u'/';
+    if (!topic.startsWith(root))
+        return {};
+    const qsizetype slash = topic.indexOf(u'/', root.size());
+    if (slash <= root.size() || slash + 1 >= topic.size())
+        return {};
+    return {topic.mid(root.size(), slash - root.size()), topic.mid(slash + 1)};
+}
+
+QByteArray LabFilter(const QString& prefix, const char* leaf) {
+    return (prefix + QStringLiteral("/+/")).toUtf8() + leaf;
+}
+
 QString LinkName(LinkState link) {
     switch (link) {
     case LinkState::Connected:

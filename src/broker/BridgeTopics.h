@@ -47,6 +47,16 @@ CommandTopic ParseCommandTopic(const QString& prefix, const QString& id, const Q
 // nullptr for Unknown and ProgramPut, whose topic names a program.
 const char* CommandLeaf(BridgeCommand command);
 
+// A topic of the lab read back: the device id and the leaf ("state", "set/run"); an empty id
+// when the topic is not "<prefix>/<id>/<leaf>".
+struct LabTopic {
+    QString id;
+    QString leaf;
+};
+LabTopic ParseLabTopic(const QString& prefix, const QString& topic);
+// The filter of one leaf of every device: "<prefix>/+/<leaf>".
+QByteArray LabFilter(const QString& prefix, const char* leaf);
+
 // "connected", "lost" or "reconnecting", as the state's "link" says it.
 QString LinkName(LinkState link);
 

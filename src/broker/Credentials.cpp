@@ -74,8 +74,8 @@ QString CredentialsFileProblem(const QString& path, const CredentialsFileFacts& 
     if (!facts.regular)
         return BrokerText::tr("файл учётных данных %1 не является обычным файлом").arg(path);
     if (facts.owner != user)
-        return BrokerText::tr("файл учётных данных %1 принадлежит пользователю %2, а мост работает "
-                              "от имени %3; он должен принадлежать %3 (chown %3 %1)")
+        return BrokerText::tr("файл учётных данных %1 принадлежит пользователю %2, а программа "
+                              "работает от имени %3; он должен принадлежать %3 (chown %3 %1)")
             .arg(path, UserText(facts.owner, facts.ownerName), UserText(user, userName));
     if (facts.mode & S_IROTH)
         return BrokerText::tr("файл учётных данных %1 доступен для чтения всем (права %2); "

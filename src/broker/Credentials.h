@@ -4,8 +4,8 @@
 //     user = NAME
 //     password = SECRET
 // Blank lines and lines starting with '#' are skipped. The file must belong to the user that
-// runs the bridge and must not be readable by others; otherwise it is refused with the reason.
-// The secret is never shown: no message repeats a value of the file.
+// runs the program (the bridge, the dashboard) and must not be readable by others; otherwise it
+// is refused with the reason. The secret is never shown: no message repeats a value of the file.
 
 #include <QByteArray>
 #include <QString>
@@ -32,7 +32,7 @@ struct CredentialsFileFacts {
     unsigned mode = 0;  // permission bits
 };
 
-// Why the file may not be used; empty when it may. `user` runs the bridge.
+// Why the file may not be used; empty when it may. `user` runs the program.
 QString CredentialsFileProblem(const QString& path, const CredentialsFileFacts& facts,
                                unsigned user, const QString& userName);
 

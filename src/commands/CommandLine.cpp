@@ -5,6 +5,7 @@
 #include "PrintableText.h"
 #include "ValueWords.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -21,11 +22,13 @@ constexpr OptionRule kOptions[] = {
     {"port", 1},           {"simulate", 0}, {"timeout", 1},     {"json", 0},       {"help", 0},
     {"version", 0},        {"for", 1},      {"csv", 1},         {"period", 1},     {"limits", 2},
     {"broker", 1},         {"all", 0},      {"credentials", 1}, {"ca", 1},         {"prefix", 1},
-    {"allow-commands", 0}, {"config", 1},   {"force", 0},       {"keep-alive", 1},
+    {"allow-commands", 0}, {"config", 1},   {"force", 0},       {"keep-alive", 1}, {"http", 1},
+    {"tls-cert", 1},       {"tls-key", 1},  {"setpoint", 1},    {"band", 1},       {"pdf", 1},
 };
-// The options that belong to serve alone.
-constexpr const char* kServeOptions[] = {"broker",         "all",    "credentials", "ca", "prefix",
-                                         "allow-commands", "config", "keep-alive"};
+// The options that belong to serve alone, to the dashboard alone, and to both.
+constexpr const char* kServeOptions[] = {"all", "allow-commands", "keep-alive"};
+constexpr const char* kDashboardOptions[] = {"http", "tls-cert", "tls-key"};
+constexpr const char* kBrokerOptions[] = {"broker", "credentials", "ca", "prefix", "config"};
 
 const OptionRule* FindOption(const QString& name) {
     for (const OptionRule& rule : kOptions)
@@ -133,9 +136,23 @@ QString ReadDeviceOptions(const CommandLineWords& words, DeviceOptions* options)
     return {};
 }
 
+// The dashboard takes its own options, those of a face on the broker, and --help and --version.
+QString DashboardOptionProblem(const CommandLineWords& words) {
+    for (auto it = words.options.begin(); it != words.options.end(); ++it) {
+        const auto named = [&](const char* option) { return it.key() == QLatin1String(option); };
+        if (std::none_of(std::begin(kDashboardOptions), std::end(kDashboardOptions), named) &&
+            std::none_of(std::begin(kBrokerOptions), std::end(kBrokerOptions), named) &&
+            !named("help") && !named("version"))
+            return CtlText::tr("параметр --%1 не относится к команде dashboard").arg(it.key());
+    }
+    return {};
+}
+
 QString ForeignOptionProblem(const CommandLineWords& words, const QString& command) {
     const bool watch = command == QLatin1String("watch");
     const bool serve = command == QLatin1String("serve");
+    if (command == QLatin1String("dashboard"))
+        return DashboardOptionProblem(words);
     for (const char* option : {"for", "csv", "force"})
         if (words.Has(option) && !watch)
             return CtlText::tr("параметр --%1 относится только к команде watch")
@@ -146,6 +163,14 @@ QString ForeignOptionProblem(const CommandLineWords& words, const QString& comma
         if (words.Has(option) && !serve)
             return CtlText::tr("параметр --%1 относится только к команде serve")
                 .arg(QLatin1String(option));
+    for (const char* option : kDashboardOptions)
+        if (words.Has(option))
+            return CtlText::tr("параметр --%1 относится только к команде dashboard")
+                .arg(QLatin1String(option));
+    for (const char* option : kBrokerOptions)
+        if (words.Has(option) && !serve)
+            return CtlText::tr("параметр --%1 относится только к командам serve и dashboard")
+                .arg(QLatin1String(option));
     if (serve) {
         for (const char* option : {"json", "timeout"})
             if (words.Has(option))
@@ -155,6 +180,10 @@ QString ForeignOptionProblem(const CommandLineWords& words, const QString& comma
     }
     if (words.Has("limits") && command != QLatin1String("program check"))
         return CtlText::tr("параметр --limits относится только к команде program check");
+    for (const char* option : {"setpoint", "band", "pdf"})
+        if (words.Has(option) && command != QLatin1String("report"))
+            return CtlText::tr("параметр --%1 относится только к команде report")
+                .arg(QLatin1String(option));
     return {};
 }
 

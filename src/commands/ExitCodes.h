@@ -22,6 +22,8 @@ inline constexpr int kUnanswered = 9;      // sent, but no reply came: the devic
                                            // not have taken it
 inline constexpr int kFileNotWritten = 10; // a file could not be written (watch --csv, the
                                            // telemetry journal): full disk, no permission
-inline constexpr int kInterrupted = 130;   // Ctrl+C or SIGTERM before the command was done
+// dashboard
+inline constexpr int kNoListen = 11;     // the HTTP address cannot be listened on
+inline constexpr int kInterrupted = 130; // Ctrl+C or SIGTERM before the command was done
 
 } // namespace qm::exitcode

@@ -172,7 +172,8 @@ void WatchCommand::OnSample(const TelemetrySample& sample, bool extended) {
     else
         context_.sink->PrintStreamed(WatchLine(sample.arrived, sample.record, extended));
     QString error;
-    if (csv_ && !csv_->Append(JournalLine(sample.arrived, sample.record), &error))
+    if (csv_ &&
+        !csv_->Append(JournalLine(sample.arrived, sample.record, sample.conditions), &error))
         FailCsv(error);
 }
 

@@ -13,23 +13,17 @@
 namespace qm {
 namespace {
 
-// The translator reads from the bytes in place, so they live as long as it does.
-struct Catalogue {
-    QByteArray bytes;
-    QTranslator translator;
-};
-
-std::unique_ptr<Catalogue>& InstalledCatalogue() {
-    static std::unique_ptr<Catalogue> catalogue;
+std::unique_ptr<LanguageCatalogue>& InstalledCatalogue() {
+    static std::unique_ptr<LanguageCatalogue> catalogue;
     return catalogue;
 }
 
 // Loads exactly this file (QTranslator::load(path) would also try other names).
-std::unique_ptr<Catalogue> LoadCatalogue(const QString& path) {
+std::unique_ptr<LanguageCatalogue> LoadCatalogue(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return nullptr;
-    auto catalogue = std::make_unique<Catalogue>();
+    auto catalogue = std::make_unique<LanguageCatalogue>();
     catalogue->bytes = file.readAll();
     const auto* data = reinterpret_cast<const uchar*>(catalogue->bytes.constData());
     if (!catalogue->translator.load(data, int(catalogue->bytes.size())))
@@ -37,8 +31,8 @@ std::unique_ptr<Catalogue> LoadCatalogue(const QString& path) {
     return catalogue;
 }
 
-void Install(std::unique_ptr<Catalogue> catalogue) {
-    std::unique_ptr<Catalogue>& installed = InstalledCatalogue();
+void Install(std::unique_ptr<LanguageCatalogue> catalogue) {
+    std::unique_ptr<LanguageCatalogue>& installed = InstalledCatalogue();
     if (installed)
         QCoreApplication::removeTranslator(&installed->translator);
     installed = std::move(catalogue);
@@ -53,25 +47,31 @@ QString InstalledDataFolder(const QString& executablePath) {
                            QStringLiteral(QM7350_DATA_FROM_BIN));
 }
 
-QString LoadLanguageModule(int languageId, const QString& executablePath) {
+std::unique_ptr<LanguageCatalogue> FindLanguageCatalogue(int languageId,
+                                                         const QString& executablePath) {
     const QString name = LanguageAbbreviation(languageId);
-    if (name.isEmpty()) {
-        Install(nullptr);
-        return {};
-    }
+    if (name.isEmpty())
+        return nullptr;
     const QString installed =
         InstalledDataFolder(executablePath) + "/" + QFileInfo(executablePath).fileName();
     for (const QString& base : {executablePath, installed}) {
         for (const QString& extension : {name, name.left(2)}) {
             const QString path = base + "." + extension;
-            if (std::unique_ptr<Catalogue> catalogue = LoadCatalogue(path)) {
-                Install(std::move(catalogue));
-                return path;
+            if (std::unique_ptr<LanguageCatalogue> catalogue = LoadCatalogue(path)) {
+                catalogue->path = path;
+                return catalogue;
             }
         }
     }
-    Install(nullptr);
-    return {};
+    return nullptr;
+}
+
+QString LoadLanguageModule(int languageId, const QString& executablePath) {
+    std::unique_ptr<LanguageCatalogue> catalogue =
+        FindLanguageCatalogue(languageId, executablePath);
+    const QString path = catalogue ? catalogue->path : QString();
+    Install(std::move(catalogue));
+    return path;
 }
 
 } // namespace qm

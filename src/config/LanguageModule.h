@@ -5,13 +5,28 @@
 // (<prefix>/share/qm7350 for <prefix>/bin/qm7350). The built-in texts are Russian, so Russian
 // needs none.
 
+#include <QByteArray>
 #include <QString>
+#include <QTranslator>
+
+#include <memory>
 
 namespace qm {
 
 // The installed data folder of the program at this path, e.g. /usr/share/qm7350 for
 // /usr/bin/qm7350.
 QString InstalledDataFolder(const QString& executablePath);
+
+// A language's catalogue, loaded and not installed, for a face that answers each reader in
+// the reader's own language (the dashboard). The translator reads from the bytes in place.
+struct LanguageCatalogue {
+    QByteArray bytes;
+    QTranslator translator;
+    QString path;
+};
+// The catalogue LoadLanguageModule would install; nullptr when there is none (Russian).
+std::unique_ptr<LanguageCatalogue> FindLanguageCatalogue(int languageId,
+                                                         const QString& executablePath);
 
 // Loads and installs the catalogue of the language, replacing one installed by an earlier
 // call (the last call wins). Returns the loaded file's path, or empty when none was loaded.

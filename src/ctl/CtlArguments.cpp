@@ -12,6 +12,8 @@
 namespace qm {
 namespace {
 
+constexpr double kMaxReportBand = 10.0; // K: wider is no band a thermostat is held to
+
 class Reader {
 public:
     explicit Reader(CommandLineWords words) : words_(std::move(words)) {}
@@ -78,6 +80,7 @@ private:
             {"program check", CtlCommand::ProgramCheck, &Reader::ReadProgramCheck},
             {"watch", CtlCommand::Watch, &Reader::NoArguments},
             {"send", CtlCommand::Send, &Reader::ReadSendText},
+            {"report", CtlCommand::Report, &Reader::ReadReportFiles},
         };
         for (const Entry& entry : kCommands) {
             if (name != QLatin1String(entry.name))
@@ -150,10 +153,41 @@ private:
         return {};
     }
 
+    QString ReadReportFiles(CtlInvocation& v) {
+        if (args_.isEmpty())
+            return Expect({QStringLiteral("FILE")});
+        v.files = args_;
+        return {};
+    }
+
+    QString ReadReportOptions(CtlInvocation& v) const {
+        if (Has("setpoint")) {
+            double setPoint = 0.0;
+            if (QString e = ReadSetPointWord(Value("setpoint"), &setPoint); !e.isEmpty())
+                return e;
+            v.reportSetPoint = setPoint;
+        }
+        if (Has("band")) {
+            const std::optional<double> band = NumberWord(Value("band"));
+            if (!band || *band <= 0 || *band > kMaxReportBand)
+                return CtlText::tr(
+                           "полоса \"%1\": ожидается число кельвинов больше 0 и не больше %2")
+                    .arg(Value("band"))
+                    .arg(kMaxReportBand);
+            v.band = *band;
+        }
+        v.pdfFile = Value("pdf");
+        if (Has("pdf") && v.pdfFile.isEmpty())
+            return CtlText::tr("параметру --pdf нужен путь к файлу");
+        return {};
+    }
+
     // Options that belong to one command only.
     QString ReadCommandOptions(CtlInvocation& v) {
         if (QString e = ForeignOptionProblem(words_, command_); !e.isEmpty())
             return e;
+        if (v.command == CtlCommand::Report)
+            return ReadReportOptions(v);
         if (v.command == CtlCommand::ProgramCheck) {
             v.low = kDeviceLowestLimit;
             v.high = kDeviceHighestLimit;

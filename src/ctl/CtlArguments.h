@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace qm {
 
 enum class CtlCommand {
@@ -28,6 +30,7 @@ enum class CtlCommand {
     ProgramCheck,
     Watch,
     Send,
+    Report,
 };
 
 struct CtlInvocation {
@@ -50,6 +53,11 @@ struct CtlInvocation {
     qint64 forMs = 0;      // watch --for (0: until interrupted)
     QString csvFile;       // watch --csv
     bool force = false;    // watch --force: an existing --csv file is overwritten
+    // report: its files, the set point where the record has none, the band, the PDF to write
+    QStringList files;
+    std::optional<double> reportSetPoint;
+    std::optional<double> band; // none: the report's default
+    QString pdfFile;
 };
 
 struct CtlArguments {

@@ -216,6 +216,7 @@ std::unique_ptr<DeviceCommand> MakeDeviceCommand(const CtlInvocation& v,
     case CtlCommand::None:
     case CtlCommand::List:
     case CtlCommand::ProgramCheck:
+    case CtlCommand::Report:
         break;
     }
     return nullptr;

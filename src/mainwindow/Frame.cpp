@@ -17,6 +17,7 @@
 #include "RegulationStrip.h"
 #include "Ribbon.h"
 #include "RichText.h"
+#include "RunReporter.h"
 #include "SessionView.h"
 #include "StatusView.h"
 #include "Styler.h"

@@ -11,6 +11,7 @@
 #include "RegulationPanel.h"
 #include "RegulationStrip.h"
 #include "Ribbon.h"
+#include "RunReporter.h"
 #include "SessionView.h"
 #include "StatusView.h"
 #include "Styler.h"
@@ -81,6 +82,12 @@ void TfrmThermostat::CreateTelemetryPages(TDM& dm, ThermostatSession& session) {
     connect(telemetry_.get(), &TelemetryMonitor::refused, this, &TfrmThermostat::SayRefusal);
     connect(telemetry_.get(), &TelemetryMonitor::journalFailureSaid, this,
             &TfrmThermostat::SayRefusal);
+    reporter_ = std::make_unique<RunReporter>(
+        this,
+        RunReporter::Places{settings_.appDataPath, settings_.eventLogFileName, settings_.locale},
+        this);
+    connect(&telemetry_->Charts(), &TelemetryCharts::reportRequested, this,
+            [this] { reporter_->Report(telemetry_->Shown()); });
     connect(terminal_.get(), &TerminalPage::refused, this, &TfrmThermostat::SayRefusal);
 }
 

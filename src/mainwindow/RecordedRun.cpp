@@ -15,8 +15,6 @@
 namespace qm {
 namespace {
 
-constexpr qsizetype kShownChars = 80;
-
 // Splits without copying: a week of one-second lines is 600,000 lines of nine fields.
 QList<QByteArrayView> Pieces(QByteArrayView text, char separator) {
     QList<QByteArrayView> pieces;
@@ -43,8 +41,9 @@ struct Columns {
 };
 
 std::optional<Columns> ColumnsOf(QByteArrayView header) {
-    for (const QByteArray& known : {JournalHeaderLine(), CsvHeaderLine(CsvLayout::Advanced),
-                                    CsvHeaderLine(CsvLayout::Simple)}) {
+    for (const QByteArray& known :
+         {JournalHeaderLine(), JournalHeaderLineWithoutConditions(),
+          CsvHeaderLine(CsvLayout::Advanced), CsvHeaderLine(CsvLayout::Simple)}) {
         if (header != known.chopped(2)) // without CR LF
             continue;
         Columns columns;
@@ -60,45 +59,14 @@ std::optional<Columns> ColumnsOf(QByteArrayView header) {
     return std::nullopt;
 }
 
-// `count` digits at `at` as a number, -1 when one is not a digit.
-int DigitsAt(QByteArrayView field, qsizetype at, qsizetype count) {
-    int value = 0;
-    for (qsizetype i = at; i < at + count; ++i) {
-        if (field[i] < '0' || field[i] > '9')
-            return -1;
-        value = value * 10 + (field[i] - '0');
-    }
-    return value;
-}
-
-QDate DateOf(QByteArrayView field) { // yyyy-MM-dd; invalid for anything else
-    if (field.size() != 10 || field[4] != '-' || field[7] != '-')
-        return {};
-    const int year = DigitsAt(field, 0, 4);
-    return year < 0 ? QDate() : QDate(year, DigitsAt(field, 5, 2), DigitsAt(field, 8, 2));
-}
-
-bool IsDate(QByteArrayView field) {
-    return DateOf(field).isValid();
-}
-
-bool IsTime(QByteArrayView field) { // hh:mm:ss
-    return field.size() == 8 && field[2] == ':' && field[5] == ':' &&
-           QTime::isValid(DigitsAt(field, 0, 2), DigitsAt(field, 3, 2), DigitsAt(field, 6, 2));
-}
-
-int SecondOfDay(QByteArrayView time) { // a field IsTime took
-    return DigitsAt(time, 0, 2) * 3600 + DigitsAt(time, 3, 2) * 60 + DigitsAt(time, 6, 2);
-}
-
 // The local times of a run's rows on one rising clock: seconds from midnight of its first day.
 class RunClock {
 public:
     explicit RunClock(RecordedRun& run) : run_(run) {}
     double SecondsOf(const QList<QByteArrayView>& fields, const Columns& columns) {
-        const int second = SecondOfDay(fields[columns.clock]);
+        const int second = CsvSecondOfDay(fields[columns.clock]);
         if (columns.date >= 0)
-            return SecondsOnDate(DateOf(fields[columns.date]), second);
+            return SecondsOnDate(CsvDateOf(fields[columns.date]), second);
         // Rows come in arrival order: a clock that goes far back has passed midnight.
         if (second < previous_ - kSecondsPerDay / 2)
             ++day_;
@@ -118,11 +86,22 @@ private:
     int previous_ = 0;
 };
 
+// The journal's conditions (set point, regulation, program, limits) are empty where the device
+// had not reported them.
+bool MayBeEmpty(const QByteArray& name) {
+    for (const char* condition : {"SETPOINT", "RUNNING", "PROGRAM", "LIMIT_LOW", "LIMIT_HIGH"})
+        if (name == condition)
+            return true;
+    return false;
+}
+
 bool FieldReads(const QByteArray& name, QByteArrayView field) {
+    if (field.isEmpty() && MayBeEmpty(name))
+        return true;
     if (name == "DATE")
-        return IsDate(field);
+        return CsvDateOf(field).isValid();
     if (name == "TIME")
-        return IsTime(field);
+        return CsvSecondOfDay(field) >= 0;
     bool ok = false;
     if (name == "DEVICE_TIME")
         (void)field.toLongLong(&ok);
@@ -142,27 +121,17 @@ std::optional<RecordedPoint> PointOf(const Columns& columns, QByteArrayView line
                          clock.SecondsOf(fields, columns)};
 }
 
-QString Shown(QByteArrayView line) {
-    QString text = QString::fromUtf8(line.first(std::min(line.size(), kShownChars)));
-    for (QChar& c : text)
-        if (c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter)
-            c = u'?';
-    if (line.size() > kShownChars)
-        text += u'…';
-    return text;
-}
-
 RecordedRun Refused(QByteArrayView header) {
     RecordedRun run;
     run.badLine = 1;
-    run.badText = Shown(header);
+    run.badText = ShownLine(header);
     return run;
 }
 
 void NoteSkipped(RecordedRun& run, qsizetype lineNumber, QByteArrayView line) {
     if (run.skipped++ == 0) {
         run.badLine = static_cast<int>(lineNumber);
-        run.badText = Shown(line);
+        run.badText = ShownLine(line);
     }
 }
 

@@ -31,11 +31,12 @@ struct RecordedRun {
     int skipped = 0;
 };
 
-// The first line must be one of the three headers the program writes; without it nothing is
-// read (badLine 1). Every other line that is not a whole row of that header's columns is
-// skipped and counted, so one damaged line costs only itself. A last line without its line
-// end that cannot be read was cut by a crash while being written and is left out uncounted, as
-// are zero bytes at the end of the file (a power cut can leave them).
+// The first line must be one of the headers the program writes (the journal's, with or without
+// its conditions, and the export's two); without it nothing is read (badLine 1). Every other line
+// that is not a whole row of that header's columns is skipped and counted, so one damaged line
+// costs only itself. A last line without its line end that cannot be read was cut by a crash while
+// being written and is left out uncounted, as are zero bytes at the end of the file (a power cut
+// can leave them).
 RecordedRun ReadRecordedRun(const QByteArray& text);
 
 } // namespace qm

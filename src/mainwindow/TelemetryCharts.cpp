@@ -168,6 +168,11 @@ void TelemetryCharts::CreateToolBar() {
     TeeCommander1Live->setObjectName(QStringLiteral("TeeCommander1Live"));
     TeeCommander1Live->setToolTip(tr("Вернуться от записанной телеметрии к текущей"));
     TeeCommander1Live->setEnabled(false);
+    btReport = TeeCommander1->addAction(
+        QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView), tr("Отчёт…"));
+    btReport->setObjectName(QStringLiteral("btReport"));
+    btReport->setToolTip(tr("Отчёт о прогоне, показанном на графике, в файл PDF: как держалась "
+                            "температура, ступени уставки, тревоги и потери связи"));
     TeeCommander1Label = new QLabel;
     TeeCommander1Label->setObjectName(QStringLiteral("TeeCommander1Label"));
     readOutSeparator_ = TeeCommander1->addSeparator();
@@ -178,6 +183,7 @@ void TelemetryCharts::CreateToolBar() {
     connect(TeeCommander1Follow, &QAction::triggered, this, &TelemetryCharts::FollowNewest);
     connect(TeeCommander1Open, &QAction::triggered, this, &TelemetryCharts::openRequested);
     connect(TeeCommander1Live, &QAction::triggered, this, &TelemetryCharts::ShowLive);
+    connect(btReport, &QAction::triggered, this, &TelemetryCharts::reportRequested);
 }
 
 // Before the read-out, which may grow wide.

@@ -107,6 +107,7 @@ public:
     QAction* TeeCommander1Follow = nullptr;
     QAction* TeeCommander1Open = nullptr;
     QAction* TeeCommander1Live = nullptr;
+    QAction* btReport = nullptr; // the report of the run shown, live or opened, as a PDF
     QLabel* TeeCommander1Label = nullptr;
 
 signals:
@@ -114,6 +115,8 @@ signals:
     void saveRequested();
     // The tool bar's open button: a recorded run to show.
     void openRequested();
+    // The tool bar's report button: the report of the run shown.
+    void reportRequested();
 
 private:
     struct ChartState {

@@ -15,6 +15,8 @@
 #include <QSaveFile>
 #include <QSignalBlocker>
 
+#include <cmath>
+
 namespace qm {
 
 TelemetryMonitor::TelemetryMonitor(const WindowParts& parts, ThermostatSession& session,
@@ -28,8 +30,15 @@ TelemetryMonitor::TelemetryMonitor(const WindowParts& parts, ThermostatSession& 
     connect(parts_.cbTelemetry, &QCheckBox::clicked, this, &TelemetryMonitor::cbTelemetryClick);
     connect(&session_, &ThermostatSession::telemetryReceived, this, &TelemetryMonitor::OnTelemetry);
     connect(&session_, &ThermostatSession::stateChanged, this, &TelemetryMonitor::OnDeviceState);
-    // A new run: the tables hold the lines since telemetry was last switched on.
-    connect(&session_, &ThermostatSession::telemetryRunStarted, this, [this] { tables_.Clear(); });
+    // A new run: the tables hold the lines since telemetry was last switched on, and its
+    // report reads the journal files from here on.
+    connect(&session_, &ThermostatSession::telemetryRunStarted, this, [this] {
+        tables_.Clear();
+        liveFiles_.clear();
+        liveStart_ = {};
+    });
+    connect(&session_, &ThermostatSession::journalFileOpened, this,
+            [this](const QString& path) { liveFiles_ << path; });
     connect(&session_, &ThermostatSession::journalFailed, this,
             &TelemetryMonitor::ReportJournalFailure);
     connect(&charts_, &TelemetryCharts::saveRequested, this,
@@ -81,6 +90,14 @@ void TelemetryMonitor::OnTelemetry(const TelemetrySample& sample) {
     point.period = session_.State().telemetryPeriodTenths / 10.0;
     charts_.AddPoint(point, TerminalShown());
     tables_.Append(sample.arrived.time(), sample.record);
+    if (!liveStart_.isValid())
+        liveStart_ = sample.arrived;
+}
+
+ShownRun TelemetryMonitor::Shown() const {
+    if (charts_.ShowingRecordedRun())
+        return {false, {recordedPath_}, {}, recordedStart_};
+    return {true, liveFiles_, session_.State().identity, liveStart_};
 }
 
 // The curves break where no line can come; the set point and limits are drawn where they
@@ -162,8 +179,15 @@ void TelemetryMonitor::TeeCommander1OpenClick() {
 void TelemetryMonitor::ShowRecordedRun(const QString& path, const LoadedRun& loaded) {
     reading_ = false;
     QApplication::restoreOverrideCursor();
-    if (loaded.openError.isEmpty() && !loaded.run.points.empty())
+    if (loaded.openError.isEmpty() && !loaded.run.points.empty()) {
         charts_.ShowRecordedRun(loaded.run, QFileInfo(path).fileName());
+        recordedPath_ = path;
+        // The export keeps the time of day only: its start is not known.
+        recordedStart_ = loaded.run.firstDay.isValid()
+                             ? QDateTime(loaded.run.firstDay, QTime(0, 0))
+                                   .addMSecs(std::llround(loaded.run.points.front().clock * 1000))
+                             : QDateTime();
+    }
     const QString problem = ProblemOf(path, loaded);
     if (!problem.isEmpty())
         ErrorBox(problem);

@@ -13,8 +13,10 @@
 #include "TelemetryCharts.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QThreadPool>
 
 #include <functional>
@@ -29,6 +31,14 @@ class Ribbon;
 class ThermostatSession;
 struct DeviceState;
 struct TelemetrySample;
+
+// The run the monitor chart shows, for its report.
+struct ShownRun {
+    bool live = true;
+    QStringList files; // the live run's journal files, or the recorded run's file
+    QString identity;  // the live device's; empty for a recorded run (its file's name tells)
+    QDateTime start;   // local time of its first line; invalid before any, or without a date
+};
 
 class TelemetryMonitor : public QObject {
     Q_OBJECT
@@ -59,6 +69,8 @@ public:
     // The monitor chart's open button: a journal or CSV file shown in place of the live curve.
     void TeeCommander1OpenClick();
     bool ReadingRecordedRun() const { return reading_; }
+    // The live run (its journal files, as the session started them) or the recorded run shown.
+    ShownRun Shown() const;
     // What the operator reads of a journal that cannot be written.
     static QString JournalFailureText(const QString& error);
 
@@ -102,6 +114,10 @@ private:
     CsvTables tables_;
     bool reading_ = false;
     QThreadPool reader_;
+    QStringList liveFiles_; // of the current telemetry run
+    QDateTime liveStart_;
+    QString recordedPath_; // of the recorded run shown
+    QDateTime recordedStart_;
 };
 
 // Writes `text` to `path` through a temporary file that replaces the target only when it is

@@ -36,6 +36,7 @@ class Ribbon;
 class SessionView;
 class StatusView;
 class TDM;
+class RunReporter;
 class TelemetryMonitor;
 class TerminalPage;
 class ThermostatSession;
@@ -191,6 +192,7 @@ private:
     std::unique_ptr<DeviceListPage> devices_;
     std::unique_ptr<AlertWatcher> alerts_;
     std::unique_ptr<TelemetryMonitor> telemetry_;
+    std::unique_ptr<RunReporter> reporter_; // the monitor chart's report button
     std::unique_ptr<TerminalPage> terminal_;
     std::unique_ptr<ProgramEditor> programEditor_;
 };

@@ -1,18 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// qm7350ctl: the thermostat from a shell, a script or a cron job (ctl), and a lab's thermostats
-// on an MQTT broker (serve, the bridge), on the session library. It shares the window's settings
-// (language, telemetry journal), data folder and catalogues, and needs no display.
+// qm7350ctl: the thermostat from a shell, a script or a cron job (ctl), a lab's thermostats on
+// an MQTT broker (serve, the bridge), and the lab in a browser (dashboard), on the session
+// library. It shares the window's settings (language, telemetry journal), data folder and
+// catalogues, and needs no display.
 
 #include "AppLinkEnvironment.h"
 #include "CtlArguments.h"
 #include "CtlHelp.h"
 #include "CtlRunner.h"
+#include "DashboardArguments.h"
+#include "DashboardCommand.h"
 #include "DriverChoice.h"
 #include "ExitCodes.h"
 #include "FileNames.h"
 #include "LanguageModule.h"
 #include "OfflineCommands.h"
 #include "PortCheck.h"
+#include "ReportCommand.h"
 #include "ServeArguments.h"
 #include "ServeCommand.h"
 #include "StartupValues.h"
@@ -56,6 +60,15 @@ int Serve(const QStringList& words, const qm::StartupValues& values) {
     return qm::RunServe(words, v, values, sink);
 }
 
+int Dashboard(const QStringList& words, const qm::StartupValues& values) {
+    qm::ConsoleSink sink;
+    const qm::DashboardArguments arguments = qm::ParseDashboardArguments(words);
+    const qm::DashboardInvocation& v = arguments.invocation;
+    if (const std::optional<int> code = Answered(arguments.error, v.help, v.version, sink))
+        return *code;
+    return qm::RunDashboard(words, v, values.ExecutablePath, sink);
+}
+
 int Run(const QStringList& words, const qm::StartupValues& values) {
     qm::ConsoleSink sink;
     const qm::CtlArguments arguments = qm::ParseCtlArguments(words);
@@ -71,6 +84,8 @@ int Run(const QStringList& words, const qm::StartupValues& values) {
     }
     if (v.command == qm::CtlCommand::ProgramCheck)
         return qm::RunProgramCheck(v.file, v.low, v.high, sink, v.json);
+    if (v.command == qm::CtlCommand::Report)
+        return qm::RunReportCommand(v, sink);
     return qm::RunDeviceCommand(v, values, sink);
 }
 
@@ -91,7 +106,10 @@ int main(int argc, char** argv) {
     qm::LoadLanguageModule(values.Language, values.ExecutablePath);
     // Taken from argv, not from Qt, so a file name that is no UTF-8 can still be opened.
     const QStringList words = qm::ArgumentWords(argc, argv);
-    if (qm::CommandName(words) == QLatin1String("serve"))
+    const QString command = qm::CommandName(words);
+    if (command == QLatin1String("serve"))
         return Serve(words, values);
+    if (command == QLatin1String("dashboard"))
+        return Dashboard(words, values);
     return Run(words, values);
 }

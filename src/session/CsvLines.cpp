@@ -15,6 +15,7 @@ namespace {
 constexpr int kSignificantDigits = 15;
 constexpr int kLowestPlainExponent = -5;     // 0.00001
 constexpr qsizetype kMaxFileNameBytes = 255; // a name longer than this cannot be created
+constexpr qsizetype kShownChars = 80;
 
 // Digits of `value` without sign and trailing zeros, and its decimal exponent (d.ddd x 10^e).
 struct Decimal {
@@ -132,6 +133,40 @@ void AppendCsvRow(QByteArray& text, CsvLayout layout, const CsvReport& report) {
             real(value);
     }
     text += "\r\n";
+}
+
+int DigitsAt(QByteArrayView field, qsizetype at, qsizetype count) {
+    int value = 0;
+    for (qsizetype i = at; i < at + count; ++i) {
+        if (field[i] < '0' || field[i] > '9')
+            return -1;
+        value = value * 10 + (field[i] - '0');
+    }
+    return value;
+}
+
+QDate CsvDateOf(QByteArrayView field) {
+    if (field.size() != 10 || field[4] != '-' || field[7] != '-')
+        return {};
+    const int year = DigitsAt(field, 0, 4);
+    return year < 0 ? QDate() : QDate(year, DigitsAt(field, 5, 2), DigitsAt(field, 8, 2));
+}
+
+int CsvSecondOfDay(QByteArrayView field) {
+    if (field.size() != 8 || field[2] != ':' || field[5] != ':')
+        return -1;
+    const int h = DigitsAt(field, 0, 2), m = DigitsAt(field, 3, 2), s = DigitsAt(field, 6, 2);
+    return QTime::isValid(h, m, s) ? h * 3600 + m * 60 + s : -1;
+}
+
+QString ShownLine(QByteArrayView line) {
+    QString text = QString::fromUtf8(line.first(std::min(line.size(), kShownChars)));
+    for (QChar& c : text)
+        if (c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter)
+            c = u'?';
+    if (line.size() > kShownChars)
+        text += u'…';
+    return text;
 }
 
 QString SafeFileNamePart(QString text) {

@@ -6,6 +6,7 @@
 #include "Protocol.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 #include <QTime>
@@ -27,6 +28,18 @@ QByteArray CsvReal(double value);
 QByteArray CsvHeaderLine(CsvLayout layout);
 QByteArray CsvRowLine(CsvLayout layout, const CsvReport& report);
 void AppendCsvRow(QByteArray& text, CsvLayout layout, const CsvReport& report);
+
+// Reading the files' fields back.
+// `count` decimal digits at `at` of `field` (which holds them) as a number; -1 when one is not
+// a digit.
+int DigitsAt(QByteArrayView field, qsizetype at, qsizetype count);
+// "yyyy-MM-dd" as a date; invalid for anything else.
+QDate CsvDateOf(QByteArrayView field);
+// "hh:mm:ss" as seconds of the day; -1 for anything else.
+int CsvSecondOfDay(QByteArrayView field);
+// A line of a file for a message: at most 80 characters, control characters and bytes that
+// are no UTF-8 shown as '?'.
+QString ShownLine(QByteArrayView line);
 
 // A part of a file name made from outside text (the device's identity): path separators,
 // control characters and the others that FAT and NTFS refuse (< > : " | ? *) become '_', so

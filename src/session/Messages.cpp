@@ -57,4 +57,10 @@ QString LoadStr2(int id) {
     return QCoreApplication::translate("Messages", builtInMessages[id - 1]);
 }
 
+QString BuiltInMessage(int id) {
+    if (id < 1 || id > MessageCount)
+        return {};
+    return QString::fromUtf8(builtInMessages[id - 1]);
+}
+
 } // namespace qm

@@ -11,5 +11,8 @@ inline constexpr int MessageCount = 36;
 
 // The message of the active language; empty for an id outside 1..MessageCount.
 QString LoadStr2(int id);
+// The built-in (Russian) text, whatever the language: what a file written without a catalogue
+// holds.
+QString BuiltInMessage(int id);
 
 } // namespace qm

@@ -69,7 +69,8 @@ void ThermostatSession::TakeTelemetryLine(const std::string& line) {
     state_.values.tMain = sample.record.tMain;
     state_.values.tHeatsink = sample.record.tHeatsink;
     state_.values.tAmbient = sample.record.tAmbient;
-    journal_->Append(state_.identity, sample.arrived, sample.record);
+    sample.conditions = RunConditionsOf(state_);
+    journal_->Append(state_.identity, sample.arrived, sample.record, sample.conditions);
     emit telemetryReceived(sample);
 }
 

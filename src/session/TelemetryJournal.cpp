@@ -47,14 +47,36 @@ int JournalDisk::Truncate(int fd, off_t length) {
     return ::ftruncate(fd, length);
 }
 
-QByteArray JournalHeaderLine() {
+QByteArray JournalHeaderLineWithoutConditions() {
     return "DATE;" + CsvHeaderLine(CsvLayout::Advanced);
 }
 
-QByteArray JournalLine(const QDateTime& arrived, const TelemetryRecord& record) {
+QByteArray JournalHeaderLine() {
+    return JournalHeaderLineWithoutConditions().chopped(2) +
+           ";SETPOINT;RUNNING;PROGRAM;LIMIT_LOW;LIMIT_HIGH\r\n";
+}
+
+QByteArray JournalLine(const QDateTime& arrived, const TelemetryRecord& record,
+                       const RunConditions& conditions) {
     QByteArray line = arrived.date().toString(Qt::ISODate).toLatin1();
     line += ';';
     AppendCsvRow(line, CsvLayout::Advanced, {arrived.time(), record});
+    line.chop(2); // the conditions go before the line end
+    const auto real = [&line](const std::optional<double>& value) {
+        line += ';';
+        if (value)
+            line += CsvReal(*value);
+    };
+    real(conditions.setPoint);
+    line += ';';
+    if (conditions.running)
+        line += *conditions.running ? '1' : '0';
+    line += ';';
+    if (conditions.program)
+        line += QByteArray::number(*conditions.program);
+    real(conditions.lowLimit);
+    real(conditions.highLimit);
+    line += "\r\n";
     return line;
 }
 
@@ -219,9 +241,14 @@ public:
         if (file_->IsOpen() && Full(line))
             file_->Close();
         QString error;
-        if (!file_->IsOpen() && !file_->Open(JournalFileName(folder_, identity, arrived), &error)) {
-            Stop(error);
-            return;
+        if (!file_->IsOpen()) {
+            if (!file_->Open(JournalFileName(folder_, identity, arrived), &error)) {
+                Stop(error);
+                return;
+            }
+            Post([journal = &journal_, name = file_->FileName()] {
+                emit journal->fileOpened(name);
+            });
         }
         if (!file_->Append(line, &error))
             Stop(error);
@@ -250,9 +277,12 @@ private:
         if (told_)
             return;
         told_ = true;
-        QMetaObject::invokeMethod(
-            &journal_, [journal = &journal_, error] { emit journal->failed(error); },
-            Qt::QueuedConnection);
+        Post([journal = &journal_, error] { emit journal->failed(error); });
+    }
+
+    // To the journal's owner, on its thread.
+    template <typename Job> void Post(Job job) {
+        QMetaObject::invokeMethod(&journal_, std::move(job), Qt::QueuedConnection);
     }
 
     TelemetryJournal& journal_;
@@ -287,11 +317,11 @@ void TelemetryJournal::SetEnabled(bool on, const QString& folder) {
 
 // The line is made here, where the record is; the writer only writes it.
 void TelemetryJournal::Append(const QString& identity, const QDateTime& arrived,
-                              const TelemetryRecord& record) {
-    QMetaObject::invokeMethod(
-        writer_, [writer = writer_, identity, arrived, line = JournalLine(arrived, record)] {
-            writer->Append(identity, arrived, line);
-        });
+                              const TelemetryRecord& record, const RunConditions& conditions) {
+    QMetaObject::invokeMethod(writer_, [writer = writer_, identity, arrived,
+                                        line = JournalLine(arrived, record, conditions)] {
+        writer->Append(identity, arrived, line);
+    });
 }
 
 void TelemetryJournal::Close() {

@@ -21,6 +21,7 @@
 // and `failed` reaches the owner's thread queued.
 
 #include "Protocol.h"
+#include "RunConditions.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -35,10 +36,15 @@
 
 namespace qm {
 
-// "DATE;" and the extended table's header, ended by CR LF.
+// "DATE;", the extended table's header and the conditions' columns
+// (SETPOINT;RUNNING;PROGRAM;LIMIT_LOW;LIMIT_HIGH), ended by CR LF.
 QByteArray JournalHeaderLine();
-// The arrival date (yyyy-MM-dd) and the extended table's row for one line, ended by CR LF.
-QByteArray JournalLine(const QDateTime& arrived, const TelemetryRecord& record);
+// The header of the files written before the conditions were recorded; they are still read.
+QByteArray JournalHeaderLineWithoutConditions();
+// The arrival date (yyyy-MM-dd), the extended table's row and the conditions for one line,
+// ended by CR LF.
+QByteArray JournalLine(const QDateTime& arrived, const TelemetryRecord& record,
+                       const RunConditions& conditions = {});
 // "<folder>/<identity> <yyyy-MM-dd HH-mm-ss>.csv": names that sort by the file's first line, made
 // safe as the export's names.
 QString JournalFileName(const QString& folder, const QString& identity, const QDateTime& start);
@@ -125,7 +131,8 @@ public:
 
     void SetEnabled(bool on, const QString& folder);
     // Appends one line, opening the run's file at its first line.
-    void Append(const QString& identity, const QDateTime& arrived, const TelemetryRecord& record);
+    void Append(const QString& identity, const QDateTime& arrived, const TelemetryRecord& record,
+                const RunConditions& conditions = {});
     // The run ended: the next line starts a new file, and a failure may be told again.
     void Close();
     // Blocks until everything handed over so far is written and synced; for tests.
@@ -133,6 +140,8 @@ public:
 
 signals:
     void failed(const QString& error);
+    // A file of the run was created (the first, or the next after midnight or the size).
+    void fileOpened(const QString& path);
 
 private:
     QThread thread_;

@@ -42,6 +42,8 @@ ThermostatSession::ThermostatSession(Driver& driver, const LinkEnvironment& envi
     connect(&transfer_, &ProgramTransfer::progress, this, &ThermostatSession::transferProgress);
     connect(&transfer_, &ProgramTransfer::finished, this, &ThermostatSession::transferFinished);
     connect(journal_.get(), &TelemetryJournal::failed, this, &ThermostatSession::journalFailed);
+    connect(journal_.get(), &TelemetryJournal::fileOpened, this,
+            &ThermostatSession::journalFileOpened);
     connect(&queue_, &CommandQueue::drained, this, &ThermostatSession::queueDrained);
     link_.SetReportCallback([this] {
         if (!reportPosted_.exchange(true))

@@ -30,6 +30,7 @@
 #include "LinkWorker.h"
 #include "NXLInterface.h"
 #include "ProgramTransfer.h"
+#include "RunConditions.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -49,8 +50,9 @@ class TelemetryJournal;
 // A telemetry line as the session accepted it.
 struct TelemetrySample {
     TelemetryRecord record;
-    QDateTime arrived;     // local time of arrival
-    double timeOrigin = 0; // the earliest device time of the stream so far
+    QDateTime arrived;        // local time of arrival
+    double timeOrigin = 0;    // the earliest device time of the stream so far
+    RunConditions conditions; // set point, regulation and limits as last reported
 };
 
 // Why the link did not open.
@@ -191,6 +193,9 @@ signals:
     void alertRaised(const qm::Alert& alert);
     // The telemetry journal could not be written or synced; once per run and day.
     void journalFailed(const QString& error);
+    // The telemetry journal began a file of the current run (at its first line, local midnight
+    // or past the size).
+    void journalFileOpened(const QString& path);
 
 private:
     class LinkPort;

@@ -310,18 +310,22 @@ TEST(AlertOutbox, theLastHundredAreKept) {
 
 // --- The config file and the command line ----------------------------------------------------
 
+ConfigWords ServeConfig(const QByteArray& text) {
+    return ReadConfigWords(text, kServeConfigKeys);
+}
+
 TEST(BridgeConfig, everyKeyBecomesItsOption) {
-    const ConfigWords config = ReadConfigWords("# lab 3\n"
-                                               "broker = mqtts://broker.lab\n"
-                                               "port = /dev/ttyUSB0\n"
-                                               "port = /dev/ttyUSB1\n"
-                                               "credentials = /etc/qm7350/lab.credentials\n"
-                                               "ca = /etc/qm7350/ca.pem\n"
-                                               "prefix = lab3/qm7350\n"
-                                               "allow-commands = yes\n"
-                                               "all = no\n"
-                                               "period = 2.5\n"
-                                               "keep-alive = 5\n");
+    const ConfigWords config = ServeConfig("# lab 3\n"
+                                           "broker = mqtts://broker.lab\n"
+                                           "port = /dev/ttyUSB0\n"
+                                           "port = /dev/ttyUSB1\n"
+                                           "credentials = /etc/qm7350/lab.credentials\n"
+                                           "ca = /etc/qm7350/ca.pem\n"
+                                           "prefix = lab3/qm7350\n"
+                                           "allow-commands = yes\n"
+                                           "all = no\n"
+                                           "period = 2.5\n"
+                                           "keep-alive = 5\n");
     ASSERT_TRUE(config.error.isEmpty()) << config.error.toStdString();
     const QStringList args{"serve"};
     const ServeArguments parsed = ParseServeArguments(args, &config.words);
@@ -340,7 +344,7 @@ TEST(BridgeConfig, everyKeyBecomesItsOption) {
 }
 
 TEST(BridgeConfig, theCommandLineWinsAndPortsAddUp) {
-    const ConfigWords config = ReadConfigWords("broker = mqtt://a\nport = /dev/ttyUSB0\n");
+    const ConfigWords config = ServeConfig("broker = mqtt://a\nport = /dev/ttyUSB0\n");
     const QStringList args{"serve", "--broker", "mqtt://b:1884", "--port", "/dev/ttyUSB1"};
     const ServeInvocation v = ParseServeArguments(args, &config.words).invocation;
     EXPECT_EQ(v.broker.host, "b");
@@ -361,7 +365,7 @@ TEST(BridgeConfig, secretsAndUnknownLinesAreRefusedWithoutTheirValue) {
         {"all = maybe\n", "yes"},
     };
     for (const Case& c : cases) {
-        const ConfigWords config = ReadConfigWords(c.text);
+        const ConfigWords config = ServeConfig(c.text);
         EXPECT_TRUE(config.error.contains(QString::fromUtf8(c.named)))
             << c.text << " -> " << config.error.toStdString();
         EXPECT_FALSE(config.error.contains("hunter2"));

@@ -74,7 +74,13 @@ bool Openssl(const QString& folder, const QStringList& arguments) {
 
 const QStringList kEcKey{"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
 
-// Two CAs, and the broker's certificate for "localhost" signed by the first.
+void InitLibrary() {
+    static std::once_flag once;
+    std::call_once(once, [] { mosquitto_lib_init(); });
+}
+
+} // namespace
+
 bool MakeCertificates(const QString& folder) {
     const auto ca = [&](const QString& name) {
         return Openssl(folder, QStringList{"req", "-x509"} + kEcKey +
@@ -90,13 +96,6 @@ bool MakeCertificates(const QString& folder) {
                    {"x509", "-req", "-in", "broker.csr", "-CA", "ca.pem", "-CAkey", "ca.key",
                     "-CAcreateserial", "-out", "broker.pem", "-days", "2", "-extfile", "san"});
 }
-
-void InitLibrary() {
-    static std::once_flag once;
-    std::call_once(once, [] { mosquitto_lib_init(); });
-}
-
-} // namespace
 
 TestBroker::TestBroker(Transport transport, Store store) : transport_(transport) {
     const QString passwords = folder_.filePath("passwords");
@@ -119,9 +118,11 @@ TestBroker::TestBroker(Transport transport, Store store) : transport_(transport)
     const bool ready =
         port_ > 0 && AddUser(passwords, kBridgeUser, kBridgePassword) &&
         AddUser(passwords, kReaderUser, kReaderPassword) &&
+        AddUser(passwords, kViewerUser, kViewerPassword) &&
         WriteText(acl, "user bridge\ntopic readwrite qm7350/#\n\n"
                        "user reader\ntopic read qm7350/#\ntopic write qm7350/+/set/+\n"
-                       "topic write qm7350/+/program/+/put\n") &&
+                       "topic write qm7350/+/program/+/put\n\n"
+                       "user viewer\ntopic read qm7350/#\n") &&
         WriteText(folder_.filePath("mosquitto.conf"), config) &&
         (transport == Transport::Plain || MakeCertificates(folder_.path()));
     if (!ready)

@@ -11,7 +11,7 @@
 // own (CaFile()); OtherCaFile() is a CA that signed nothing of it.
 //
 // Users: "bridge" may publish and subscribe under qm7350/; "reader" reads qm7350/ and writes
-// only the command topics.
+// only the command topics; "viewer" only reads qm7350/.
 //
 // Threads: TestBroker on the test's thread. MqttProbe's messages come on libmosquitto's thread
 // and are kept under its lock; every public call is the test's.
@@ -37,6 +37,8 @@ inline constexpr const char* kBridgeUser = "bridge";
 inline constexpr const char* kBridgePassword = "bridge-s3cret";
 inline constexpr const char* kReaderUser = "reader";
 inline constexpr const char* kReaderPassword = "reader-s3cret";
+inline constexpr const char* kViewerUser = "viewer";
+inline constexpr const char* kViewerPassword = "viewer-s3cret";
 
 class TestBroker {
 public:
@@ -66,6 +68,11 @@ private:
     int port_ = 0;
     Transport transport_;
 };
+
+// In `folder`, made with openssl: a CA (ca.pem, ca.key), another CA that signs nothing
+// (other-ca.pem), and a server's certificate for "localhost" signed by the first (broker.pem,
+// broker.key; EC keys without a passphrase).
+bool MakeCertificates(const QString& folder);
 
 struct MqttMessage {
     QString topic;

@@ -31,7 +31,10 @@ std::string CtlRun::Describe() const {
 
 CtlProgram::CtlProgram(int languageId, const QString& catalogue) {
     program_ = folder_.filePath(QStringLiteral("qm7350ctl"));
-    ready_ = folder_.isValid() && QFile::copy(QStringLiteral(QM7350CTL_PATH), program_);
+    // qm7350-report beside it draws the report's PDF.
+    ready_ =
+        folder_.isValid() && QFile::copy(QStringLiteral(QM7350CTL_PATH), program_) &&
+        QFile::copy(QStringLiteral(QM7350_REPORT_PATH), FilePath(QStringLiteral("qm7350-report")));
     if (languageId != 0)
         WriteFile(QStringLiteral("qm7350.cfg"), QByteArray("[Parameters]\r\nLanguage=") +
                                                     QByteArray::number(languageId) + "\r\n");

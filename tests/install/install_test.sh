@@ -29,17 +29,22 @@ data=$root$prefix/share/qm7350
 # --- Layout ---------------------------------------------------------------------------------
 expected=(
     "$prefix/bin/qm7350"
+    "$prefix/bin/qm7350-report"
     "$prefix/bin/qm7350-sim"
     "$prefix/bin/qm7350ctl"
     "$prefix/lib/systemd/system/qm7350-bridge@.service"
+    "$prefix/lib/systemd/system/qm7350-dashboard@.service"
     "$prefix/lib/sysusers.d/qm7350-bridge.conf"
+    "$prefix/lib/sysusers.d/qm7350-dashboard.conf"
     "$prefix/lib/udev/rules.d/60-qm7350.rules"
     "$prefix/share/applications/qm7350.desktop"
     "$prefix/share/bash-completion/completions/qm7350ctl"
     "$prefix/share/doc/qm7350/changelog.gz"
     "$prefix/share/doc/qm7350/copyright"
     "$prefix/share/doc/qm7350/examples/bridge.conf"
+    "$prefix/share/doc/qm7350/examples/dashboard.conf"
     "$prefix/share/icons/hicolor/scalable/apps/qm7350.svg"
+    "$prefix/share/man/man1/qm7350-report.1.gz"
     "$prefix/share/man/man1/qm7350-sim.1.gz"
     "$prefix/share/man/man1/qm7350.1.gz"
     "$prefix/share/man/man1/qm7350ctl.1.gz"
@@ -52,11 +57,11 @@ if [ "$installed" != "$(printf '%s\n' "${expected[@]}" | LC_ALL=C sort)" ]; then
     printf 'installed:\n%s\nexpected:\n' "$installed"; printf '%s\n' "${expected[@]}"
     fail "the installed files differ from the layout"
 fi
-for program in qm7350 qm7350-sim qm7350ctl; do
+for program in qm7350 qm7350-report qm7350-sim qm7350ctl; do
     [ -x "$bin/$program" ] || fail "$program is not executable"
 done
 man=$root$prefix/share/man/man1
-for page in qm7350 qm7350-sim qm7350ctl; do
+for page in qm7350 qm7350-report qm7350-sim qm7350ctl; do
     gzip -t "$man/$page.1.gz" || fail "the manual page of $page is not gzip"
     zcat "$man/$page.1.gz" | grep -q "^\.TH ${page^^} 1" ||
         fail "the manual page of $page has no .TH ${page^^} 1 header"
@@ -143,6 +148,21 @@ for key in broker port all credentials ca prefix allow-commands period keep-aliv
     grep -q "^$key = " "$doc/examples/bridge.conf" || fail "the sample config lacks $key"
 done
 echo "bridge: unit, user, sample config"
+
+# --- The dashboard's unit, user and sample config --------------------------------------------
+unit=$root$prefix/lib/systemd/system/qm7350-dashboard@.service
+for part in "ExecStart=$prefix/bin/qm7350ctl dashboard --config /etc/qm7350/dashboard/%i.conf" \
+    'User=qm7350-dashboard' 'NoNewPrivileges=yes' 'ProtectSystem=strict'; do
+    grep -qxF "$part" "$unit" || fail "the dashboard's unit lacks $part"
+done
+grep -q '^u qm7350-dashboard ' "$root$prefix/lib/sysusers.d/qm7350-dashboard.conf" ||
+    fail "the dashboard's user is not declared"
+for key in broker prefix http; do
+    grep -q "^$key = " "$doc/examples/dashboard.conf" || fail "the dashboard's sample config lacks $key"
+done
+grep -qx 'http = 127.0.0.1:8080' "$doc/examples/dashboard.conf" ||
+    fail "the dashboard's sample config does not keep to this computer"
+echo "dashboard: unit, user, sample config"
 
 # --- Answers without a display --------------------------------------------------------------
 home=$work/home

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The session page's pure rules: journal colours and cells, the event log's line, status lines.
+#include "EventLogParser.h"
 #include "JournalModel.h"
 #include "Messages.h"
 #include "StatusLines.h"
@@ -90,6 +91,17 @@ TEST(JournalRows, LinkEventIsATimeAndATextInTheMeaningColumn) {
     EXPECT_EQ(model.index(0, JournalModel::Text).data().toString(), LoadStr2(9));
     EXPECT_FALSE(model.Flags(0).error);
     EXPECT_FALSE(model.Flags(0).local);
+}
+
+// The run's report reads a link row of the event log back as a link event with its text.
+TEST(JournalRows, LinkEventLineReadsBackAsALinkRow) {
+    const JournalRow row =
+        LinkJournalRow(QDateTime(QDate(2026, 1, 2), QTime(14, 5, 9, 129)), LoadStr2(9));
+    const std::optional<EventLogRow> read =
+        ParseEventLogLine(EventLogLine(row, QLatin1Char(':')).toUtf8());
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->link);
+    EXPECT_EQ(read->text, LoadStr2(9));
 }
 
 DeviceValues Temperature(bool local, bool running, double setPoint, double tMain) {

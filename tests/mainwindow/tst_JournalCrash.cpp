@@ -161,7 +161,9 @@ void JournalCrashTest::killedProgramLeavesEveryReceivedLineInTheJournal() {
         const TelemetryRecord& r = received[static_cast<std::size_t>(i)];
         QVERIFY2(stamp.match(QString::fromLatin1(line)).hasMatch(), line.constData());
         // The row of the line received at that place, in order.
-        QCOMPARE(line.mid(20) + "\r\n", CsvRowLine(CsvLayout::Advanced, {QTime(0, 0), r}).mid(9));
+        // Its seven values come before the run's conditions.
+        QCOMPARE(line.mid(20).split(';').mid(0, 7).join(';') + "\r\n",
+                 CsvRowLine(CsvLayout::Advanced, {QTime(0, 0), r}).mid(9));
         journaled_.push_back(r);
     }
     const auto lost = static_cast<qsizetype>(received.size()) - rows;

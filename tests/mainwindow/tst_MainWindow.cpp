@@ -525,7 +525,7 @@ void tst_MainWindow::firstRunInAMissingPerUserFolderWritesBothLogs() {
              QByteArray("exchange\r\n"));
 }
 
-// Names the specification fixes stay as object names and file columns; what the window shows of
+// Fixed names stay as object names and file columns; what the window shows of
 // them is in the language.
 void tst_MainWindow::germanCatalogueTranslatesWhatTheWindowShows() {
     QTranslator german;

@@ -45,11 +45,21 @@ private:
 void TelemetryJournalTest::linesAreTheExtendedRowsWithTheDate() {
     QCOMPARE(JournalHeaderLine(),
              QByteArray("DATE;TIME;DEVICE_TIME;T_AMBIENT;T_MAIN;T_HEATSINK;R_AMBIENT;R_MAIN;"
+                        "R_HEATSINK;SETPOINT;RUNNING;PROGRAM;LIMIT_LOW;LIMIT_HIGH\r\n"));
+    QCOMPARE(JournalHeaderLineWithoutConditions(),
+             QByteArray("DATE;TIME;DEVICE_TIME;T_AMBIENT;T_MAIN;T_HEATSINK;R_AMBIENT;R_MAIN;"
                         "R_HEATSINK\r\n"));
+    // Conditions not reported yet are empty fields.
     QCOMPARE(JournalLine(kArrived, kRecord),
-             "2026-12-14;" + CsvRowLine(CsvLayout::Advanced, {kArrived.time(), kRecord}));
-    QCOMPARE(JournalLine(kArrived, kRecord),
-             QByteArray("2026-12-14;07:05:09;1200;22.5;25;31;101.5;103.25;102\r\n"));
+             "2026-12-14;" +
+                 CsvRowLine(CsvLayout::Advanced, {kArrived.time(), kRecord}).chopped(2) +
+                 ";;;;;\r\n");
+    const RunConditions conditions{35.0, true, 3, -10.5, 60.0};
+    QCOMPARE(
+        JournalLine(kArrived, kRecord, conditions),
+        QByteArray("2026-12-14;07:05:09;1200;22.5;25;31;101.5;103.25;102;35;1;3;-10.5;60\r\n"));
+    QCOMPARE(JournalLine(kArrived, kRecord, {37.5, false, std::nullopt, 0.0, 40.0}),
+             QByteArray("2026-12-14;07:05:09;1200;22.5;25;31;101.5;103.25;102;37.5;0;;0;40\r\n"));
 }
 
 // Named by the identity, made safe as the export's names are, and the run's start in year-month-day
@@ -119,7 +129,8 @@ void TelemetryJournalTest::recordedRunsAreRead_data() {
     QTest::addColumn<int>("skipped");
     const QByteArray rows = "2026-12-14;07:05:09;1200;22.5;25;31;0;0;0\r\n"
                             "2026-12-14;07:05:10;1201;22.5;25.5;31;0;0;0\r\n";
-    const QByteArray journal = JournalHeaderLine() + rows;
+    // Files written before the conditions were recorded still open.
+    const QByteArray journal = JournalHeaderLineWithoutConditions() + rows;
     // The time of day as seconds from midnight of the first row's day.
     const Points two{{1200, 25.0, 25509}, {1201, 25.5, 25510}};
     const Points four{
@@ -134,9 +145,9 @@ void TelemetryJournalTest::recordedRunsAreRead_data() {
     QTest::newRow("journal with LF line ends")
         << QByteArray(journal).replace("\r\n", "\n") << two << 0 << QString() << 0;
     QTest::newRow("journal across midnight")
-        << JournalHeaderLine() + "2026-12-14;23:59:59;1;22;25;31;0;0;0\r\n"
-                                 "2026-12-15;00:00:01;3;22;25;31;0;0;0\r\n"
-                                 "2026-12-17;00:00:00;172802;22;25;31;0;0;0\r\n"
+        << JournalHeaderLineWithoutConditions() + "2026-12-14;23:59:59;1;22;25;31;0;0;0\r\n"
+                                                  "2026-12-15;00:00:01;3;22;25;31;0;0;0\r\n"
+                                                  "2026-12-17;00:00:00;172802;22;25;31;0;0;0\r\n"
         << Points{{1, 25.0, 86399}, {3, 25.0, 86401}, {172802, 25.0, 3 * 86400}} << 0 << QString()
         << 0;
     // The export keeps no date: a clock that goes back by more than 12 hours is the next day.
@@ -152,6 +163,13 @@ void TelemetryJournalTest::recordedRunsAreRead_data() {
                                          "07:05:09;1200;22.5;25;31;101.5;103.25;102\r\n"
                                   << Points{{1200, 25.0, 25509}} << 0 << QString() << 0;
     QTest::newRow("header only") << JournalHeaderLine() << Points{} << 0 << QString() << 0;
+    QTest::newRow("journal with its conditions, some not reported")
+        << JournalHeaderLine() + "2026-12-14;07:05:09;1200;22.5;25;31;0;0;0;35;1;;-10;60\r\n"
+                                 "2026-12-14;07:05:10;1201;22.5;25.5;31;0;0;0;;;;;\r\n"
+        << two << 0 << QString() << 0;
+    QTest::newRow("journal with its conditions, one missing")
+        << JournalHeaderLine() + "2026-12-14;07:05:09;1200;22.5;25;31;0;0;0;35;1;;-10\r\n"
+        << Points{} << 2 << "2026-12-14;07:05:09;1200;22.5;25;31;0;0;0;35;1;;-10" << 1;
     // Damaged rows are skipped and counted; the first one is named.
     QTest::newRow("bad number in the middle")
         << journal + "2026-12-14;07:05:11;1202;22.5;2x5;31;0;0;0\r\n" + rows << four << 4
@@ -162,7 +180,8 @@ void TelemetryJournalTest::recordedRunsAreRead_data() {
     QTest::newRow("a column missing, then a blank line")
         << journal + "2026-12-14;07:05:11;1202;22.5;25;31;0;0\r\n\r\n" + rows << four << 4
         << "2026-12-14;07:05:11;1202;22.5;25;31;0;0" << 2;
-    QTest::newRow("bad date") << JournalHeaderLine() + "-001-12-14;07:05:09;1;2;3;4;0;0;0\r\n"
+    QTest::newRow("bad date") << JournalHeaderLineWithoutConditions() +
+                                     "-001-12-14;07:05:09;1;2;3;4;0;0;0\r\n"
                               << Points{} << 2 << "-001-12-14;07:05:09;1;2;3;4;0;0;0" << 1;
     QTest::newRow("bad time") << QByteArray("TIME;DEVICE_TIME;TEMPERATURE\r\n25:00:00;1;2\r\n")
                               << Points{} << 2 << "25:00:00;1;2" << 1;

@@ -8,6 +8,7 @@
 #include "FakeEnvironment.h"
 #include "Notifier.h"
 #include "Ribbon.h"
+#include "RunReporter.h"
 #include "StartupValues.h"
 #include "TDM.h"
 #include "TelemetryJournal.h"
@@ -33,6 +34,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
@@ -201,6 +203,7 @@ private slots:
     void runWithDamagedLinesIsShownAndTheSkipIsSaid();
     void timeOfDayRedrawsTheLiveCurve();
     void timeOfDayShowsARecordedRunAcrossMidnightWithItsGap();
+    void reportButtonWritesThePdfOfTheLiveAndOfTheOpenedRun();
 
 private:
     QTemporaryDir dir_;
@@ -763,8 +766,8 @@ void TelemetryPagesTest::journalHoldsEveryLineAndStartsAFileAtEachSwitchOn() {
     QTRY_COMPARE(Lines(ReadFile(first)).size(), 3);
     const QStringList lines = Lines(ReadFile(first));
     QCOMPARE(lines[0] + "\r\n", QString::fromLatin1(JournalHeaderLine()));
-    const QRegularExpression row(
-        QStringLiteral("^\\d{4}-\\d\\d-\\d\\d;\\d\\d:\\d\\d:\\d\\d;1001;22.5;25.5;31;0;0;0$"));
+    const QRegularExpression row(QStringLiteral(
+        "^\\d{4}-\\d\\d-\\d\\d;\\d\\d:\\d\\d:\\d\\d;1001;22.5;25.5;31;0;0;0(;[^;]*){5}$"));
     QVERIFY2(row.match(lines[2]).hasMatch(), qPrintable(lines[2]));
 
     box->click(); // off: the file ends
@@ -1004,6 +1007,75 @@ void TelemetryPagesTest::timeOfDayShowsARecordedRunAcrossMidnightWithItsGap() {
     QCOMPARE(Shape(charts.RecordedGraph()),
              QStringList({"5000=20", "5001=21", "5002=22", "gap@5022", "5042=23"}));
     QCOMPARE(chart->xAxis->label(), QStringLiteral("время устройства, с: midnight.csv"));
+}
+
+namespace {
+
+// The text of a PDF's pages, by pdftotext.
+QString PdfText(const QString& path) {
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    return text.waitForFinished() && text.exitCode() == 0
+               ? QString::fromUtf8(text.readAllStandardOutput())
+               : QString();
+}
+
+} // namespace
+
+// The report of the live run reads its journal file; the one of an opened run, that file. The
+// save dialog offers the identity and the start.
+void TelemetryPagesTest::reportButtonWritesThePdfOfTheLiveAndOfTheOpenedRun() {
+    Fixture f;
+    QVERIFY(f.ok);
+    f.ShowInSession();
+    f.activate("Monitor");
+    const QStringList before = JournalFiles();
+    f.widget<QCheckBox>("cbTelemetry")->click();
+    for (int t = 0; t < 5; ++t)
+        QVERIFY(f.Telemetry(1000 + t, 25.0 + t));
+    QString journal;
+    QTRY_VERIFY(!(journal = NewJournalFile(before)).isEmpty());
+    QTRY_COMPARE(Lines(ReadFile(journal)).size(), 6);
+
+    auto* reporter = Child<RunReporter>(f.window.get(), "RunReporter");
+    QString proposed, told;
+    QString target = dir_.filePath(QStringLiteral("live.pdf"));
+    reporter->FileSave = [&](const QString& offered) {
+        proposed = offered;
+        return target;
+    };
+    reporter->ErrorBox = [&](const QString& message) { told = message; };
+    QSignalSpy finished(reporter, &RunReporter::finished);
+    QSignalSpy written(reporter, &RunReporter::reportWritten);
+    Child<QAction>(f.window.get(), "btReport")->trigger();
+    QVERIFY(finished.wait(kGenerousMs));
+    QVERIFY2(told.isEmpty(), qPrintable(told));
+    QCOMPARE(written.count(), 1);
+    QVERIFY(QFileInfo(proposed).fileName().startsWith(QStringLiteral("QM7350 FW 2.14 SN 004711 ") +
+                                                      QDate::currentDate().toString("yyyyMMdd")));
+    QVERIFY(proposed.endsWith(QStringLiteral(".pdf")));
+    QCOMPARE(written.first().at(1).value<RunReport>().figures.samples, 5);
+    QString text = PdfText(target);
+    QVERIFY2(text.contains(QStringLiteral("QM7350 FW 2.14 SN 004711")), qPrintable(text));
+    QVERIFY2(text.contains(QFileInfo(journal).fileName()), qPrintable(text));
+
+    const QString recorded = dir_.filePath(QStringLiteral("recorded.csv"));
+    WriteFile(recorded, JournalHeaderLine() +
+                            "2026-12-16;10:00:00;5000;22;34.9;31;0;0;0;35;1;;-90;90\r\n"
+                            "2026-12-16;10:00:01;5001;22;35;31;0;0;0;35;1;;-90;90\r\n"
+                            "2026-12-16;10:00:02;5002;22;35.1;31;0;0;0;35;1;;-90;90\r\n");
+    QSignalSpy read(&f.telemetry(), &TelemetryMonitor::recordedRunRead);
+    f.telemetry().FileOpen = [&] { return recorded; };
+    f.telemetry().TeeCommander1OpenClick();
+    QVERIFY(read.wait(kGenerousMs));
+    target = dir_.filePath(QStringLiteral("recorded.pdf"));
+    Child<QAction>(f.window.get(), "btReport")->trigger();
+    QVERIFY(finished.wait(kGenerousMs));
+    QVERIFY2(told.isEmpty(), qPrintable(told));
+    QCOMPARE(QFileInfo(proposed).fileName(), QStringLiteral("QM7350 20261216T100000.pdf"));
+    QCOMPARE(written.last().at(1).value<RunReport>().figures.samples, 3);
+    text = PdfText(target);
+    QVERIFY2(text.contains(QStringLiteral("recorded.csv")), qPrintable(text));
 }
 
 QTEST_MAIN(TelemetryPagesTest)
