@@ -26,7 +26,7 @@ QString EventLogLine(const JournalRow& row, QChar timeSeparator) {
     const QString stamp = digits(t.hour(), 2) + timeSeparator + digits(t.minute(), 2) +
                           timeSeparator + digits(t.second(), 2) + QLatin1Char('.') +
                           digits(t.msec(), 3);
-    if (row.Kind == JournalRowKind::LinkEvent)
+    if (row.kind == JournalRowKind::LinkEvent)
         return stamp + QString(8, QLatin1Char('\t')) + row.Text + QLatin1Char('\t');
     const QString parts[] = {stamp,
                              ModeName(row.Mode),
@@ -53,7 +53,7 @@ void JournalModel::Append(JournalRow row) {
     beginInsertRows({}, index, index);
     // A link event has no status word: neither an alarm nor local control.
     const JournalFlags flags =
-        row.Kind == JournalRowKind::LinkEvent ? JournalFlags{} : JournalFlagsOf(row.DeviceStatus);
+        row.kind == JournalRowKind::LinkEvent ? JournalFlags{} : JournalFlagsOf(row.DeviceStatus);
     rows_.push_back({std::move(row), flags});
     endInsertRows();
 }
@@ -67,7 +67,7 @@ int JournalModel::columnCount(const QModelIndex& parent) const {
 }
 
 QString JournalModel::CellText(const JournalRow& row, int column) const {
-    if (row.Kind == JournalRowKind::LinkEvent && column != Date && column != Text)
+    if (row.kind == JournalRowKind::LinkEvent && column != Date && column != Text)
         return {};
     switch (column) {
     case Date:
@@ -77,13 +77,13 @@ QString JournalModel::CellText(const JournalRow& row, int column) const {
     case ModeState:
         return RunStateName(row.ModeState);
     case SetPoint:
-        return ValueCellText(row.SetPoint, row.SetPointText, locale_);
+        return ValueCellText(row.SetPoint, row.setPointText, locale_);
     case T_main:
-        return ValueCellText(row.T_main, row.T_mainText, locale_);
+        return ValueCellText(row.T_main, row.tMainText, locale_);
     case T_heatsink:
-        return ValueCellText(row.T_heatsink, row.T_heatsinkText, locale_);
+        return ValueCellText(row.T_heatsink, row.tHeatsinkText, locale_);
     case T_ambient:
-        return ValueCellText(row.T_ambient, row.T_ambientText, locale_);
+        return ValueCellText(row.T_ambient, row.tAmbientText, locale_);
     case DeviceStatus:
         return row.DeviceStatus;
     case Text:

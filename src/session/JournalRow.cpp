@@ -15,16 +15,16 @@ JournalRow JournalRowOf(const DeviceValues& v, const DecodedStatus& decoded,
     row.T_main = v.tMain;
     row.T_heatsink = v.tHeatsink;
     row.T_ambient = v.tAmbient;
-    row.SetPointText = QString::fromStdString(v.setPointText);
-    row.T_mainText = QString::fromStdString(v.tMainText);
-    row.T_heatsinkText = QString::fromStdString(v.tHeatsinkText);
-    row.T_ambientText = QString::fromStdString(v.tAmbientText);
+    row.setPointText = QString::fromStdString(v.setPointText);
+    row.tMainText = QString::fromStdString(v.tMainText);
+    row.tHeatsinkText = QString::fromStdString(v.tHeatsinkText);
+    row.tAmbientText = QString::fromStdString(v.tAmbientText);
     return row;
 }
 
 JournalRow LinkJournalRow(const QDateTime& date, const QString& text) {
     JournalRow row;
-    row.Kind = JournalRowKind::LinkEvent;
+    row.kind = JournalRowKind::LinkEvent;
     row.Date = date;
     row.Text = text;
     return row;

@@ -20,13 +20,15 @@ enum class JournalRowKind {
     LinkEvent, // Date and Text only: the other columns are shown and logged empty
 };
 
+// One row of the journal. Its columns keep the journal table's own names (Date ... DeviceStatus),
+// which the grid and the event log know them by.
 struct JournalRow {
-    JournalRowKind Kind = JournalRowKind::StatusReport;
+    JournalRowKind kind = JournalRowKind::StatusReport;
     QDateTime Date;
     std::int32_t Mode = 0;
     bool ModeState = false;
     double SetPoint = 0.0, T_main = 0.0, T_heatsink = 0.0, T_ambient = 0.0;
-    QString SetPointText, T_mainText, T_heatsinkText, T_ambientText; // as received
+    QString setPointText, tMainText, tHeatsinkText, tAmbientText; // as received
     QString Text;
     QString DeviceStatus;
 };

@@ -19,7 +19,8 @@ inline constexpr int kPrgMaxTime = 65535;
 inline constexpr int kPrgNoInteger = -1;
 inline constexpr double kPrgNoSetPoint = -1000.0;
 
-// One line of a program. Empty fields (never read, never entered) are std::nullopt.
+// One line of a program, its fields named as the program table's columns. Empty fields (never read,
+// never entered) are std::nullopt.
 struct ProgramRow {
     std::optional<int> ProgNum;
     int LineNum = 0;

@@ -910,7 +910,7 @@ void tst_Session::lostAndRestoredLinkAreRowsOfTheJournalAndTheEventLog() {
         auto* mem = rig.Widget<JournalModel>("mem");
         const auto hasRow = [mem](const QString& text) {
             for (int row = 0; row < mem->rowCount(); ++row)
-                if (mem->Row(row).Kind == JournalRowKind::LinkEvent && mem->Row(row).Text == text)
+                if (mem->Row(row).kind == JournalRowKind::LinkEvent && mem->Row(row).Text == text)
                     return true;
             return false;
         };

@@ -217,7 +217,7 @@ void tst_ThermostatSession::statusReportsGiveTheLookTheTextsAndAJournalRow() {
     QCOMPARE(int(state.decoded.caption), caption);
     QCOMPARE(rig.session.Link().GetMasterMode(), master);
     QCOMPARE(row.DeviceStatus, DeviceStatusText(state.values.statusWord));
-    QCOMPARE(row.T_mainText, QString::fromStdString(state.values.tMainText));
+    QCOMPARE(row.tMainText, QString::fromStdString(state.values.tMainText));
 }
 
 // Replies wake the session themselves: with a tick that never comes, the start's replies, the
@@ -478,11 +478,11 @@ void tst_ThermostatSession::cablePullIsLoggedOnceAndRecoveredWithAResync() {
     QVERIFY(text.contains("[Main line 424] QM7350 FW 2.14 SN 004711 " + LoadStr2(10)));
     // The event journal gets a row for each, with its time and text only.
     QCOMPARE(rows.size(), 2);
-    QCOMPARE(rows[0].Kind, JournalRowKind::LinkEvent);
+    QCOMPARE(rows[0].kind, JournalRowKind::LinkEvent);
     QCOMPARE(rows[0].Text, LoadStr2(9));
     QCOMPARE(rows[1].Text, LoadStr2(10));
     QVERIFY(rows[0].Date.isValid() && rows[0].Date <= rows[1].Date);
-    QVERIFY(rows[1].DeviceStatus.isEmpty() && rows[1].SetPointText.isEmpty());
+    QVERIFY(rows[1].DeviceStatus.isEmpty() && rows[1].setPointText.isEmpty());
 }
 
 // While the device is away every attempt enumerates the ports and makes a lock file: the
