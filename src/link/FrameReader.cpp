@@ -8,6 +8,11 @@ namespace qm {
 namespace {
 
 constexpr std::string_view kErrorTag = "<ERROR-";
+constexpr std::string_view kTelemetrySwitchTag = "<02";
+
+bool StartsWith(std::string_view text, std::string_view tag) {
+    return text.substr(0, tag.size()) == tag;
+}
 
 } // namespace
 
@@ -38,9 +43,9 @@ void FrameReader::Feed(std::string_view chunk) {
 }
 
 void FrameReader::Examine(char b) {
-    // A '<' read while streaming that turns out to be no error reply is dropped, and the byte
-    // that told so is looked at again as the first byte outside a frame.
-    if (inFrame_ && errorCandidate_ && !ContinuesErrorTag(b)) {
+    // A '<' read while streaming that turns out to be no reply kept then is dropped, and the
+    // byte that told so is looked at again as the first byte outside a frame.
+    if (inFrame_ && keptCandidate_ && !ContinuesKeptTag(b)) {
         CloseFrame();
     }
     if (b == '{') {
@@ -72,8 +77,10 @@ bool FrameReader::TryOpenFrame(char b) {
     case '<':
         OpenFrame(';');
         // While telemetry streams the device's replies are not read, but its error replies
-        // are: the transmit overflow belongs to streaming, and a refused command must be told.
-        (braces_ ? errorCandidate_ : codePending_) = true;
+        // are (the transmit overflow belongs to streaming, and a refused command must be told),
+        // and so is the telemetry switch's: a line sent before the switch took may come after
+        // "02 0" went out, and only the reply tells that the stream has ended.
+        (braces_ ? keptCandidate_ : codePending_) = true;
         return true;
     default:
         return false;
@@ -128,8 +135,17 @@ void FrameReader::OpenFrame(char end) {
     frameEnd_ = end;
 }
 
-bool FrameReader::ContinuesErrorTag(char b) const {
-    return frame_.size() < kErrorTag.size() && b == kErrorTag[frame_.size()];
+bool FrameReader::ContinuesKeptTag(char b) const {
+    const std::string next = frame_ + b;
+    return StartsWith(kErrorTag, next) || StartsWith(kTelemetrySwitchTag, next);
+}
+
+// The reply to "02 0" ends telemetry framing, as a notification does.
+void FrameReader::EndTelemetryOnSwitchOff() {
+    if (StartsWith(frame_, kTelemetrySwitchTag) && IsTelemetryOffReply(frame_)) {
+        telemetryStream_ = false;
+        braces_ = false;
+    }
 }
 
 void FrameReader::AddToFrame(char b) {
@@ -141,14 +157,15 @@ void FrameReader::AddToFrame(char b) {
     if (codePending_ && frame_.size() == 3) {
         ReadCommandCode();
     }
-    if (errorCandidate_ && frame_.size() == kErrorTag.size()) {
-        errorCandidate_ = false;
+    if (keptCandidate_ && (frame_ == kErrorTag || frame_ == kTelemetrySwitchTag)) {
+        keptCandidate_ = false;
     }
     if (b == frameEnd_) {
         // The frame's own bytes tell an error reply, not the read it came in: a cut error
         // reply stays one, and a report read together with one stays a report.
         flags_.errorReply = frame_.find(kErrorTag) != std::string::npos;
         flags_.text = frame_;
+        EndTelemetryOnSwitchOff();
         sink_(flags_);
         CloseFrame();
     } else if (b == '$') {
@@ -159,7 +176,7 @@ void FrameReader::AddToFrame(char b) {
 void FrameReader::CloseFrame() {
     inFrame_ = false;
     codePending_ = false;
-    errorCandidate_ = false;
+    keptCandidate_ = false;
     frame_.clear();
     flags_.statusReport = flags_.limitsReport = flags_.programStateReport = false;
     flags_.telemetryLine = false;

@@ -5,7 +5,8 @@
 //
 // Frames: replies '<' ... ';' (or telemetry lines '{' ... '}' while telemetry streams) and the
 // notifications '$' (status), '@' (program state) and '#' (limits) ... ';'. While telemetry
-// streams, other '<' replies are dropped, but error replies "<ERROR-hh;" are still framed.
+// streams, other '<' replies are dropped, but error replies "<ERROR-hh;" and the telemetry
+// switch's "<02" replies are still framed; a "<02" reply telling telemetry off ends it.
 // Bytes outside frames (prompt, echo, line ends) are dropped. A frame longer than
 // kMaxFrameLength bytes is dropped whole. Within a burst the frames and their flags do not
 // depend on how the bytes were cut into reads.
@@ -56,7 +57,8 @@ private:
     void OpenNotification(bool Frame::*report);
     void ReadCommandCode();
     void OpenFrame(char end);
-    bool ContinuesErrorTag(char b) const;
+    bool ContinuesKeptTag(char b) const;
+    void EndTelemetryOnSwitchOff();
     void AddToFrame(char b);
     void CloseFrame();
 
@@ -67,8 +69,9 @@ private:
     bool braces_ = false; // replies are telemetry lines in braces for the rest of the burst
     bool inFrame_ = false;
     char frameEnd_ = ';';
-    bool codePending_ = false;    // a reply whose command code has not fully arrived
-    bool errorCandidate_ = false; // a '<' while streaming, kept only if it is an error reply
+    bool codePending_ = false;   // a reply whose command code has not fully arrived
+    bool keptCandidate_ = false; // a '<' while streaming, kept only if it is an error reply or
+                                 // the telemetry switch's
     std::string frame_;
     Frame flags_; // flags and fieldOffset of the frame being collected
 };

@@ -210,6 +210,34 @@ TEST_F(FrameReaderTest, ErrorRepliesAreFramedWhileStreamingWhereverTheReadsAreCu
     }
 }
 
+// "02 0" went out (clearing the flag), but a line the device sent before it took it comes
+// first: the switch's reply is still framed and ends telemetry framing, so the replies after
+// it are read. Before, the reply was dropped and every later reply with it.
+TEST_F(FrameReaderTest, TelemetryOffReplyAfterALateLineEndsTelemetryFraming) {
+    const std::string late = "{ 1200 22.5 31.0 25.0 }\r\n";
+    const std::string off = " <02 00 020;\r\n";
+    const std::string line = " <05 0 0 +20.00 60 1 0;\r\n";
+    const std::vector<std::vector<std::string>> bursts = {
+        {late, off, line}, {late + off, line}, {late + off + line}, {late, off + line}};
+    for (const auto& reads : bursts) {
+        frames.clear();
+        telemetryStream = false;
+        for (const std::string& read : reads) {
+            Burst({read});
+        }
+        EXPECT_EQ(Texts(), (std::vector<std::string>{"{ 1200 22.5 31.0 25.0 }", "<02 00 020;",
+                                                     "<05 0 0 +20.00 60 1 0;"}))
+            << reads.size() << " reads";
+        EXPECT_FALSE(telemetryStream);
+    }
+    // The reply that switches telemetry on leaves the stream framed as before.
+    frames.clear();
+    telemetryStream = true;
+    Burst({"<02 01 020;<06 1;{ 1201 22.5 31.0 25.0 }"});
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"<02 01 020;", "{ 1201 22.5 31.0 25.0 }"}));
+    EXPECT_TRUE(telemetryStream);
+}
+
 TEST_F(FrameReaderTest, OversizeFrameIsDroppedAndNextFrameOpens) {
     const std::string longest = "<" + std::string(FrameReader::kMaxFrameLength - 2, 'a') + ";";
     const std::string tooLong = "<" + std::string(FrameReader::kMaxFrameLength - 1, 'b') + ";";
